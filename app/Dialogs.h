@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace vialwright {
+
+// Feedback for a long generation: shown only once the run has taken a while.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+    virtual void setValue(qint64 done) = 0;
+    // Also lets the dialog's Cancel button be pressed.
+    [[nodiscard]] virtual bool cancelled() = 0;
+};
+
+// Everything the window asks of the user or tells them in a box. The real boxes block, so tests
+// put a recording stand-in in their place.
+class Dialogs
+{
+public:
+    enum class SaveFailedChoice { Retry, CloseWithoutSaving };
+
+    virtual ~Dialogs() = default;
+    // The error display: message already formatted by ErrorBoxText.
+    virtual void showError(const QString& text) = 0;
+    // The findings of the first load, in one box.
+    virtual void showLoadWarning(const QString& text) = 0;
+    virtual SaveFailedChoice askSaveFailed(const QString& reason) = 0;
+    // A one-off notice, such as a full potion list.
+    virtual void showInformation(const QString& text) = 0;
+    [[nodiscard]] virtual std::unique_ptr<Progress> startProgress(qint64 total) = 0;
+};
+
+// The real boxes, parented to the window that asks.
+[[nodiscard]] std::unique_ptr<Dialogs> MakeWidgetDialogs(QWidget* parent);
+
+} // namespace vialwright

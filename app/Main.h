@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Catalogue.h"
+#include "Dialogs.h"
+#include "ErrorDisplay.h"
+#include "ListFolder.h"
+#include "Random.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vialwright {
+
+class ReportBox;
+class StringGrid;
+class UpDown;
+
+// What the window is started with; the program uses the defaults, tests inject the rest.
+struct FormOptions
+{
+    QString folder;               // empty: the current working directory
+    std::optional<quint32> seed;  // empty: the clock
+    Dialogs* dialogs = nullptr;   // null: the real message boxes
+};
+
+// The main window. It wires the controls to the catalogue and the generator; the algorithms
+// live in the libraries below it.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(FormOptions options = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The controls, under their names.
+    QFrame* Panel2 = nullptr;
+    StringGrid* TypeGrid = nullptr;
+    QPushButton* GenerateBtn = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* NumGenerateEdit = nullptr;
+    QLabel* Label2 = nullptr;
+    UpDown* UpDown1 = nullptr;
+    QCheckBox* EditCheck = nullptr;
+    QFrame* Panel1 = nullptr;
+    ReportBox* RichEdit1 = nullptr;
+
+    // Event handlers. Each reads the controls, not its arguments.
+    void FormActivate();
+    void GenerateBtnClick();
+    // Saves the types. Returns false only when the save failed and the user chose to stay.
+    bool FormClose();
+    void TypeGridSetEditText();
+    void NumGenerateEditChange();
+    void EditCheckClick();
+
+    // Operations called from the handlers.
+    void GeneratePotions();
+    void FillTypeGrid();
+
+    // Saves once for an ending session or a termination signal: no dialog, no second save.
+    void SaveForShutdown();
+
+    [[nodiscard]] const Catalogue& catalogue() const { return m_catalogue; }
+    [[nodiscard]] Catalogue& catalogue() { return m_catalogue; }
+    [[nodiscard]] const RandomState& randomState() const { return m_random; }
+    [[nodiscard]] Dialogs& dialogs() { return *m_dialogs; }
+    [[nodiscard]] const LoadReport& loadReport() const { return m_loadReport; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void wireEvents();
+
+    // Window, start-up and shut-down (Main.cpp).
+    std::unique_ptr<Dialogs> m_ownDialogs;
+    Dialogs* m_dialogs = nullptr;
+    Catalogue m_catalogue;
+    RandomState m_random;
+    ListFolder m_folder;
+    LoadReport m_loadReport;
+    bool m_shutdownSaved = false;
+
+    // Potion type grid (MainGrid.cpp).
+    bool m_listFullTold = false;
+
+    // Generation controls (MainGenerate.cpp).
+};
+
+// The one main window of the running program.
+extern TForm1* Form1;
+
+} // namespace vialwright

@@ -1,0 +1,9 @@
+#include "Main.h"
+
+namespace vialwright {
+
+void TForm1::GenerateBtnClick() { GeneratePotions(); }
+void TForm1::NumGenerateEditChange() {}
+void TForm1::GeneratePotions() {}
+
+} // namespace vialwright

@@ -1,0 +1,9 @@
+#include "Main.h"
+
+namespace vialwright {
+
+void TForm1::TypeGridSetEditText() {}
+void TForm1::EditCheckClick() {}
+void TForm1::FillTypeGrid() {}
+
+} // namespace vialwright

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Text.h"
+
+#include <QtGlobal>
+
+#include <array>
+
+namespace vialwright {
+
+inline constexpr int ListCapacity = 100;
+inline constexpr int ListCount = 5;
+
+// List numbers, in the order of the list files.
+enum ListIndex : int {
+    ColorList = 0,
+    OdorList = 1,
+    AppearanceList = 2,
+    TranslucencyList = 3,
+    TypeList = 4,
+};
+
+// Everything the program works on. Fixed arrays indexed directly: nothing grows in storage,
+// only the counts change, and a count never passes ListCapacity.
+struct Catalogue
+{
+    bool FirstActivation = true;
+    std::array<std::array<Text, ListCapacity>, ListCount> Lists{};
+    std::array<qint32, ListCapacity> Weights{};
+    std::array<qint32, ListCount> Counts{};
+    qint32 GenerateCount = 10;
+    bool Populating = false;
+};
+
+} // namespace vialwright
