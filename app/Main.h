@@ -82,6 +82,9 @@ protected:
 private:
     void buildControls();
     void wireEvents();
+    // Settings and wiring of each group of controls, called once from the constructor.
+    void setUpTypeGrid();           // MainGrid.cpp
+    void setUpGenerationControls(); // MainGenerate.cpp
 
     // Window, start-up and shut-down (Main.cpp).
     std::unique_ptr<Dialogs> m_ownDialogs;

@@ -1,0 +1,1 @@
+#include "ProgressDialog.h"
