@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Vialwright and starts the window in a folder of list files.
+# Usage: scripts/run.sh [FOLDER]   (default: ~/Vialwright, created when missing)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DVIALWRIGHT_BENCH=OFF >/dev/null
+cmake --build "$root/build-release" --target vialwright vialwright-report
+
+folder=${1:-"$HOME/Vialwright"}
+mkdir -p "$folder"
+cd "$folder"
+echo "Lists folder: $folder (missing list files use the built-in lists; Types.pot is saved here on close)"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    cat >&2 <<MSG
+No display found: the window needs a desktop session (X11 or Wayland).
+- On a desktop, run this command from a terminal inside it.
+- Over SSH, connect with X forwarding: ssh -X host, then run it again.
+- Without any display, a batch of potions comes from the terminal instead:
+    $root/build-release/cli/vialwright-report --count 10
+- To start the window on a virtual screen (for a screenshot or a smoke test):
+    xvfb-run -a $root/scripts/run.sh
+MSG
+    exit 1
+fi
+exec "$root/build-release/app/vialwright"
