@@ -1,10 +1,20 @@
 #include "Random.h"
 
+#include <QDateTime>
+
 namespace vialwright {
 
-void SeedRandom(RandomState& state, quint32 seed) { state = {seed, 0}; }
-qint32 NextRandom(RandomState&) { return 0; }
-qint32 RandomBelow(RandomState&, qint32) { return 0; }
-quint32 ClockSeed() { return 0; }
+void SeedRandom(RandomState& state, quint32 seed)
+{
+    state.low = seed * 22695477u + 1u;
+    state.high = 0;
+}
+
+quint32 ClockSeed()
+{
+    // The epoch count is independent of the time zone; keeping its low 32 bits is the
+    // documented truncation (well defined for unsigned targets).
+    return quint32(QDateTime::currentSecsSinceEpoch());
+}
 
 } // namespace vialwright
