@@ -12,7 +12,8 @@ inline constexpr int ListCapacity = 100;
 inline constexpr int ListCount = 5;
 
 // List numbers, in the order of the list files.
-enum ListIndex : int {
+enum ListIndex : int
+{
     ColorList = 0,
     OdorList = 1,
     AppearanceList = 2,

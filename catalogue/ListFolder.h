@@ -15,8 +15,10 @@ inline constexpr const char* ListFileNames[ListCount] = {
 // Something a load found wrong, for the window or the terminal to tell the user.
 struct LoadFinding
 {
-    QString file;   // bare file name, e.g. "Types.pot"
-    int line = 0;   // 1-based line in the file, 0 when the problem is not on one line
+    QString file; // bare file name, e.g. "Types.pot"
+    // 1-based line in the file, counted by line feeds (carriage returns do not count); 0 when
+    // the problem is not on one line.
+    int line = 0;
     QString problem;
 };
 
@@ -50,8 +52,9 @@ public:
     [[nodiscard]] LoadReport LoadCatalogue(Catalogue& catalogue);
 
     // Rewrites "Types.pot" atomically: the old file stays whole unless every byte of the new
-    // one was written. When the last load did not read "Types.pot" in full, the first save
-    // keeps the old file as "Types.pot.bak" first.
+    // one was written. When the last load did not read "Types.pot" in full (or could not read
+    // it at all), the first save keeps the old file as "Types.pot.bak" first, replacing an
+    // older copy; when that copy cannot be made, nothing is written and the reason returned.
     [[nodiscard]] SaveResult SaveTypes(const Catalogue& catalogue);
 
 private:

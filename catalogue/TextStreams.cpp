@@ -1,16 +1,137 @@
 #include "TextStreams.h"
 
+#include <QFile>
+
 namespace vialwright {
 
-TextInStream::TextInStream(QByteArray bytes) : m_data(std::move(bytes)) {}
-TextInStream TextInStream::openFile(const QString&) { return TextInStream(); }
-int TextInStream::get() { m_eof = true; return -1; }
-int TextInStream::peek() { return -1; }
-bool TextInStream::readInteger(qint32&) { m_fail = true; return false; }
-void TextInStream::skipCarriageReturns() {}
+namespace {
 
-void TextOutStream::put(char c) { m_bytes.append(c); }
-void TextOutStream::write(QByteArrayView bytes) { m_bytes.append(bytes); }
-void TextOutStream::writeInteger(qint32 value) { m_bytes.append(QByteArray::number(value)); }
+constexpr char Substitute = 0x1A;
+
+} // namespace
+
+TextInStream::TextInStream(QByteArray bytes) : m_data(std::move(bytes))
+{
+    // A 0x1A byte ends the data, as it does for a text-mode stream; a lone 0x1A closing the
+    // file is the old end-of-file mark and cuts nothing.
+    const qsizetype cut = m_data.indexOf(Substitute);
+    m_end = cut < 0 ? m_data.size() : cut;
+    m_cutBySubstitute = cut >= 0 && cut + 1 < m_data.size();
+}
+
+TextInStream TextInStream::openFile(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return TextInStream(std::move(bytes));
+    }
+    TextInStream failed;
+    failed.m_open = false;
+    failed.m_fail = true;
+    failed.m_openError = file.errorString();
+    return failed;
+}
+
+void TextInStream::skipCarriageReturns()
+{
+    while (m_pos < m_end && m_data.at(m_pos) == '\r')
+        ++m_pos;
+}
+
+int TextInStream::get()
+{
+    if (m_fail)
+        return -1;
+    skipCarriageReturns();
+    if (m_pos >= m_end) {
+        m_eof = true;
+        return -1;
+    }
+    const auto c = static_cast<unsigned char>(m_data.at(m_pos++));
+    if (c == '\n')
+        ++m_line;
+    return c;
+}
+
+int TextInStream::peek()
+{
+    if (m_fail)
+        return -1;
+    skipCarriageReturns();
+    return m_pos < m_end ? static_cast<unsigned char>(m_data.at(m_pos)) : -1;
+}
+
+void TextInStream::skipWhitespace()
+{
+    for (int c = peek(); c >= 0 && IsListWhitespace(static_cast<unsigned char>(c)); c = peek())
+        get();
+}
+
+bool TextInStream::readInteger(qint32& value)
+{
+    if (m_fail)
+        return false;
+    skipWhitespace();
+    int c = get();
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = get();
+    }
+    if (c < '0' || c > '9') {
+        // The byte that is not part of a number stays unread.
+        if (c >= 0)
+            unget();
+        m_fail = true;
+        return false;
+    }
+    // Gather every digit even past the range, so that the stream stops where the field ends.
+    constexpr qint64 Limit = qint64(1) << 31;
+    qint64 magnitude = 0;
+    for (; c >= '0' && c <= '9'; c = get()) {
+        if (magnitude <= Limit)
+            magnitude = magnitude * 10 + (c - '0');
+    }
+    if (c >= 0)
+        unget();
+    if (magnitude > (negative ? Limit : Limit - 1)) {
+        m_fail = true;
+        return false;
+    }
+    value = static_cast<qint32>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+void TextInStream::unget()
+{
+    // Only ever called right after get() returned a byte, so the byte before m_pos is it.
+    --m_pos;
+    if (m_data.at(m_pos) == '\n')
+        --m_line;
+}
+
+void TextOutStream::put(char c)
+{
+    if (m_fail)
+        return;
+    if (c == '\n')
+        m_bytes.append('\r');
+    m_bytes.append(c);
+}
+
+void TextOutStream::write(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        put(c);
+}
+
+void TextOutStream::writeInteger(qint32 value)
+{
+    if (m_fail)
+        return;
+    m_bytes.append(QByteArray::number(value));
+}
 
 } // namespace vialwright

@@ -36,6 +36,9 @@ public:
     // Looks at the next byte without consuming it, or -1 at the end (does not set eof()).
     [[nodiscard]] int peek();
     void setFail() { m_fail = true; }
+    // Consumes whitespace up to the next token byte or the end, without reporting end of file:
+    // line() then tells where the next token starts.
+    void skipWhitespace();
 
     // The stream's own decimal integer field: skips whitespace, optional '+' or '-', one or more
     // digits, stops before the first non-digit. Sets fail() when no integer in the signed 32-bit
@@ -45,6 +48,7 @@ public:
 private:
     TextInStream() = default;
     void skipCarriageReturns();
+    void unget();
 
     QByteArray m_data;
     qsizetype m_pos = 0;

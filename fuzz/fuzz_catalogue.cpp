@@ -1,0 +1,122 @@
+// Feeds arbitrary bytes to everything that reads list files, and checks what must always
+// hold: reading ends, counts stay within the lists, texts come back trimmed, and what the
+// catalogue writes reads back as itself.
+#include "Ansi.h"
+#include "Functions.h"
+#include "ListFolder.h"
+#include "TextStreams.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace vialwright;
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+[[nodiscard]] bool Trimmed(const Text& text)
+{
+    return text.isEmpty() || (static_cast<unsigned char>(text.front()) > 0x20 &&
+                              static_cast<unsigned char>(text.back()) > 0x20);
+}
+
+void FuzzTokens(const Text& bytes)
+{
+    TextInStream in(bytes);
+    // Every token takes at least one byte, so a reader that makes no progress is caught.
+    for (qsizetype reads = 0; reads <= bytes.size() + 1; ++reads) {
+        Text token;
+        ReadToken(token, in);
+        Check(Trimmed(token));
+        Check(!token.contains('\r'));
+        if (in.fail()) {
+            Check(in.eof() && token.isEmpty());
+            return;
+        }
+        TextOutStream out;
+        WriteToken(token, out, reads % 2 == 0);
+        TextInStream again(out.bytes());
+        Text back;
+        ReadToken(back, again);
+        Check(back == token);
+        if (in.eof())
+            return;
+    }
+    Check(false);
+}
+
+void FuzzAttributes(const Text& bytes)
+{
+    Catalogue catalogue;
+    LoadReport report;
+    TextInStream in(bytes);
+    ReadAttributeList(catalogue, ColorList, in, QStringLiteral("Colors.pot"), report);
+    const int count = catalogue.Counts[ColorList];
+    Check(count >= 0 && count <= ListCapacity);
+    Check(report.findings.size() <= 1);
+    if (count < ListCapacity)
+        Check(catalogue.Lists[ColorList][count].isEmpty());
+
+    TextOutStream out;
+    for (int i = 0; i < count; ++i) {
+        Check(Trimmed(catalogue.Lists[ColorList][i]));
+        WriteToken(catalogue.Lists[ColorList][i], out, true);
+    }
+    Catalogue reread;
+    LoadReport rereadReport;
+    TextInStream again(out.bytes());
+    ReadAttributeList(reread, ColorList, again, QStringLiteral("Colors.pot"), rereadReport);
+    Check(rereadReport.clean());
+    Check(reread.Counts[ColorList] == count);
+    Check(reread.Lists[ColorList] == catalogue.Lists[ColorList]);
+}
+
+void FuzzTypes(const Text& bytes)
+{
+    Catalogue catalogue;
+    LoadReport report;
+    TextInStream in(bytes);
+    const bool inFull = ReadTypesList(catalogue, in, QStringLiteral("Types.pot"), report);
+    const int count = catalogue.Counts[TypeList];
+    Check(count >= 0 && count <= ListCapacity);
+    Check(inFull == report.clean());
+
+    // Saving and loading again changes nothing, and a second save gives the same bytes.
+    const Text saved = TypesFileBytes(catalogue);
+    Catalogue reread;
+    LoadReport rereadReport;
+    TextInStream again(saved);
+    Check(ReadTypesList(reread, again, QStringLiteral("Types.pot"), rereadReport));
+    Check(reread.Counts[TypeList] == count);
+    for (int i = 0; i < count; ++i) {
+        Check(reread.Lists[TypeList][i] == catalogue.Lists[TypeList][i]);
+        Check(reread.Weights[i] == catalogue.Weights[i]);
+    }
+    Check(TypesFileBytes(reread) == saved);
+}
+
+void FuzzConversions(const Text& bytes)
+{
+    if (const auto value = TextToInteger(bytes)) {
+        Check(IsNumber(bytes));
+        Check(TextToInteger(IntegerToText(*value)) == value);
+    }
+    Check(EncodeAnsi(DecodeAnsi(bytes)) == bytes);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const Text bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    FuzzTokens(bytes);
+    FuzzAttributes(bytes);
+    FuzzTypes(bytes);
+    FuzzConversions(bytes);
+    return 0;
+}

@@ -1,0 +1,550 @@
+#include "Functions.h"
+#include "ListFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+using namespace vialwright;
+
+// Where a letter or digit follows a byte escape, the escape is octal (\267 is 0xB7, \032 is
+// 0x1A): a hex escape would take the letter or digit in as well.
+
+using PotionTypes = QList<QPair<Text, qint32>>;
+
+Q_DECLARE_METATYPE(LoadFinding)
+
+namespace {
+
+const Text Header("Name\xB7\tWeight\xB7\r\n");
+
+void WriteFile(const QString& path, const Text& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+[[nodiscard]] Text ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read: " + file.errorString().toUtf8() + ">";
+    return file.readAll();
+}
+
+[[nodiscard]] QByteArrayList Entries(const Catalogue& catalogue, int list)
+{
+    QByteArrayList entries;
+    for (int i = 0; i < catalogue.Counts[list]; ++i)
+        entries.append(catalogue.Lists[list][i]);
+    return entries;
+}
+
+[[nodiscard]] PotionTypes Types(const Catalogue& catalogue)
+{
+    PotionTypes types;
+    for (int i = 0; i < catalogue.Counts[TypeList]; ++i)
+        types.append({catalogue.Lists[TypeList][i], catalogue.Weights[i]});
+    return types;
+}
+
+void AddType(Catalogue& catalogue, const Text& name, qint32 weight)
+{
+    const int i = catalogue.Counts[TypeList]++;
+    catalogue.Lists[TypeList].at(i) = name;
+    catalogue.Weights.at(i) = weight;
+}
+
+[[nodiscard]] Text Lines(const QString& prefix, int count)
+{
+    Text bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += prefix.toLatin1() + Text::number(i) + "\xB7\r\n";
+    return bytes;
+}
+
+[[nodiscard]] Text TypeLines(int count)
+{
+    Text bytes = Header;
+    for (int i = 0; i < count; ++i)
+        bytes += "t" + Text::number(i) + "\xB7\t" + Text::number(i) + "\r\n";
+    return bytes;
+}
+
+[[nodiscard]] Text BuiltIn(const char* name)
+{
+    return ReadFile(QStringLiteral(":/lists/") + QLatin1StringView(name));
+}
+
+} // namespace
+
+class ListFolderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void attributeCounting_data();
+    void attributeCounting();
+    void typesCounting_data();
+    void typesCounting();
+    void findings_data();
+    void findings();
+    void fillsFromCurrentCount();
+    void missingFilesUseBuiltInLists();
+    void unreadableFiles();
+    void saveRoundTrip();
+    void saveWithoutTypes();
+    void mendedBytesKeepLaterTypes();
+    void failedSaveLeavesOldFile_data();
+    void failedSaveLeavesOldFile();
+    void backupRule_data();
+    void backupRule();
+    void defaultLists_data();
+    void defaultLists();
+};
+
+void ListFolderTest::attributeCounting_data()
+{
+    QTest::addColumn<Text>("bytes");
+    QTest::addColumn<QByteArrayList>("entries");
+
+    QTest::newRow("last token without line end")
+        << Text("red\xB7\r\nsea\xB7green\xB7") << QByteArrayList{"red", "sea green"};
+    QTest::newRow("blank lines, tabs, several on a line")
+        << Text("\r\n\r\nred\xB7\tblue\xB7  green\xB7\r\n\r\n\t\r\n\r\n")
+        << QByteArrayList{"red", "blue", "green"};
+    QTest::newRow("bare words without dots")
+        << Text("red blue\ngreen") << QByteArrayList{"red", "blue", "green"};
+    QTest::newRow("empty file") << Text() << QByteArrayList{};
+    QTest::newRow("whitespace only") << Text(" \r\n\t\v\f\r\n") << QByteArrayList{};
+    QTest::newRow("empty text is an entry")
+        << Text("\xB7\r\nred\xB7\r\n") << QByteArrayList{"", "red"};
+    QTest::newRow("exactly a hundred") << Lines(QStringLiteral("c"), 100) << [] {
+        QByteArrayList all;
+        for (int i = 0; i < 100; ++i)
+            all.append("c" + Text::number(i));
+        return all;
+    }();
+    QTest::newRow("0x1A as the very last byte") << Text("red\xB7\r\n\x1A") << QByteArrayList{"red"};
+}
+
+void ListFolderTest::attributeCounting()
+{
+    QFETCH(Text, bytes);
+    QFETCH(QByteArrayList, entries);
+
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("Colors.pot")), bytes);
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+
+    QVERIFY(report.clean());
+    QVERIFY(!report.builtInUsed.contains(QStringLiteral("Colors.pot")));
+    QCOMPARE(Entries(catalogue, ColorList), entries);
+    if (entries.size() < ListCapacity)
+        QCOMPARE(catalogue.Lists[ColorList][entries.size()], Text());
+}
+
+void ListFolderTest::typesCounting_data()
+{
+    QTest::addColumn<Text>("bytes");
+    QTest::addColumn<PotionTypes>("types");
+
+    QTest::newRow("header only") << Header << PotionTypes{};
+    QTest::newRow("header without line end") << Text("Name\xB7\tWeight\xB7") << PotionTypes{};
+    QTest::newRow("empty file") << Text() << PotionTypes{};
+    QTest::newRow("one token") << Text("Name\xB7") << PotionTypes{};
+    QTest::newRow("header, whatever it holds")
+        << Text("x y Mending\xB7\t5\r\n") << PotionTypes{{"Mending", 5}};
+    QTest::newRow("as written") << Header + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n"
+                                << PotionTypes{{"Mending", 5}, {"Owl Eyes", 12}};
+    QTest::newRow("last line without line end")
+        << Header + "Mending\xB7\t5\r\nFading\xB7\t7" << PotionTypes{{"Mending", 5}, {"Fading", 7}};
+    QTest::newRow("last name without weight") << Header + "Mending\xB7\t5\r\nFading\xB7\r\n"
+                                              << PotionTypes{{"Mending", 5}};
+    QTest::newRow("last name with a lone sign")
+        << Header + "Mending\xB7\t5\r\nFading\xB7\t-" << PotionTypes{{"Mending", 5}};
+    QTest::newRow("plus sign and leading zeros")
+        << Header + "A\xB7\t+0012\r\nB\xB7\t-007\r\nC\xB7\t000\r\n"
+        << PotionTypes{{"A", 12}, {"B", -7}, {"C", 0}};
+    QTest::newRow("negative and extreme weights")
+        << Header + "A\xB7\t-1\r\nB\xB7\t-2147483648\r\nC\xB7\t2147483647\r\n"
+        << PotionTypes{{"A", -1}, {"B", std::numeric_limits<qint32>::min()}, {"C", 2147483647}};
+    QTest::newRow("empty name") << Header + "\xB7\t4\r\n" << PotionTypes{{"", 4}};
+    QTest::newRow("blank lines and tabs between") << Header + "\r\n\r\nA\xB7\r\n\t 5 B\t\t6\r\n\r\n"
+                                                  << PotionTypes{{"A", 5}, {"B", 6}};
+    QTest::newRow("weight runs into the next name")
+        << Header + "A\xB7\t5B\xB7 6" << PotionTypes{{"A", 5}, {"B", 6}};
+    QTest::newRow("exactly a hundred") << TypeLines(100) << [] {
+        PotionTypes all;
+        for (int i = 0; i < 100; ++i)
+            all.append({"t" + Text::number(i), i});
+        return all;
+    }();
+}
+
+void ListFolderTest::typesCounting()
+{
+    QFETCH(Text, bytes);
+    QFETCH(PotionTypes, types);
+
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("Types.pot")), bytes);
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+
+    QVERIFY(report.clean());
+    QCOMPARE(Types(catalogue), types);
+}
+
+void ListFolderTest::findings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Text>("bytes");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<LoadFinding>("finding");
+
+    const QString colors = QStringLiteral("Colors.pot");
+    const QString types = QStringLiteral("Types.pot");
+    const QString cut =
+        QStringLiteral("the data end at a byte 0x1A on this line; what follows it was left out");
+    const QString backup = QStringLiteral("; the first save keeps the whole file as Types.pot.bak");
+    const QString badWeight = QStringLiteral("the weight of \"%1\" is not a whole number from "
+                                             "-2147483648 to 2147483647; the types from this "
+                                             "line on were left out") +
+                              backup;
+
+    QTest::newRow("more than a hundred entries")
+        << colors << Lines(QStringLiteral("c"), 105) << 100
+        << LoadFinding{colors, 101,
+                       QStringLiteral("the list holds at most 100 entries; the entries from this "
+                                      "line on were left out")};
+    QTest::newRow("early 0x1A in an attribute file")
+        << colors << Text("red\xB7\r\nblue\xB7\r\n\x1Agreen\xB7\r\n") << 2
+        << LoadFinding{colors, 3, cut};
+    QTest::newRow("more than a hundred types")
+        << types << TypeLines(103) << 100
+        << LoadFinding{types, 102,
+                       QStringLiteral("the list holds at most 100 potion types; the types from "
+                                      "this line on were left out") +
+                           backup};
+    QTest::newRow("a weight that is a word")
+        << types << Header + "A\xB7\t5\r\nB\xB7\tmany\r\nC\xB7\t3\r\n"
+        << 1 << LoadFinding{types, 3, badWeight.arg("B")};
+    QTest::newRow("a weight out of range")
+        << types << Header + "A\xB7\t5\r\nB\xB7\t2147483648\r\nC\xB7\t3\r\n"
+        << 1 << LoadFinding{types, 3, badWeight.arg("B")};
+    QTest::newRow("a weight missing between names")
+        << types << Header + "A\xB7\t5\r\nOwl\267Eyes\xB7\r\nC\xB7\t3\r\n"
+        << 1 << LoadFinding{types, 3, badWeight.arg("Owl Eyes")};
+    QTest::newRow("early 0x1A in the types")
+        << types << Header + "A\xB7\t5\r\nB\xB7\t6\r\n\032C\xB7\t7\r\n"
+        << 2 << LoadFinding{types, 4, cut + backup};
+    QTest::newRow("0x1A between name and weight")
+        << types << Header + "A\xB7\t5\r\nB\xB7\t\0326\r\n"
+        << 1 << LoadFinding{types, 3, cut + backup};
+}
+
+void ListFolderTest::findings()
+{
+    QFETCH(QString, file);
+    QFETCH(Text, bytes);
+    QFETCH(int, count);
+    QFETCH(LoadFinding, finding);
+
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(file), bytes);
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+
+    const int list = file == QStringLiteral("Types.pot") ? TypeList : ColorList;
+    QCOMPARE(catalogue.Counts[list], count);
+    QCOMPARE(report.findings.size(), 1);
+    QCOMPARE(report.findings[0].file, finding.file);
+    QCOMPARE(report.findings[0].line, finding.line);
+    QCOMPARE(report.findings[0].problem, finding.problem);
+}
+
+void ListFolderTest::fillsFromCurrentCount()
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("Odors.pot")), "sweet\xB7\r\nsour\xB7\r\nburnt\xB7\r\n");
+    Catalogue catalogue;
+    catalogue.Counts[OdorList] = 98;
+    ListFolder folder(dir.path());
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+
+    QCOMPARE(catalogue.Counts[OdorList], ListCapacity);
+    QCOMPARE(catalogue.Lists[OdorList][98], Text("sweet"));
+    QCOMPARE(catalogue.Lists[OdorList][99], Text("sour"));
+    QCOMPARE(report.findings.size(), 1);
+    QCOMPARE(report.findings[0].file, QStringLiteral("Odors.pot"));
+    QCOMPARE(report.findings[0].line, 3);
+}
+
+void ListFolderTest::missingFilesUseBuiltInLists()
+{
+    QTemporaryDir dir;
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+
+    QVERIFY(report.clean());
+    QCOMPARE(report.builtInUsed, QStringList({"Colors.pot", "Odors.pot", "Appearances.pot",
+                                              "Translucencies.pot", "Types.pot"}));
+    for (int k = 0; k < ListCount; ++k)
+        QVERIFY(catalogue.Counts[k] > 0);
+
+    // The first save of a new folder writes the built-in types out, and keeps no backup.
+    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), BuiltIn("Types.pot"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Types.pot.bak"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Colors.pot"))));
+}
+
+void ListFolderTest::unreadableFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Colors.pot/inside")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Types.pot/inside")));
+    WriteFile(dir.filePath(QStringLiteral("Odors.pot")), "sweet\xB7\r\n");
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+
+    QCOMPARE(report.findings.size(), 2);
+    for (const LoadFinding& finding : report.findings) {
+        QCOMPARE(finding.line, 0);
+        QVERIFY2(finding.problem.startsWith(QStringLiteral("cannot be read (")),
+                 qPrintable(finding.problem));
+        QVERIFY2(finding.problem.endsWith(QStringLiteral("); its list stays empty")),
+                 qPrintable(finding.problem));
+    }
+    QCOMPARE(report.findings[0].file, QStringLiteral("Colors.pot"));
+    QCOMPARE(report.findings[1].file, QStringLiteral("Types.pot"));
+    QCOMPARE(report.builtInUsed, QStringList({"Appearances.pot", "Translucencies.pot"}));
+    QCOMPARE(catalogue.Counts[ColorList], 0);
+    QCOMPARE(catalogue.Counts[TypeList], 0);
+    QCOMPARE(Entries(catalogue, OdorList), QByteArrayList{"sweet"});
+
+    // An unread "Types.pot" is never replaced by the empty list.
+    const SaveResult saved = folder.SaveTypes(catalogue);
+    QVERIFY(!saved.ok);
+    QVERIFY(!saved.error.isEmpty());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Types.pot/inside"))).isDir());
+}
+
+void ListFolderTest::saveRoundTrip()
+{
+    Catalogue catalogue;
+    AddType(catalogue, "Mending", 120);
+    AddType(catalogue, "Sky Walking", 0);
+    AddType(catalogue, "two\nlines", -5);
+    AddType(catalogue, "", 7);
+    AddType(catalogue, "caf\xE9 \x80\xFF", std::numeric_limits<qint32>::min());
+    AddType(catalogue, Text("in\0side", 7), std::numeric_limits<qint32>::max());
+
+    QTemporaryDir dir;
+    ListFolder folder(dir.path());
+    const SaveResult saved = folder.SaveTypes(catalogue);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QVERIFY(saved.error.isEmpty());
+    const Text bytes = ReadFile(dir.filePath(QStringLiteral("Types.pot")));
+    QCOMPARE(bytes, TypesFileBytes(catalogue));
+    QVERIFY(bytes.startsWith(
+        Header + "Mending\xB7\t120\r\nSky\xB7Walking\xB7\t0\r\ntwo|lines\267\t-5\r\n\xB7\t7\r\n"));
+    QVERIFY(bytes.endsWith("\t2147483647\r\n"));
+
+    Catalogue loaded;
+    ListFolder again(dir.path());
+    QVERIFY(again.LoadCatalogue(loaded).clean());
+    QCOMPARE(Types(loaded), Types(catalogue));
+    QVERIFY(again.SaveTypes(loaded).ok);
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), bytes);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Types.pot.bak"))));
+
+    // Signs and leading zeros are read as values and written plainly.
+    WriteFile(dir.filePath(QStringLiteral("Types.pot")), Header + "A\xB7\t+0012\r\nB\xB7\t-007");
+    Catalogue signs;
+    ListFolder third(dir.path());
+    QVERIFY(third.LoadCatalogue(signs).clean());
+    QVERIFY(third.SaveTypes(signs).ok);
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))),
+             Header + "A\xB7\t12\r\nB\xB7\t-7\r\n");
+}
+
+void ListFolderTest::saveWithoutTypes()
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("Types.pot")), TypeLines(3));
+    ListFolder folder(dir.path());
+    QVERIFY(folder.SaveTypes(Catalogue{}).ok);
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), Header);
+    QCOMPARE(Header.size(), 15);
+}
+
+void ListFolderTest::mendedBytesKeepLaterTypes()
+{
+    // Written unchanged, any of these bytes would split the name or end the file on the next
+    // load, and every later type would be misread or lost.
+    Catalogue catalogue;
+    AddType(catalogue, "tab\there", 1);
+    AddType(catalogue, "vertical\vtab", 2);
+    AddType(catalogue, "form\ffeed", 3);
+    AddType(catalogue, "sub\032stitute", 4);
+    AddType(catalogue, "carriage\rreturn", 5);
+    AddType(catalogue, "last", 6);
+
+    QTemporaryDir dir;
+    ListFolder folder(dir.path());
+    QVERIFY(folder.SaveTypes(catalogue).ok);
+    Catalogue loaded;
+    ListFolder again(dir.path());
+    QVERIFY(again.LoadCatalogue(loaded).clean());
+    QCOMPARE(Types(loaded), (PotionTypes{{"tab here", 1},
+                                         {"vertical tab", 2},
+                                         {"form feed", 3},
+                                         {"sub stitute", 4},
+                                         {"carriagereturn", 5},
+                                         {"last", 6}}));
+}
+
+void ListFolderTest::failedSaveLeavesOldFile_data()
+{
+    QTest::addColumn<bool>("folderInPlace");
+    QTest::newRow("a folder in the file's place") << true;
+    QTest::newRow("a missing folder") << false;
+}
+
+void ListFolderTest::failedSaveLeavesOldFile()
+{
+    QFETCH(bool, folderInPlace);
+
+    QTemporaryDir dir;
+    const QString listDir = dir.filePath(QStringLiteral("lists"));
+    if (folderInPlace) {
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("lists")));
+        WriteFile(listDir + QStringLiteral("/Types.pot"), TypeLines(2));
+    }
+    ListFolder folder(listDir);
+    Catalogue catalogue;
+    QVERIFY(folder.LoadCatalogue(catalogue).clean());
+    AddType(catalogue, "New", 9);
+
+    if (folderInPlace) {
+        QVERIFY(QFile::remove(listDir + QStringLiteral("/Types.pot")));
+        QVERIFY(QDir(listDir).mkpath(QStringLiteral("Types.pot")));
+        WriteFile(listDir + QStringLiteral("/Types.pot/keep"), "old");
+    }
+
+    const SaveResult saved = folder.SaveTypes(catalogue);
+    QVERIFY(!saved.ok);
+    QVERIFY(!saved.error.isEmpty());
+    if (folderInPlace) {
+        QCOMPARE(ReadFile(listDir + QStringLiteral("/Types.pot/keep")), Text("old"));
+        // No half-written file is left beside it either.
+        QCOMPARE(QDir(listDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Types.pot")});
+    } else {
+        QVERIFY(!QFileInfo::exists(listDir));
+    }
+}
+
+void ListFolderTest::backupRule_data()
+{
+    QTest::addColumn<Text>("bytes");
+    QTest::addColumn<bool>("backup");
+
+    QTest::newRow("read in full") << TypeLines(5) << false;
+    QTest::newRow("last name without weight") << TypeLines(5) + "Fading\xB7\r\n" << false;
+    QTest::newRow("0x1A as the last byte") << TypeLines(5) + "\x1A" << false;
+    QTest::newRow("more than a hundred types") << TypeLines(101) << true;
+    QTest::newRow("a bad weight") << TypeLines(5) + "A\xB7\tmany\r\nB\xB7\t3\r\n" << true;
+    QTest::newRow("an early 0x1A") << TypeLines(5) + "\032A\xB7\t3\r\n" << true;
+}
+
+void ListFolderTest::backupRule()
+{
+    QFETCH(Text, bytes);
+    QFETCH(bool, backup);
+
+    QTemporaryDir dir;
+    const QString types = dir.filePath(QStringLiteral("Types.pot"));
+    const QString bak = dir.filePath(QStringLiteral("Types.pot.bak"));
+    WriteFile(types, bytes);
+    WriteFile(bak, "an older backup");
+
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    QCOMPARE(folder.LoadCatalogue(catalogue).clean(), !backup);
+    catalogue.Weights[0] = 999;
+
+    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QCOMPARE(ReadFile(types), TypesFileBytes(catalogue));
+    QCOMPARE(ReadFile(bak), backup ? bytes : Text("an older backup"));
+
+    // Only the first save of the run keeps a copy: later ones would copy our own output.
+    catalogue.Weights[0] = 1000;
+    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QCOMPARE(ReadFile(types), TypesFileBytes(catalogue));
+    QCOMPARE(ReadFile(bak), backup ? bytes : Text("an older backup"));
+}
+
+void ListFolderTest::defaultLists_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("least");
+
+    QTest::newRow("Colors.pot") << int(ColorList) << 40;
+    QTest::newRow("Odors.pot") << int(OdorList) << 30;
+    QTest::newRow("Appearances.pot") << int(AppearanceList) << 30;
+    QTest::newRow("Translucencies.pot") << int(TranslucencyList) << 12;
+    QTest::newRow("Types.pot") << int(TypeList) << 24;
+}
+
+void ListFolderTest::defaultLists()
+{
+    QFETCH(int, list);
+    QFETCH(int, least);
+
+    QTemporaryDir dir;
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+    QVERIFY(report.clean());
+
+    const int count = catalogue.Counts[list];
+    QVERIFY2(count >= least, qPrintable(QString::number(count)));
+    const Text original = BuiltIn(ListFileNames[list]);
+
+    if (list == TypeList) {
+        QVERIFY(folder.SaveTypes(catalogue).ok);
+        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), original);
+        for (int i = 0; i < count; ++i)
+            QVERIFY(catalogue.Weights[i] > 0);
+        return;
+    }
+
+    // The attribute files are written the way names are, so writing the entries gives the file.
+    TextOutStream out;
+    bool spaced = false;
+    for (int i = 0; i < count; ++i) {
+        const Text& entry = catalogue.Lists[list][i];
+        QVERIFY(!entry.isEmpty());
+        spaced = spaced || entry.contains(' ');
+        WriteToken(entry, out, true);
+    }
+    QCOMPARE(out.bytes(), original);
+    if (list == ColorList)
+        QVERIFY(spaced);
+}
+
+QTEST_GUILESS_MAIN(ListFolderTest)
+#include "tst_listfolder.moc"
