@@ -1,30 +1,60 @@
 #include "Dialogs.h"
 
+#include "ErrorDisplay.h"
+#include "ProgressDialog.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
 namespace vialwright {
 
 namespace {
 
-class NullProgress final : public Progress
+// Every box is modal for the whole program and carries the application title as caption.
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
-public:
-    void setValue(qint64) override {}
-    bool cancelled() override { return false; }
-};
+    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
 
 class WidgetDialogs final : public Dialogs
 {
 public:
     explicit WidgetDialogs(QWidget* parent) : m_parent(parent) {}
-    void showError(const QString&) override {}
-    void showLoadWarning(const QString&) override {}
-    SaveFailedChoice askSaveFailed(const QString&) override
+
+    void showError(const QString& text) override { ShowBox(m_parent, QMessageBox::Critical, text); }
+
+    void showLoadWarning(const QString& text) override
     {
-        return SaveFailedChoice::CloseWithoutSaving;
+        ShowBox(m_parent, QMessageBox::Warning, text);
     }
-    void showInformation(const QString&) override {}
-    std::unique_ptr<Progress> startProgress(qint64) override
+
+    SaveFailedChoice askSaveFailed(const QString& reason) override
     {
-        return std::make_unique<NullProgress>();
+        QMessageBox box(QMessageBox::Warning, ApplicationTitle(),
+                        QStringLiteral("The potion types could not be saved to \"Types.pot\"."),
+                        QMessageBox::NoButton, m_parent);
+        box.setInformativeText(reason);
+        QPushButton* retry = box.addButton(QMessageBox::Retry);
+        QPushButton* leave =
+            box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(leave);
+        box.exec();
+        // Anything but a press of Retry, also a box ended by the program's end, lets the close
+        // go on.
+        return box.clickedButton() == retry ? SaveFailedChoice::Retry
+                                            : SaveFailedChoice::CloseWithoutSaving;
+    }
+
+    void showInformation(const QString& text) override
+    {
+        ShowBox(m_parent, QMessageBox::Information, text);
+    }
+
+    std::unique_ptr<Progress> startProgress(qint64 total) override
+    {
+        return MakeProgressDialog(m_parent, total);
     }
 
 private:

@@ -23,7 +23,11 @@ public:
 class Dialogs
 {
 public:
-    enum class SaveFailedChoice { Retry, CloseWithoutSaving };
+    enum class SaveFailedChoice
+    {
+        Retry,
+        CloseWithoutSaving
+    };
 
     virtual ~Dialogs() = default;
     // The error display: message already formatted by ErrorBoxText.

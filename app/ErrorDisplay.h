@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace vialwright {
 
 // The error box's text: the message, with "." appended when it is not empty and its last
@@ -14,6 +16,11 @@ namespace vialwright {
 // The application title: the executable's file name without its folder, cut before its first
 // ".", every letter after the first in lower case.
 [[nodiscard]] QString ApplicationTitle(const QString& executablePath);
+// The title of the running program, the caption of every box it shows.
+[[nodiscard]] QString ApplicationTitle();
+
+// The message an error carries to the error display.
+[[nodiscard]] QString ErrorMessage(const std::exception& error);
 
 // Runs one event handler. An error it raises ends the handler there, keeps what it changed,
 // and goes to the error display; nothing unwinds through Qt's own frames.
@@ -22,10 +29,10 @@ void RunHandler(Dialogs& dialogs, Handler&& handler)
 {
     try {
         handler();
-    } catch (const Exception& e) {
-        dialogs.showError(ErrorBoxText(e.message()));
     } catch (const std::exception& e) {
-        dialogs.showError(ErrorBoxText(QString::fromLocal8Bit(e.what())));
+        dialogs.showError(ErrorBoxText(ErrorMessage(e)));
+    } catch (...) {
+        dialogs.showError(ErrorBoxText(QStringLiteral("Unknown error")));
     }
 }
 

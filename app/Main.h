@@ -56,8 +56,8 @@ public:
     // Event handlers. Each reads the controls, not its arguments.
     void FormActivate();
     void GenerateBtnClick();
-    // Saves the types. Returns false only when the save failed and the user chose to stay.
-    bool FormClose();
+    // Saves the types. A failed save is told with the reason, and the user may retry it.
+    void FormClose();
     void TypeGridSetEditText();
     void NumGenerateEditChange();
     void EditCheckClick();
@@ -66,8 +66,10 @@ public:
     void GeneratePotions();
     void FillTypeGrid();
 
-    // Saves once for an ending session or a termination signal: no dialog, no second save.
-    void SaveForShutdown();
+    // Saves once for an ending session or a termination signal, as a close does; a failure is
+    // told only when the session allows interaction. Nothing is saved a second time, nor after
+    // the window has closed.
+    void SaveForShutdown(bool interactionAllowed = false);
 
     [[nodiscard]] const Catalogue& catalogue() const { return m_catalogue; }
     [[nodiscard]] Catalogue& catalogue() { return m_catalogue; }
@@ -81,7 +83,6 @@ protected:
 
 private:
     void buildControls();
-    void wireEvents();
     // Settings and wiring of each group of controls, called once from the constructor.
     void setUpTypeGrid();           // MainGrid.cpp
     void setUpGenerationControls(); // MainGenerate.cpp
@@ -94,11 +95,19 @@ private:
     ListFolder m_folder;
     LoadReport m_loadReport;
     bool m_shutdownSaved = false;
+    // Nothing is written over "Types.pot" before the lists have been read from it.
+    bool m_loaded = false;
+    bool m_closed = false;
+    void saveTypes(bool mayAsk);
+    void showLoadFindings();
 
     // Potion type grid (MainGrid.cpp).
     bool m_listFullTold = false;
 
     // Generation controls (MainGenerate.cpp).
+    // Fills RichEdit1 with the report of GenerateCount potions, piece by piece, until the end
+    // or Cancel.
+    void fillReport();
 };
 
 // The one main window of the running program.

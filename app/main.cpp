@@ -1,13 +1,16 @@
-#include "Main.h"
+#include "Program.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    // Without a display Qt would abort with advice about reinstalling; say what helps instead.
+    if (!vialwright::DisplayExpected(argc, argv)) {
+        std::fputs(vialwright::NoDisplayMessage(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
-    vialwright::TForm1 form;
-    vialwright::Form1 = &form;
-    form.show();
-    app.exec();
-    return 0;
+    return vialwright::RunProgram();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QIcon>
+
+#include <functional>
+#include <memory>
+
+namespace vialwright {
+
+class TForm1;
+
+using FormFactory = std::function<std::unique_ptr<TForm1>()>;
+
+// The program's icon, in the sizes a desktop asks for.
+[[nodiscard]] QIcon ApplicationIcon();
+
+// Creates the main window into Form1, shows it and runs the event loop until the window closes,
+// the session ends or a termination signal arrives. An error while the window is being made is
+// shown in the error display, and the program ends without a window. Returns the exit code,
+// which is 0 in every case. Needs the QApplication.
+[[nodiscard]] int RunProgram(const FormFactory& makeForm, Dialogs& errorDisplay);
+// The same with the window and boxes of the real program.
+[[nodiscard]] int RunProgram();
+
+// Whether Qt can be expected to find a display to open the window on. False only where a
+// Unix desktop platform is used and nothing names a display or another platform plugin.
+[[nodiscard]] bool DisplayExpected(int argc, const char* const* argv);
+// What the program says on the terminal where it finds no display.
+[[nodiscard]] const char* NoDisplayMessage();
+
+} // namespace vialwright

@@ -1,0 +1,570 @@
+#include "FakeDialogs.h"
+#include "Main.h"
+#include "ReportBox.h"
+#include "StringGrid.h"
+#include "UpDown.h"
+#include "WindowPlacement.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vialwright;
+
+namespace {
+
+const QString NumberHint = QStringLiteral("The number of potions to generate");
+const QString GridHint = QStringLiteral("The potion types and their statistical weights. To add a "
+                                        "potion type, type its name at the en of the list.");
+const QStringList AttributeFiles = {"Colors.pot", "Odors.pot", "Appearances.pot",
+                                    "Translucencies.pot"};
+
+QString DataFile(const QString& name)
+{
+    return QStringLiteral(VIALWRIGHT_DATA_DIR "/") + name;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool CopyDefaultLists(const QString& folder)
+{
+    for (const QString& name : AttributeFiles + QStringList{"Types.pot"}) {
+        if (!QFile::copy(DataFile(name), folder + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
+int DefaultTypeCount()
+{
+    // One line per type after the header line.
+    return int(ReadAll(DataFile("Types.pot")).count("\r\n")) - 1;
+}
+
+QWidget* Control(TForm1& form, const QString& name)
+{
+    const QList<std::pair<const char*, QWidget*>> controls = {
+        {"Panel2", form.Panel2},
+        {"TypeGrid", form.TypeGrid},
+        {"GenerateBtn", form.GenerateBtn},
+        {"Label1", form.Label1},
+        {"NumGenerateEdit", form.NumGenerateEdit},
+        {"Label2", form.Label2},
+        {"UpDown1", form.UpDown1},
+        {"EditCheck", form.EditCheck},
+        {"Panel1", form.Panel1},
+        {"RichEdit1", form.RichEdit1},
+    };
+    for (const auto& [controlName, widget] : controls) {
+        if (name == QLatin1String(controlName))
+            return widget;
+    }
+    return nullptr;
+}
+
+// The control that holds the focus, or holds the widget that does (a grid's editor).
+QString ControlWithFocus(TForm1& form)
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w == &form)
+            return QStringLiteral("Form1");
+        if (Control(form, w->objectName()) == w)
+            return w->objectName();
+    }
+    return QStringLiteral("nothing");
+}
+
+QString TextOf(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+        return box->toPlainText();
+    return {};
+}
+
+// A window on its own folder of lists, with the boxes recorded instead of shown.
+struct Window
+{
+    explicit Window(const QString& folder)
+        : form(std::make_unique<TForm1>(FormOptions{folder, 1234u, &dialogs}))
+    {
+    }
+    [[nodiscard]] bool showActive()
+    {
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controls_data();
+    void controls();
+    void window();
+    void geometry_data();
+    void geometry();
+    void tabOrder();
+    void firstActivationLoadsOnce();
+    void loadFindingsShownOnce();
+    void closeWritesTheTypes();
+    void closeBeforeTheLoadWritesNothing();
+    void saveFailure_data();
+    void saveFailure();
+    void shutdownSavesOnce_data();
+    void shutdownSavesOnce();
+    void errorInAHandlerKeepsTheProgramRunning();
+};
+
+void MainWindowTest::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("Panel2") << "Panel2"
+                            << "Form1"
+                            << ""
+                            << "";
+    QTest::newRow("GenerateBtn") << "GenerateBtn"
+                                 << "Panel2"
+                                 << "Generate"
+                                 << "Push to generate potions.";
+    QTest::newRow("Label2") << "Label2"
+                            << "Panel2"
+                            << "Number to generate:" << NumberHint;
+    QTest::newRow("NumGenerateEdit") << "NumGenerateEdit"
+                                     << "Panel2"
+                                     << "10" << NumberHint;
+    QTest::newRow("UpDown1") << "UpDown1"
+                             << "Panel2"
+                             << "" << NumberHint;
+    QTest::newRow("Label1") << "Label1"
+                            << "Panel2"
+                            << "Potion Types avaliable"
+                            << "";
+    QTest::newRow("TypeGrid") << "TypeGrid"
+                              << "Panel2"
+                              << "" << GridHint;
+    QTest::newRow("EditCheck") << "EditCheck"
+                               << "Panel2"
+                               << "Edit Potion List"
+                               << "";
+    QTest::newRow("Panel1") << "Panel1"
+                            << "Form1"
+                            << ""
+                            << "";
+    QTest::newRow("RichEdit1") << "RichEdit1"
+                               << "Panel1"
+                               << ""
+                               << "";
+}
+
+void MainWindowTest::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+
+    QTemporaryDir folder;
+    Window window(folder.path());
+    QWidget* control = Control(*window.form, name);
+    QVERIFY(control);
+    QCOMPARE(control->objectName(), name);
+    QCOMPARE(window.form->findChild<QWidget*>(name), control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(TextOf(control), text);
+    QCOMPARE(control->toolTip(), toolTip);
+    QVERIFY(control->isEnabled());
+}
+
+void MainWindowTest::window()
+{
+    QTemporaryDir folder;
+    Window window(folder.path());
+    TForm1& form = *window.form;
+
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vialwright 1.2"));
+    QVERIFY(form.toolTip().isEmpty());
+    QCOMPARE(form.size(), QSize(792, 577));
+    QCOMPARE(ClientSize, QSize(792, 577));
+    QCOMPARE(form.minimumSize(), MinimumClientSize);
+    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QCOMPARE(form.pos(),
+             DesktopCentre(QGuiApplication::primaryScreen()->virtualGeometry(), OuterSize));
+    QCOMPARE(form.font().families().value(0), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form.font().pointSize(), 8);
+    QCOMPARE(form.GenerateBtn->font().pointSize(), 8);
+    // The report box keeps a font of its own.
+    QCOMPARE(form.RichEdit1->font().pointSize(), 10);
+    QVERIFY(!form.EditCheck->isChecked());
+    QVERIFY(form.RichEdit1->tabChangesFocus());
+    QVERIFY(!form.RichEdit1->isReadOnly());
+
+    // The catalogue as construction leaves it.
+    const Catalogue& catalogue = form.catalogue();
+    QVERIFY(catalogue.FirstActivation);
+    QVERIFY(!catalogue.Populating);
+    QCOMPARE(catalogue.GenerateCount, 10);
+    for (const qint32 count : catalogue.Counts)
+        QCOMPARE(count, 0);
+}
+
+void MainWindowTest::geometry_data()
+{
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("client");
+
+    QTest::newRow("at start") << QSize(792, 577) << QSize(792, 577);
+    QTest::newRow("larger") << QSize(1200, 900) << QSize(1200, 900);
+    QTest::newRow("only wider") << QSize(1600, 577) << QSize(1600, 577);
+    QTest::newRow("below the minimum") << QSize(300, 200) << MinimumClientSize;
+}
+
+void MainWindowTest::geometry()
+{
+    QFETCH(QSize, requested);
+    QFETCH(QSize, client);
+
+    QTemporaryDir folder;
+    Window window(folder.path());
+    TForm1& form = *window.form;
+    QVERIFY(window.showActive());
+    form.resize(requested);
+    QTRY_COMPARE(form.size(), client);
+    const int w = client.width();
+    const int h = client.height();
+    QTRY_COMPARE(form.RichEdit1->size(), QSize(w - 177 - 15, h - 12));
+
+    // Fixed sizes where the text cannot outgrow them; labels and the check box may widen for
+    // a font whose text runs wider than the one the window was laid out with.
+    struct Expected
+    {
+        QWidget* control;
+        QRect geometry;
+        bool widthMayGrow;
+    };
+    const QList<Expected> expected = {
+        {form.Panel2, {0, 0, 177, h}, false},
+        {form.GenerateBtn, {46, 14, 75, 25}, false},
+        {form.Label2, {32, 56, 97, 13}, true},
+        {form.NumGenerateEdit, {48, 72, 49, 21}, false},
+        {form.UpDown1, {97, 72, 15, 21}, false},
+        {form.Label1, {8, 104, 107, 13}, true},
+        {form.TypeGrid, {8, 120, 161, h - 120 - 28}, false},
+        {form.EditCheck, {40, h - 6 - 17, 97, 17}, true},
+        {form.Panel1, {177, 0, w - 177, h}, false},
+        {form.RichEdit1, {8, 4, w - 177 - 8 - 7, h - 4 - 8}, false},
+    };
+    for (const Expected& e : expected) {
+        const QRect actual = e.control->geometry();
+        const QString what = e.control->objectName();
+        QVERIFY2(actual.topLeft() == e.geometry.topLeft(), qPrintable(what));
+        QVERIFY2(actual.height() == e.geometry.height(), qPrintable(what));
+        if (e.widthMayGrow) {
+            QVERIFY2(actual.width() >= e.geometry.width(), qPrintable(what));
+            QVERIFY2(actual.right() < 177, qPrintable(what));
+        } else {
+            QVERIFY2(actual.width() == e.geometry.width(), qPrintable(what));
+        }
+    }
+    // At the smallest width the report box is exactly as narrow as it may be.
+    if (client == MinimumClientSize)
+        QCOMPARE(form.RichEdit1->width(), form.RichEdit1->minimumWidth());
+}
+
+void MainWindowTest::tabOrder()
+{
+    QTemporaryDir folder;
+    Window window(folder.path());
+    TForm1& form = *window.form;
+    QVERIFY(window.showActive());
+    QTRY_COMPARE(ControlWithFocus(form), QStringLiteral("GenerateBtn"));
+
+    const QStringList order = {"NumGenerateEdit", "TypeGrid",    "EditCheck",
+                               "RichEdit1",       "GenerateBtn", "NumGenerateEdit"};
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        visited << ControlWithFocus(form);
+    }
+    QCOMPARE(visited, order);
+    QVERIFY(form.RichEdit1->toPlainText().isEmpty());
+}
+
+void MainWindowTest::firstActivationLoadsOnce()
+{
+    QTemporaryDir folder;
+    QVERIFY(CopyDefaultLists(folder.path()));
+    Window window(folder.path());
+    TForm1& form = *window.form;
+    QVERIFY(window.showActive());
+
+    const Catalogue& catalogue = form.catalogue();
+    QVERIFY(!catalogue.FirstActivation);
+    QVERIFY(!catalogue.Populating);
+    QCOMPARE(form.TypeGrid->cell(0, 0), QStringLiteral("Name"));
+    QCOMPARE(form.TypeGrid->cell(1, 0), QStringLiteral("Weight"));
+    QCOMPARE(catalogue.Counts[TypeList], DefaultTypeCount());
+    QCOMPARE(form.TypeGrid->rowCount(), DefaultTypeCount() + 1);
+    for (int list = ColorList; list <= TranslucencyList; ++list)
+        QVERIFY(catalogue.Counts[list] > 0);
+    QVERIFY(form.loadReport().clean());
+
+    // Another window takes the activation, then this one gets it back; neither that nor a
+    // bare activation event loads or writes the titles again.
+    const auto countsAfterLoad = catalogue.Counts;
+    form.TypeGrid->setCell(0, 0, QStringLiteral("Changed"));
+    form.catalogue().Lists[TypeList][0] = "Edited";
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&form, &activation);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(catalogue.Counts, countsAfterLoad);
+    QCOMPARE(form.TypeGrid->cell(0, 0), QStringLiteral("Changed"));
+    QCOMPARE(catalogue.Lists[TypeList][0], QByteArray("Edited"));
+    QVERIFY(window.dialogs.loadWarnings.isEmpty());
+    QVERIFY(window.dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::loadFindingsShownOnce()
+{
+    QTemporaryDir folder;
+    QVERIFY(CopyDefaultLists(folder.path()));
+    // One colour too many, and a folder where the odours should be.
+    QFile colors(folder.filePath("Colors.pot"));
+    QVERIFY(colors.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= ListCapacity + 1; ++i)
+        colors.write(QByteArray("Colour") + QByteArray::number(i) + "\r\n");
+    colors.close();
+    QVERIFY(QFile::remove(folder.filePath("Odors.pot")));
+    QVERIFY(QDir(folder.path()).mkdir("Odors.pot"));
+
+    Window window(folder.path());
+    QVERIFY(window.showActive());
+    QTRY_COMPARE(window.dialogs.loadWarnings.size(), 1);
+    const QString& text = window.dialogs.loadWarnings.first();
+    QVERIFY2(text.contains(QStringLiteral("Colors.pot")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Odors.pot")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Types.pot")), qPrintable(text));
+    QCOMPARE(window.form->catalogue().Counts[ColorList], ListCapacity);
+
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window.form.get(), &activation);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.dialogs.loadWarnings.size(), 1);
+}
+
+void MainWindowTest::closeWritesTheTypes()
+{
+    // No list files: the built-in lists are used, and the first close writes them out.
+    QTemporaryDir folder;
+    Window window(folder.path());
+    QVERIFY(window.showActive());
+    QVERIFY(window.form->close());
+    QCOMPARE(ReadAll(folder.filePath("Types.pot")), ReadAll(DataFile("Types.pot")));
+    QVERIFY(window.dialogs.saveFailedReasons.isEmpty());
+    QVERIFY(window.dialogs.errors.isEmpty());
+
+    // The close saved; a termination signal arriving after it saves nothing more.
+    QVERIFY(QFile::remove(folder.filePath("Types.pot")));
+    window.form->SaveForShutdown();
+    QVERIFY(!QFile::exists(folder.filePath("Types.pot")));
+}
+
+void MainWindowTest::closeBeforeTheLoadWritesNothing()
+{
+    QTemporaryDir folder;
+    QVERIFY(CopyDefaultLists(folder.path()));
+    const QByteArray before = "Name\xb7\tWeight\xb7\nOnly\xb7\t7\n";
+    QFile types(folder.filePath("Types.pot"));
+    QVERIFY(types.open(QIODevice::WriteOnly));
+    types.write(before);
+    types.close();
+
+    Window window(folder.path());
+    window.form->FormClose();
+    window.form->SaveForShutdown();
+    QCOMPARE(ReadAll(folder.filePath("Types.pot")), before);
+}
+
+namespace {
+enum class Breakage
+{
+    DirectoryInPlace,
+    FolderRemoved
+};
+}
+Q_DECLARE_METATYPE(Breakage)
+Q_DECLARE_METATYPE(Dialogs::SaveFailedChoice)
+
+void MainWindowTest::saveFailure_data()
+{
+    QTest::addColumn<Breakage>("breakage");
+    QTest::addColumn<QList<Dialogs::SaveFailedChoice>>("answers");
+    QTest::addColumn<bool>("repairOnFirstAsk");
+    QTest::addColumn<int>("asks");
+
+    using Choices = QList<Dialogs::SaveFailedChoice>;
+    constexpr auto Retry = Dialogs::SaveFailedChoice::Retry;
+    constexpr auto Close = Dialogs::SaveFailedChoice::CloseWithoutSaving;
+    QTest::newRow("folder in the file's place, close without saving")
+        << Breakage::DirectoryInPlace << Choices{Close} << false << 1;
+    QTest::newRow("folder in the file's place, retries fail again")
+        << Breakage::DirectoryInPlace << Choices{Retry, Retry, Close} << false << 3;
+    QTest::newRow("folder in the file's place, retry once it is gone")
+        << Breakage::DirectoryInPlace << Choices{Retry} << true << 1;
+    QTest::newRow("folder removed, close without saving")
+        << Breakage::FolderRemoved << Choices{Close} << false << 1;
+    QTest::newRow("folder removed, retry once it is back")
+        << Breakage::FolderRemoved << Choices{Retry} << true << 1;
+}
+
+void MainWindowTest::saveFailure()
+{
+    QFETCH(Breakage, breakage);
+    QFETCH(QList<Dialogs::SaveFailedChoice>, answers);
+    QFETCH(bool, repairOnFirstAsk);
+    QFETCH(int, asks);
+
+    QTemporaryDir root;
+    const QString folder = root.filePath("lists");
+    QVERIFY(QDir().mkdir(folder));
+    Window window(folder);
+    QVERIFY(window.showActive());
+
+    const QString target = folder + QStringLiteral("/Types.pot");
+    if (breakage == Breakage::DirectoryInPlace)
+        QVERIFY(QDir().mkdir(target));
+    else
+        QVERIFY(QDir(folder).removeRecursively());
+    window.dialogs.saveFailedAnswers = answers;
+    window.dialogs.onSaveFailed = [&] {
+        if (!repairOnFirstAsk || window.dialogs.saveFailedReasons.size() != 1)
+            return;
+        if (breakage == Breakage::DirectoryInPlace)
+            QDir().rmdir(target);
+        else
+            QDir().mkdir(folder);
+    };
+
+    QVERIFY(window.form->close());
+    QVERIFY(!window.form->isVisible());
+    QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
+    for (const QString& reason : window.dialogs.saveFailedReasons)
+        QVERIFY(!reason.isEmpty());
+    if (repairOnFirstAsk)
+        QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
+    else
+        QVERIFY(!QFileInfo(target).isFile());
+    QVERIFY(window.dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::shutdownSavesOnce_data()
+{
+    QTest::addColumn<bool>("interactionAllowed");
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<int>("asks");
+
+    QTest::newRow("signal") << false << false << 0;
+    QTest::newRow("signal, save fails: nobody to tell") << false << true << 0;
+    QTest::newRow("session end with interaction") << true << false << 0;
+    QTest::newRow("session end with interaction, save fails") << true << true << 1;
+}
+
+void MainWindowTest::shutdownSavesOnce()
+{
+    QFETCH(bool, interactionAllowed);
+    QFETCH(bool, broken);
+    QFETCH(int, asks);
+
+    QTemporaryDir folder;
+    Window window(folder.path());
+    QVERIFY(window.showActive());
+    const QString target = folder.filePath("Types.pot");
+    if (broken)
+        QVERIFY(QDir().mkdir(target));
+
+    window.form->SaveForShutdown(interactionAllowed);
+    QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
+    if (broken) {
+        QVERIFY(!QFileInfo(target).isFile());
+        QVERIFY(QDir().rmdir(target));
+    } else {
+        QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
+        QVERIFY(QFile::remove(target));
+    }
+
+    // Once only: neither a second request nor the close that may follow saves again.
+    window.form->SaveForShutdown(interactionAllowed);
+    window.form->close();
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
+}
+
+void MainWindowTest::errorInAHandlerKeepsTheProgramRunning()
+{
+    QTemporaryDir folder;
+    Window window(folder.path());
+    TForm1& form = *window.form;
+    QVERIFY(window.showActive());
+
+    form.NumGenerateEdit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form.NumGenerateEdit);
+    form.NumGenerateEdit->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
+    QCOMPARE(window.dialogs.errors,
+             QStringList{QStringLiteral("'-' is not a valid integer value.")});
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("-"));
+    QCOMPARE(form.catalogue().GenerateCount, 10);
+
+    // The window goes on taking input.
+    QVERIFY(form.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    QCOMPARE(form.catalogue().GenerateCount, -5);
+    QCOMPARE(window.dialogs.errors.size(), 1);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
