@@ -1,21 +1,83 @@
 #include "ProgressDialog.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+
 namespace vialwright {
 
 namespace {
 
-class NoProgress final : public Progress
+class ProgressBox final : public Progress
 {
 public:
-    void setValue(qint64) override {}
-    bool cancelled() override { return false; }
+    ProgressBox(QWidget* parent, qint64 total)
+        : m_parent(parent), m_total(std::max<qint64>(total, 0)),
+          // The bar counts in int; a larger total is shown in steps of several potions.
+          m_scale(std::max<qint64>(1, m_total / std::numeric_limits<int>::max() + 1))
+    {
+        m_clock.start();
+    }
+
+    ~ProgressBox() override { delete m_dialog.data(); }
+
+    ProgressBox(const ProgressBox&) = delete;
+    ProgressBox& operator=(const ProgressBox&) = delete;
+
+    void setValue(qint64 done) override
+    {
+        if (!m_dialog && !m_shown && m_clock.elapsed() >= ProgressShowAfterMs)
+            show();
+        if (m_dialog)
+            m_dialog->setValue(int(std::clamp<qint64>(done, 0, m_total) / m_scale));
+    }
+
+    bool cancelled() override
+    {
+        if (!m_dialog)
+            return m_cancelled;
+        QCoreApplication::processEvents();
+        if (m_dialog && m_dialog->wasCanceled())
+            m_cancelled = true;
+        return m_cancelled;
+    }
+
+private:
+    void show()
+    {
+        m_shown = true;
+        m_dialog = new QProgressDialog(m_parent);
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setWindowTitle(m_parent ? m_parent->window()->windowTitle() : QString());
+        m_dialog->setLabelText(QStringLiteral("Generating potions..."));
+        m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
+        m_dialog->setRange(0, int(m_total / m_scale));
+        // The run itself keeps the box up; it must not vanish or reset when the bar is full.
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->show();
+    }
+
+    QPointer<QWidget> m_parent;
+    qint64 m_total;
+    qint64 m_scale;
+    QElapsedTimer m_clock;
+    QPointer<QProgressDialog> m_dialog;
+    bool m_shown = false;
+    bool m_cancelled = false;
 };
 
 } // namespace
 
-std::unique_ptr<Progress> MakeProgressDialog(QWidget*, qint64)
+std::unique_ptr<Progress> MakeProgressDialog(QWidget* parent, qint64 total)
 {
-    return std::make_unique<NoProgress>();
+    return std::make_unique<ProgressBox>(parent, total);
 }
 
 } // namespace vialwright

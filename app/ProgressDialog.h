@@ -9,7 +9,12 @@ class QWidget;
 namespace vialwright {
 
 // The progress box of a long generation: modal, with Cancel, shown only once the run has
-// lasted a while.
+// lasted a while. Before it shows, setValue and cancelled() cost next to nothing and handle no
+// events, so a short run is neither slowed nor interrupted; once it shows, cancelled() handles
+// the pending events so that Cancel can be pressed, while the window behind it takes no input.
 [[nodiscard]] std::unique_ptr<Progress> MakeProgressDialog(QWidget* parent, qint64 total);
+
+// How long a run goes on before the box shows, counted from MakeProgressDialog.
+inline constexpr int ProgressShowAfterMs = 500;
 
 } // namespace vialwright

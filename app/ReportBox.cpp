@@ -1,8 +1,193 @@
 #include "ReportBox.h"
 
+#include "Errors.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <algorithm>
+
 namespace vialwright {
 
-ReportBox::ReportBox(QWidget* parent) : QPlainTextEdit(parent) {}
+namespace {
+
+constexpr qreal PointsPerInch = 72.0;
+
+// Undo stays as it was for the user's own edits, but the report's filling is no undo step:
+// the undo stack would keep a second copy of every line.
+class UndoPaused
+{
+public:
+    explicit UndoPaused(QTextDocument* document)
+        : m_document(document), m_was(document->isUndoRedoEnabled())
+    {
+        m_document->setUndoRedoEnabled(false);
+    }
+    ~UndoPaused() { m_document->setUndoRedoEnabled(m_was); }
+    UndoPaused(const UndoPaused&) = delete;
+    UndoPaused& operator=(const UndoPaused&) = delete;
+
+private:
+    QTextDocument* m_document;
+    bool m_was;
+};
+
+// A caret at the end would be carried along to the new end, selecting or scrolling after it,
+// and placing it back afterwards costs a layout of the page in view. The box goes without a caret
+// while lines go in, as QPlainTextEdit does for setPlainText, and gets it back where it was.
+class CaretSetAside
+{
+public:
+    explicit CaretSetAside(QPlainTextEdit& box) : m_box(box)
+    {
+        const QTextCursor caret = box.textCursor();
+        if (!caret.atEnd() || caret.hasSelection())
+            return;
+        m_position = caret.position();
+        m_box.setTextCursor(QTextCursor());
+    }
+    ~CaretSetAside()
+    {
+        if (m_position < 0)
+            return;
+        QTextCursor caret(m_box.document());
+        caret.setPosition(m_position);
+        m_box.setTextCursor(caret);
+    }
+    CaretSetAside(const CaretSetAside&) = delete;
+    CaretSetAside& operator=(const CaretSetAside&) = delete;
+
+private:
+    QPlainTextEdit& m_box;
+    int m_position = -1;
+};
+
+} // namespace
+
+ReportBox::ReportBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 10);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+    setReadOnly(false);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(true);
+}
+
 ReportBox::~ReportBox() = default;
+
+void ReportBox::clearReport()
+{
+    clear();
+    setTabStopsInPoints({});
+}
+
+void ReportBox::appendLines(const QString& lines)
+{
+    const qint64 characters = characterCount();
+    const qint64 existingLines = lineCount();
+    const qint64 breaks = lines.count(u'\n');
+    if (characters + lines.size() <= m_characterLimit && existingLines + breaks <= m_lineLimit) {
+        insertAtEnd(lines);
+        return;
+    }
+    // Keep the lines that fit; the first one that does not fit raises the error.
+    qsizetype fits = 0;
+    qint64 linesKept = existingLines;
+    while (fits < lines.size()) {
+        const qsizetype lineBreak = lines.indexOf(u'\n', fits);
+        const qsizetype lineEnd = lineBreak < 0 ? lines.size() : lineBreak + 1;
+        if (characters + lineEnd > m_characterLimit || linesKept + 1 > m_lineLimit)
+            break;
+        ++linesKept;
+        fits = lineEnd;
+    }
+    if (fits > 0)
+        insertAtEnd(lines.first(fits));
+    throw EOutOfResources(QStringLiteral("RichEdit line insertion error"));
+}
+
+void ReportBox::insertAtEnd(const QString& text)
+{
+    QTextDocument* doc = document();
+    const UndoPaused undoPaused(doc);
+    const CaretSetAside caretSetAside(*this);
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    // The scroll bars follow the text through queued calls. Left until the run is over, the
+    // first scroll bar to appear narrows the view of a long report, and the box lays every line
+    // out anew for the new width, keeping a layout object per line: about 260 bytes each.
+    // Settled now, that happens while the report is short.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void ReportBox::setTabStopsInPoints(const QList<qreal>& points)
+{
+    const qreal pixelsPerPoint = logicalDpiX() / PointsPerInch;
+    QList<QTextOption::Tab> tabs;
+    tabs.reserve(points.size());
+    for (const qreal point : points)
+        tabs.append(QTextOption::Tab(point * pixelsPerPoint, QTextOption::LeftTab));
+    // The document's default option reaches every paragraph at once, however long the report.
+    QTextOption option = document()->defaultTextOption();
+    // Any change of the option lays the whole report out anew.
+    if (option.tabs() == tabs)
+        return;
+    option.setTabs(tabs);
+    document()->setDefaultTextOption(option);
+}
+
+QList<qreal> ReportBox::tabStopsInPoints() const
+{
+    const qreal pixelsPerPoint = logicalDpiX() / PointsPerInch;
+    QList<qreal> points;
+    for (const QTextOption::Tab& tab : document()->defaultTextOption().tabs())
+        points.append(tab.position / pixelsPerPoint);
+    return points;
+}
+
+void ReportBox::showStart()
+{
+    // Placing the caret anew costs a layout of the page in view; a fresh report has it in place.
+    const QTextCursor caret = textCursor();
+    if (caret.position() != 0 || caret.hasSelection()) {
+        QTextCursor start(document());
+        start.movePosition(QTextCursor::Start);
+        setTextCursor(start);
+    }
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+qint64 ReportBox::characterCount() const
+{
+    // The document counts one paragraph separator more than the text has.
+    return document()->characterCount() - 1;
+}
+
+qint64 ReportBox::lineCount() const
+{
+    // Each line break ends one line; the last paragraph is open.
+    return document()->blockCount() - 1;
+}
+
+void ReportBox::setCharacterLimit(qint64 characters)
+{
+    m_characterLimit = std::max<qint64>(characters, 0);
+}
+
+void ReportBox::setLineLimit(qint64 lines)
+{
+    m_lineLimit = std::max<qint64>(lines, 0);
+}
 
 } // namespace vialwright

@@ -5,14 +5,55 @@
 
 namespace vialwright {
 
-// The report box: editable rich text shown in its own font, filled a whole piece at a time.
+// The report box: editable plain text shown in its own font, word-wrapped, filled a whole piece
+// at a time. Tab moves the focus on rather than typing a tab.
+//
+// The box holds at most MaximumCharacters characters (each line break counts as one) and at
+// most MaximumLines lines. A line costs the box about 450 bytes besides 2 bytes per character,
+// so the defaults keep a full box near 1.2 GB at worst: well within a 4 GB machine, and a report
+// of a million potions still fits.
 class ReportBox : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
+    static constexpr qint64 MaximumCharacters = 150'000'000;
+    static constexpr qint64 MaximumLines = 2'000'000;
+
     explicit ReportBox(QWidget* parent = nullptr);
     ~ReportBox() override;
+
+    // Empties the box and drops its tab stops.
+    void clearReport();
+
+    // Appends whole lines, each ended by '\n', in one operation; the caret stays where it is.
+    // The report's own filling is not an undo step. When a line would take the box past one of its
+    // limits, the lines before it are kept, that line and the rest are not, and EOutOfResources
+    // "RichEdit line insertion error" is raised.
+    void appendLines(const QString& lines);
+
+    // Tab stops for every paragraph, in points from the left edge of the text.
+    void setTabStopsInPoints(const QList<qreal>& points);
+    [[nodiscard]] QList<qreal> tabStopsInPoints() const;
+
+    // The caret before the first character, nothing selected, the start in view.
+    void showStart();
+
+    // Characters and lines of the box as appendLines counts them.
+    [[nodiscard]] qint64 characterCount() const;
+    [[nodiscard]] qint64 lineCount() const;
+
+    // The limits can be lowered, so that a test need not fill gigabytes.
+    void setCharacterLimit(qint64 characters);
+    [[nodiscard]] qint64 characterLimit() const { return m_characterLimit; }
+    void setLineLimit(qint64 lines);
+    [[nodiscard]] qint64 lineLimit() const { return m_lineLimit; }
+
+private:
+    void insertAtEnd(const QString& text);
+
+    qint64 m_characterLimit = MaximumCharacters;
+    qint64 m_lineLimit = MaximumLines;
 };
 
 } // namespace vialwright

@@ -1,20 +1,211 @@
 #include "UpDown.h"
 
-#include <QLineEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
 
 namespace vialwright {
 
-UpDown::UpDown(QWidget* parent) : QWidget(parent) {}
-UpDown::~UpDown() = default;
-void UpDown::setAssociate(QLineEdit*) {}
-QLineEdit* UpDown::associate() const { return nullptr; }
-void UpDown::setRange(int, int) {}
-int UpDown::min() const { return 1; }
-int UpDown::max() const { return 500; }
-void UpDown::setPosition(int) {}
-int UpDown::position() const { return 10; }
-void UpDown::setWrap(bool) {}
-void UpDown::stepUp() {}
-void UpDown::stepDown() {}
+namespace {
+
+QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType direction)
+{
+    auto* arrow = new QToolButton(parent);
+    arrow->setArrowType(direction);
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setAutoRepeat(true);
+    arrow->setAutoRepeatDelay(UpDown::RepeatDelayMs);
+    arrow->setAutoRepeatInterval(UpDown::RepeatIntervalMs);
+    return arrow;
+}
+
+// The field's text as a whole number: an optional '-' and digits, nothing else. Far-out
+// values saturate, which is all the caller needs to bring them into the range.
+std::optional<qint64> WholeNumber(QStringView text)
+{
+    constexpr qint64 Saturation = qint64(1) << 40;
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.mid(1) : text;
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = std::min(Saturation, value * 10 + (c.unicode() - u'0'));
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    m_up = MakeArrow(this, Qt::UpArrow);
+    m_down = MakeArrow(this, Qt::DownArrow);
+    // Each repeat of a held arrow is a click of its own, so holding gives single steps.
+    connect(m_up, &QAbstractButton::clicked, this, &UpDown::stepUp);
+    connect(m_down, &QAbstractButton::clicked, this, &UpDown::stepDown);
+}
+
+UpDown::~UpDown()
+{
+    if (m_associate)
+        m_associate->removeEventFilter(this);
+}
+
+void UpDown::setAssociate(QLineEdit* field)
+{
+    if (m_associate == field)
+        return;
+    if (m_associate)
+        m_associate->removeEventFilter(this);
+    m_associate = field;
+    if (!field)
+        return;
+    field->installEventFilter(this);
+    placeBesideAssociate();
+    writeAssociate();
+}
+
+QLineEdit* UpDown::associate() const
+{
+    return m_associate;
+}
+
+void UpDown::setRange(int min, int max)
+{
+    m_min = min;
+    m_max = std::max(min, max);
+    setPosition(m_position);
+}
+
+int UpDown::min() const
+{
+    return m_min;
+}
+int UpDown::max() const
+{
+    return m_max;
+}
+
+void UpDown::setPosition(int position)
+{
+    m_position = std::clamp(position, m_min, m_max);
+    writeAssociate();
+}
+
+int UpDown::position() const
+{
+    return m_position;
+}
+
+void UpDown::setWrap(bool wrap)
+{
+    m_wrap = wrap;
+}
+bool UpDown::wrap() const
+{
+    return m_wrap;
+}
+
+void UpDown::stepUp()
+{
+    step(+1);
+}
+void UpDown::stepDown()
+{
+    step(-1);
+}
+
+QAbstractButton* UpDown::upArrow() const
+{
+    return m_up;
+}
+QAbstractButton* UpDown::downArrow() const
+{
+    return m_down;
+}
+
+QSize UpDown::sizeHint() const
+{
+    return {15, 21};
+}
+
+void UpDown::step(int delta)
+{
+    const qint64 from = startingPosition();
+    qint64 to = from + delta;
+    if (to > m_max)
+        to = m_wrap ? m_min : m_max;
+    else if (to < m_min)
+        to = m_wrap ? m_max : m_min;
+    setPosition(int(to));
+}
+
+int UpDown::startingPosition() const
+{
+    if (!m_associate)
+        return m_position;
+    const auto typed = WholeNumber(m_associate->text());
+    if (!typed)
+        return m_position;
+    return int(std::clamp<qint64>(*typed, m_min, m_max));
+}
+
+void UpDown::writeAssociate()
+{
+    // Setting the same text again is no change, so the field reports none.
+    if (m_associate)
+        m_associate->setText(QString::number(m_position));
+}
+
+void UpDown::placeBesideAssociate()
+{
+    if (!m_associate || m_associate->parentWidget() != parentWidget())
+        return;
+    const QRect field = m_associate->geometry();
+    const int ownWidth = testAttribute(Qt::WA_Resized) ? width() : sizeHint().width();
+    setGeometry(field.right() + 1, field.top(), ownWidth, field.height());
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    // A field in the middle of its destruction is no longer a QLineEdit, and is left alone.
+    const auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && field == m_associate.data()) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (modifiers == Qt::NoModifier &&
+                (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+                step(key->key() == Qt::Key_Up ? +1 : -1);
+                return true;
+            }
+            break;
+        }
+        case QEvent::Move:
+        case QEvent::Resize:
+            placeBesideAssociate();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int upHeight = height() / 2;
+    m_up->setGeometry(0, 0, width(), upHeight);
+    m_down->setGeometry(0, upHeight, width(), height() - upHeight);
+}
 
 } // namespace vialwright

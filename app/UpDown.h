@@ -1,32 +1,70 @@
 #pragma once
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
-class QLineEdit;
+class QAbstractButton;
 
 namespace vialwright {
 
 // Up-down arrows bound to an edit field: each step moves the position by one within its range
-// and writes it into the field as decimal text.
+// and writes it into the field as decimal text. The arrows sit against the field's right edge,
+// the Up and Down keys pressed in the field step like the arrows, and holding an arrow repeats
+// single steps at a steady pace. The control never takes the focus.
+//
+// A step starts from the number the field shows, brought into the range, so that a value typed
+// into the field is stepped from; when the field holds no whole number, from the last position.
 class UpDown : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Holding an arrow: the first repeat after this pause, then one step per interval, never
+    // faster.
+    static constexpr int RepeatDelayMs = 400;
+    static constexpr int RepeatIntervalMs = 100;
+
     explicit UpDown(QWidget* parent = nullptr);
     ~UpDown() override;
 
     void setAssociate(QLineEdit* field);
     [[nodiscard]] QLineEdit* associate() const;
+    // Also brings the position into the new range.
     void setRange(int min, int max);
     [[nodiscard]] int min() const;
     [[nodiscard]] int max() const;
+    // Brought into the range, and written into the field.
     void setPosition(int position);
     [[nodiscard]] int position() const;
     void setWrap(bool wrap);
+    [[nodiscard]] bool wrap() const;
 
     void stepUp();
     void stepDown();
+
+    [[nodiscard]] QAbstractButton* upArrow() const;
+    [[nodiscard]] QAbstractButton* downArrow() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void step(int delta);
+    [[nodiscard]] int startingPosition() const;
+    void writeAssociate();
+    void placeBesideAssociate();
+
+    QAbstractButton* m_up = nullptr;
+    QAbstractButton* m_down = nullptr;
+    QPointer<QLineEdit> m_associate;
+    int m_min = 0;
+    int m_max = 100;
+    int m_position = 0;
+    bool m_wrap = false;
 };
 
 } // namespace vialwright

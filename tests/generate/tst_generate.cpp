@@ -1,0 +1,552 @@
+// The count field, its up-down arrows, the Generate button and the report box, driven through
+// the real window: keys go to whatever widget has the focus, clicks to the real controls.
+
+#include "Ansi.h"
+#include "Dialogs.h"
+#include "ListFolder.h"
+#include "Main.h"
+#include "ProgressDialog.h"
+#include "Random.h"
+#include "Report.h"
+#include "ReportBox.h"
+#include "UpDown.h"
+
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <memory>
+
+using namespace vialwright;
+
+namespace {
+
+constexpr quint32 Seed = 20240229;
+
+// Records what the window tells the user; its progress cancels after a given number of checks.
+class FakeDialogs final : public Dialogs
+{
+public:
+    class FakeProgress final : public Progress
+    {
+    public:
+        explicit FakeProgress(FakeDialogs& owner) : m_owner(owner) {}
+        void setValue(qint64 done) override { m_owner.progressValues.append(done); }
+        bool cancelled() override
+        {
+            ++m_owner.cancelChecks;
+            return m_owner.cancelAfterChecks >= 0 &&
+                   m_owner.cancelChecks >= m_owner.cancelAfterChecks;
+        }
+
+    private:
+        FakeDialogs& m_owner;
+    };
+
+    void showError(const QString& text) override { errors.append(text); }
+    void showLoadWarning(const QString& text) override { loadWarnings.append(text); }
+    SaveFailedChoice askSaveFailed(const QString&) override
+    {
+        return SaveFailedChoice::CloseWithoutSaving;
+    }
+    void showInformation(const QString& text) override { information.append(text); }
+    std::unique_ptr<Progress> startProgress(qint64 total) override
+    {
+        progressTotals.append(total);
+        return std::make_unique<FakeProgress>(*this);
+    }
+
+    QStringList errors;
+    QStringList loadWarnings;
+    QStringList information;
+    QList<qint64> progressTotals;
+    QList<qint64> progressValues;
+    int cancelChecks = 0;
+    int cancelAfterChecks = -1; // never
+};
+
+// Bytes of one list file entry as the program writes them: spaces as middle dots, a closing
+// middle dot and a line end.
+QByteArray Entry(const QByteArray& text)
+{
+    QByteArray bytes = text;
+    bytes.replace(' ', '\xB7');
+    return bytes + "\xB7\r\n";
+}
+
+QByteArray TypesFile(const QList<QPair<QByteArray, int>>& types)
+{
+    QByteArray bytes = "Name\xB7\tWeight\xB7\r\n";
+    for (const auto& [name, weight] : types)
+        bytes += name + "\xB7\t" + QByteArray::number(weight) + "\r\n";
+    return bytes;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The list folders the tests use. Missing files mean the built-in lists.
+enum class Lists
+{
+    BuiltIn,
+    AllEmpty,
+    NoTypes,
+    Short,
+    LongColor
+};
+
+bool PrepareFolder(const QString& folder, Lists lists)
+{
+    const auto write = [&](int list, const QByteArray& bytes) {
+        return WriteFile(folder + u'/' + QLatin1String(ListFileNames[list]), bytes);
+    };
+    switch (lists) {
+    case Lists::BuiltIn:
+        return true;
+    case Lists::AllEmpty:
+        for (int list = 0; list < ListCount; ++list) {
+            if (!write(list, {}))
+                return false;
+        }
+        return true;
+    case Lists::NoTypes:
+        return write(TypeList, TypesFile({}));
+    case Lists::Short:
+    case Lists::LongColor: {
+        const QByteArray colors =
+            lists == Lists::Short ? Entry("red") + Entry("blue") : Entry(QByteArray(240, 'r'));
+        return write(ColorList, colors) && write(OdorList, Entry("sweet")) &&
+               write(AppearanceList, Entry("bubbling")) &&
+               write(TranslucencyList, Entry("cloudy")) &&
+               write(TypeList, TypesFile({{"Heal", 3}, {"Mend", 1}}));
+    }
+    }
+    return false;
+}
+
+// The report the generation library makes from the same folder and seed, continuing state.
+QStringList LibraryLines(const QString& folder, RandomState& state, qint32 count)
+{
+    Catalogue catalogue;
+    (void)ListFolder(folder).LoadCatalogue(catalogue);
+    return DecodeAnsi(ComposeReport(catalogue, state, count)).split(u'\n');
+}
+
+// The box's paragraphs, as stored: one per line, and the open one after the last line break.
+QStringList BoxLines(const ReportBox& box)
+{
+    QStringList lines;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    return lines;
+}
+
+QList<qreal> ReportTabsInPixels(const ReportBox& box)
+{
+    const qreal perPoint = box.logicalDpiX() / 72.0;
+    return {20 * perPoint, 100 * perPoint, 800 * perPoint};
+}
+
+// The report's three stops, in points, as the box holds them.
+bool HasReportTabs(const ReportBox& box)
+{
+    const QList<qreal> points = box.tabStopsInPoints();
+    const QList<qreal> expected = {20, 100, 800};
+    if (points.size() != expected.size())
+        return false;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (qAbs(points[i] - expected[i]) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+// One window on a folder of its own, shown and activated, so its lists are loaded.
+struct Window
+{
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    bool open(Lists lists = Lists::BuiltIn)
+    {
+        if (!dir.isValid() || !PrepareFolder(dir.path(), lists))
+            return false;
+        form = std::make_unique<TForm1>(FormOptions{dir.path(), Seed, &dialogs});
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    void setCount(qint32 count) { form->NumGenerateEdit->setText(QString::number(count)); }
+    void pressGenerate() { QTest::mouseClick(form->GenerateBtn, Qt::LeftButton); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Lists)
+
+class GenerateTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countField_data();
+    void countField();
+    void arrowsStepAndKeepTheFocusInTheField();
+    void heldArrowRepeatsSingleSteps();
+    void generateMatchesTheLibrary_data();
+    void generateMatchesTheLibrary();
+    void tabStopsCoverTheWholeReport();
+    void cancelKeepsThePartialReport();
+    void boxLimitRaisesTheInsertionError_data();
+    void boxLimitRaisesTheInsertionError();
+    void progressBoxShowsLateAndCancels();
+};
+
+void GenerateTest::countField_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint32>("count");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("errors");
+
+    const auto notValid = [](const char* text) {
+        return QStringList{QStringLiteral("'%1' is not a valid integer value.").arg(text)};
+    };
+
+    // Actions: "type:T" types T; "up", "down", "end", "backspace" press keys; "clickUp" and
+    // "clickDown" click the arrows. The field starts focused by Tab, its text selected.
+    QTest::newRow("start") << QStringList{} << "10" << 10 << 10 << QStringList{};
+    QTest::newRow("up key from 10") << QStringList{"up"} << "11" << 11 << 11 << QStringList{};
+    QTest::newRow("down key from 10") << QStringList{"down"} << "9" << 9 << 9 << QStringList{};
+    QTest::newRow("up at 500") << QStringList{"type:500", "up"} << "500" << 500 << 500
+                               << QStringList{};
+    QTest::newRow("down at 1") << QStringList{"type:1", "down"} << "1" << 1 << 1 << QStringList{};
+    QTest::newRow("arrow up at 500")
+        << QStringList{"type:500", "clickUp"} << "500" << 500 << 500 << QStringList{};
+    QTest::newRow("750 kept, arrows untouched")
+        << QStringList{"type:750"} << "750" << 750 << 10 << QStringList{};
+    QTest::newRow("step from 750 comes into range")
+        << QStringList{"type:750", "down"} << "499" << 499 << 499 << QStringList{};
+    QTest::newRow("zero") << QStringList{"type:0"} << "0" << 0 << 10 << QStringList{};
+    QTest::newRow("minus three") << QStringList{"type:-3"} << "-3" << -3 << 10 << notValid("-");
+    QTest::newRow("007") << QStringList{"type:007"} << "007" << 7 << 10 << QStringList{};
+    QTest::newRow("step from 007")
+        << QStringList{"type:007", "up"} << "8" << 8 << 8 << QStringList{};
+    QTest::newRow("12a") << QStringList{"type:12a"} << "12" << 12 << 10 << QStringList{};
+    QTest::newRow("space") << QStringList{"end", "type: "} << "10" << 10 << 10 << QStringList{};
+    QTest::newRow("plus") << QStringList{"end", "type:+"} << "10" << 10 << 10 << QStringList{};
+    QTest::newRow("decimal point")
+        << QStringList{"end", "type:."} << "10" << 10 << 10 << QStringList{};
+    QTest::newRow("delete everything")
+        << QStringList{"backspace"} << "10" << 10 << 10 << QStringList{};
+    QTest::newRow("delete after typing") << QStringList{"type:42", "end", "backspace", "backspace"}
+                                         << "4" << 4 << 10 << QStringList{};
+    QTest::newRow("lone minus") << QStringList{"type:-"} << "-" << 10 << 10 << notValid("-");
+    QTest::newRow("lone minus then 5")
+        << QStringList{"type:-", "type:5"} << "-5" << -5 << 10 << notValid("-");
+    QTest::newRow("minus after the first place")
+        << QStringList{"end", "type:-"} << "10-" << 10 << 10 << notValid("10-");
+    QTest::newRow("two minus signs")
+        << QStringList{"type:--"} << "--" << 10 << 10 << (notValid("-") + notValid("--"));
+    QTest::newRow("step after a refused text starts from the arrows")
+        << QStringList{"type:-", "up"} << "11" << 11 << 11 << notValid("-");
+    QTest::newRow("2147483647") << QStringList{"type:2147483647"} << "2147483647" << 2147483647
+                                << 10 << QStringList{};
+    QTest::newRow("2147483648") << QStringList{"type:2147483648"} << "2147483648" << 214748364 << 10
+                                << notValid("2147483648");
+    QTest::newRow("-2147483648") << QStringList{"type:-2147483648"} << "-2147483648"
+                                 << qint32(-2147483647 - 1) << 10 << notValid("-");
+}
+
+void GenerateTest::countField()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, text);
+    QFETCH(qint32, count);
+    QFETCH(int, position);
+    QFETCH(QStringList, errors);
+
+    Window w;
+    QVERIFY(w.open());
+    QLineEdit* field = w.form->NumGenerateEdit;
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->selectedText(), QStringLiteral("10"));
+
+    for (const QString& action : actions) {
+        if (action.startsWith(u"click")) {
+            UpDown* arrows = w.form->UpDown1;
+            QTest::mouseClick(action == u"clickUp" ? arrows->upArrow() : arrows->downArrow(),
+                              Qt::LeftButton);
+            continue;
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QCOMPARE(focused, field);
+        if (action.startsWith(u"type:"))
+            QTest::keyClicks(focused, action.mid(5));
+        else if (action == u"up")
+            QTest::keyClick(focused, Qt::Key_Up);
+        else if (action == u"down")
+            QTest::keyClick(focused, Qt::Key_Down);
+        else if (action == u"end")
+            QTest::keyClick(focused, Qt::Key_End);
+        else if (action == u"backspace")
+            QTest::keyClick(focused, Qt::Key_Backspace);
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
+    }
+
+    QCOMPARE(field->text(), text);
+    QCOMPARE(w.form->catalogue().GenerateCount, count);
+    QCOMPARE(w.form->UpDown1->position(), position);
+    QCOMPARE(w.dialogs.errors, errors);
+
+    // Generation takes the stored count, never the field's text, and replaces the whole box.
+    if (count <= 1000) {
+        w.form->RichEdit1->setPlainText(QStringLiteral("an old report\nof two lines"));
+        w.pressGenerate();
+        QCOMPARE(w.form->RichEdit1->lineCount(), qMax(count, 0));
+        QCOMPARE(w.dialogs.errors, errors);
+    }
+}
+
+void GenerateTest::arrowsStepAndKeepTheFocusInTheField()
+{
+    Window w;
+    QVERIFY(w.open());
+    QLineEdit* field = w.form->NumGenerateEdit;
+    UpDown* arrows = w.form->UpDown1;
+
+    QCOMPARE(arrows->associate(), field);
+    QCOMPARE(arrows->min(), 1);
+    QCOMPARE(arrows->max(), 500);
+    QVERIFY(!arrows->wrap());
+    // Against the field's right edge, as tall as the field.
+    QCOMPARE(arrows->geometry().left(), field->geometry().right() + 1);
+    QCOMPARE(arrows->geometry().top(), field->geometry().top());
+    QCOMPARE(arrows->height(), field->height());
+    QVERIFY(arrows->upArrow()->geometry().bottom() < arrows->downArrow()->geometry().top());
+
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::mouseClick(arrows->upArrow(), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("11"));
+    QCOMPARE(w.form->catalogue().GenerateCount, 11);
+    QTest::mouseClick(arrows->downArrow(), Qt::LeftButton);
+    QTest::mouseClick(arrows->downArrow(), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("9"));
+    QCOMPARE(w.form->catalogue().GenerateCount, 9);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QVERIFY(w.dialogs.errors.isEmpty());
+}
+
+void GenerateTest::heldArrowRepeatsSingleSteps()
+{
+    Window w;
+    QVERIFY(w.open());
+    QLineEdit* field = w.form->NumGenerateEdit;
+    QSignalSpy changes(field, &QLineEdit::textChanged);
+
+    QTest::mousePress(w.form->UpDown1->upArrow(), Qt::LeftButton);
+    QTRY_VERIFY(changes.size() >= 4);
+    QTest::mouseRelease(w.form->UpDown1->upArrow(), Qt::LeftButton);
+
+    for (qsizetype i = 0; i < changes.size(); ++i)
+        QCOMPARE(changes.at(i).at(0).toString(), QString::number(11 + i));
+    QCOMPARE(w.form->catalogue().GenerateCount, 10 + qint32(changes.size()));
+}
+
+void GenerateTest::generateMatchesTheLibrary_data()
+{
+    QTest::addColumn<Lists>("lists");
+    QTest::addColumn<qint32>("count");
+
+    QTest::newRow("built-in lists, 0 potions") << Lists::BuiltIn << 0;
+    QTest::newRow("built-in lists, 1 potion") << Lists::BuiltIn << 1;
+    QTest::newRow("built-in lists, 10 potions") << Lists::BuiltIn << 10;
+    QTest::newRow("all lists empty") << Lists::AllEmpty << 10;
+    QTest::newRow("no potion types") << Lists::NoTypes << 10;
+}
+
+void GenerateTest::generateMatchesTheLibrary()
+{
+    QFETCH(Lists, lists);
+    QFETCH(qint32, count);
+
+    Window w;
+    QVERIFY(w.open(lists));
+    w.setCount(count);
+    RandomState state;
+    SeedRandom(state, Seed);
+    ReportBox* box = w.form->RichEdit1;
+
+    // Twice: the second report replaces the first and goes on from where its draws ended.
+    for (int run = 0; run < 2; ++run) {
+        w.pressGenerate();
+        const QStringList expected = LibraryLines(w.dir.path(), state, count);
+        QCOMPARE(BoxLines(*box), expected);
+        QCOMPARE(box->lineCount(), count);
+        QCOMPARE(box->textCursor().position(), 0);
+        QVERIFY(!box->textCursor().hasSelection());
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        QVERIFY(HasReportTabs(*box));
+    }
+    if (lists == Lists::AllEmpty && count > 0)
+        QCOMPARE(BoxLines(*box).first(),
+                 QStringLiteral("1\t: \t-colored,  odor/taste, ,  appearance."));
+    QVERIFY(w.dialogs.errors.isEmpty());
+    QVERIFY(w.dialogs.progressTotals.isEmpty());
+}
+
+void GenerateTest::tabStopsCoverTheWholeReport()
+{
+    // Long enough to pass two million characters, where a selection-based layout would stop.
+    Window w;
+    QVERIFY(w.open(Lists::LongColor));
+    w.setCount(9000);
+    w.pressGenerate();
+    ReportBox* box = w.form->RichEdit1;
+    QCOMPARE(box->lineCount(), 9000);
+    QVERIFY(box->characterCount() > 2'000'000);
+
+    const QList<qreal> stops = ReportTabsInPixels(*box);
+    const QTextBlock first = box->document()->firstBlock();
+    const QTextBlock last = box->document()->lastBlock().previous();
+    QVERIFY(last.text().startsWith(u"9000\t"));
+    for (const QTextBlock& block : {first, last}) {
+        (void)box->document()->documentLayout()->blockBoundingRect(block);
+        const QList<QTextOption::Tab> tabs = block.layout()->textOption().tabs();
+        QCOMPARE(tabs.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(tabs[i].position, stops[i]);
+        // The text after the first tab starts at the first stop past the number, counted from
+        // the left edge of the text.
+        const QTextLine line = block.layout()->lineAt(0);
+        const qsizetype tab = block.text().indexOf(u'\t');
+        const qreal numberEnd = line.cursorToX(int(tab)) - line.x();
+        const qreal afterTab = line.cursorToX(int(tab + 1)) - line.x();
+        const qreal expected = numberEnd < stops[0] ? stops[0] : stops[1];
+        QVERIFY2(qAbs(afterTab - expected) < 1.0,
+                 qPrintable(QStringLiteral("text after the tab at %1, stop at %2")
+                                .arg(afterTab)
+                                .arg(expected)));
+    }
+}
+
+void GenerateTest::cancelKeepsThePartialReport()
+{
+    Window w;
+    QVERIFY(w.open(Lists::Short));
+    w.dialogs.cancelAfterChecks = 2;
+    w.setCount(100000);
+    w.pressGenerate();
+
+    QCOMPARE(w.dialogs.progressTotals, QList<qint64>{100000});
+    QCOMPARE(w.dialogs.cancelChecks, 2);
+    QVERIFY(!w.dialogs.progressValues.isEmpty());
+    const qint64 kept = w.dialogs.progressValues.last();
+    QVERIFY(kept > 0 && kept < 100000);
+
+    ReportBox* box = w.form->RichEdit1;
+    QCOMPARE(box->lineCount(), kept);
+    RandomState state;
+    SeedRandom(state, Seed);
+    QCOMPARE(BoxLines(*box), LibraryLines(w.dir.path(), state, qint32(kept)));
+    QVERIFY(HasReportTabs(*box));
+    QCOMPARE(box->textCursor().position(), 0);
+    QVERIFY(!box->textCursor().hasSelection());
+    QVERIFY(w.dialogs.errors.isEmpty());
+}
+
+void GenerateTest::boxLimitRaisesTheInsertionError_data()
+{
+    QTest::addColumn<bool>("byLines");
+    QTest::addColumn<int>("linesThatFit");
+    QTest::addColumn<int>("slack");
+
+    // The limit is set to what linesThatFit lines take, plus slack characters.
+    QTest::newRow("characters, line 4 would pass") << false << 3 << 5;
+    QTest::newRow("characters, the first line would pass") << false << 0 << 5;
+    QTest::newRow("characters, exactly full") << false << 10 << 0;
+    QTest::newRow("lines, line 4 would pass") << true << 3 << 0;
+    QTest::newRow("lines, exactly full") << true << 10 << 0;
+}
+
+void GenerateTest::boxLimitRaisesTheInsertionError()
+{
+    QFETCH(bool, byLines);
+    QFETCH(int, linesThatFit);
+    QFETCH(int, slack);
+
+    Window w;
+    QVERIFY(w.open(Lists::Short));
+    w.setCount(10);
+    RandomState state;
+    SeedRandom(state, Seed);
+    const QStringList expected = LibraryLines(w.dir.path(), state, 10);
+    const QStringList kept = expected.first(linesThatFit);
+    const QString keptText = kept.isEmpty() ? QString() : kept.join(u'\n') + u'\n';
+
+    ReportBox* box = w.form->RichEdit1;
+    if (byLines)
+        box->setLineLimit(linesThatFit);
+    else
+        box->setCharacterLimit(keptText.size() + slack);
+    w.pressGenerate();
+
+    const bool full = linesThatFit == 10;
+    QCOMPARE(w.dialogs.errors,
+             full ? QStringList{} : QStringList{QStringLiteral("RichEdit line insertion error.")});
+    QCOMPARE(box->toPlainText(), keptText);
+    // A run the box refused gets no tab layout.
+    QCOMPARE(HasReportTabs(*box), full);
+    if (!full)
+        QVERIFY(box->tabStopsInPoints().isEmpty());
+}
+
+void GenerateTest::progressBoxShowsLateAndCancels()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::unique_ptr<Progress> progress = MakeProgressDialog(&window, 1000);
+
+    // Until it shows, the run is not interrupted and nothing is processed.
+    progress->setValue(10);
+    if (!window.findChild<QProgressDialog*>())
+        QVERIFY(!progress->cancelled());
+
+    QTest::qWait(ProgressShowAfterMs + 100);
+    progress->setValue(20);
+    auto* box = window.findChild<QProgressDialog*>();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY(box->isModal());
+    QCOMPARE(box->value(), 20);
+    QVERIFY(!progress->cancelled());
+
+    auto* cancel = box->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(progress->cancelled());
+    QVERIFY(progress->cancelled());
+}
+
+QTEST_MAIN(GenerateTest)
+#include "tst_generate.moc"
