@@ -62,6 +62,21 @@ qint64 NextPieceLines(qint64 lines, qint64 tookNs)
     return std::clamp(lines * PieceTargetNs / tookNs, low, high);
 }
 
+// The tab layout of a report that fits in one piece goes in before its lines, so that they are
+// laid out only once. A longer report gets it after its last piece: a refused piece must leave
+// the report without it, and taking tab stops away from a long report makes the box lay out
+// every line at its next paint and keep those layouts (measured: some 300 bytes a line).
+void AppendWholeReport(ReportBox& box, const QString& lines)
+{
+    box.setTabStopsInPoints(ReportTabStopsInPoints);
+    try {
+        box.appendLines(lines);
+    } catch (...) {
+        box.setTabStopsInPoints({});
+        throw;
+    }
+}
+
 // During a long run the box would be repainted after every piece, though the page in view, its
 // first, no longer changes: it is painted once now, and again when the run is over.
 class PaintedOnce
@@ -115,15 +130,9 @@ void TForm1::GenerateBtnClick()
 void TForm1::GeneratePotions()
 {
     RichEdit1->clearReport();
-    // The tab layout is in place before the first line, so that no line is laid out twice; a
-    // run that fails leaves the lines made so far without it.
+    // A run that fails leaves the lines made so far without the tab layout.
+    fillReport();
     RichEdit1->setTabStopsInPoints(ReportTabStopsInPoints);
-    try {
-        fillReport();
-    } catch (...) {
-        RichEdit1->setTabStopsInPoints({});
-        throw;
-    }
     RichEdit1->showStart();
 }
 
@@ -140,7 +149,10 @@ void TForm1::fillReport()
     while (!composer.atEnd()) {
         pieceClock.start();
         ComposePiece(composer, bytes, pieceLines);
-        RichEdit1->appendLines(DecodeAnsi(bytes));
+        if (!progress && composer.atEnd())
+            AppendWholeReport(*RichEdit1, DecodeAnsi(bytes));
+        else
+            RichEdit1->appendLines(DecodeAnsi(bytes));
         pieceLines = NextPieceLines(pieceLines, pieceClock.nsecsElapsed());
         if (composer.atEnd())
             break;

@@ -125,7 +125,7 @@ void ReportBox::insertAtEnd(const QString& text)
     end.insertText(text);
     // The scroll bars follow the text through queued calls. Left until the run is over, the
     // first scroll bar to appear narrows the view of a long report, and the box lays every line
-    // out anew for the new width, keeping a layout object per line: about 260 bytes each.
+    // out anew for the new width, keeping a layout object per line: some 300 bytes each.
     // Settled now, that happens while the report is short.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

@@ -9,16 +9,17 @@ namespace vialwright {
 // at a time. Tab moves the focus on rather than typing a tab.
 //
 // The box holds at most MaximumCharacters characters (each line break counts as one) and at
-// most MaximumLines lines. A line costs the box about 450 bytes besides 2 bytes per character,
-// so the defaults keep a full box near 1.2 GB at worst: well within a 4 GB machine, and a report
-// of a million potions still fits.
+// most MaximumLines lines. Measured on a box filled to either limit: some 0.4 GB, and about
+// 1.2 GB once every line has been laid out anew (after a resize) and the whole text copied:
+// well within a 4 GB machine. A report of a million potions from the built-in lists, some 87
+// million characters, still fits.
 class ReportBox : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
-    static constexpr qint64 MaximumCharacters = 150'000'000;
-    static constexpr qint64 MaximumLines = 2'000'000;
+    static constexpr qint64 MaximumCharacters = 100'000'000;
+    static constexpr qint64 MaximumLines = 1'500'000;
 
     explicit ReportBox(QWidget* parent = nullptr);
     ~ReportBox() override;

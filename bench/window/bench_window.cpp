@@ -166,7 +166,7 @@ std::map<qint32, Result> Results;
 
 // Each iteration presses Generate and then fills the same box with the same finished text, so
 // that both see the same machine: other work on it slows the two alike. The benchmark's own time
-// is the press; the floor and the ratios are counters.
+// is the press (its CPU column covers both); the floor and the ratios are counters.
 void BM_GenerateAgainstFloor(benchmark::State& state)
 {
     const auto count = qint32(state.range(0));
@@ -203,7 +203,7 @@ void BM_GenerateAgainstFloor(benchmark::State& state)
 void Register()
 {
     for (const qint32 count : Sizes) {
-        const int iterations = count <= 500 ? 200 : count <= 100'000 ? 9 : 5;
+        const int iterations = count <= 500 ? 200 : count <= 100'000 ? 15 : 7;
         benchmark::RegisterBenchmark("generate_vs_floor", BM_GenerateAgainstFloor)
             ->Arg(count)
             ->Iterations(iterations)

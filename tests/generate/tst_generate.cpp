@@ -215,6 +215,7 @@ private slots:
     void boxLimitRaisesTheInsertionError_data();
     void boxLimitRaisesTheInsertionError();
     void progressBoxShowsLateAndCancels();
+    void reportBoxPassesTabOnAndKeepsItsFont();
 };
 
 void GenerateTest::countField_data()
@@ -477,29 +478,32 @@ void GenerateTest::cancelKeepsThePartialReport()
 void GenerateTest::boxLimitRaisesTheInsertionError_data()
 {
     QTest::addColumn<bool>("byLines");
+    QTest::addColumn<qint32>("count");
     QTest::addColumn<int>("linesThatFit");
     QTest::addColumn<int>("slack");
 
     // The limit is set to what linesThatFit lines take, plus slack characters.
-    QTest::newRow("characters, line 4 would pass") << false << 3 << 5;
-    QTest::newRow("characters, the first line would pass") << false << 0 << 5;
-    QTest::newRow("characters, exactly full") << false << 10 << 0;
-    QTest::newRow("lines, line 4 would pass") << true << 3 << 0;
-    QTest::newRow("lines, exactly full") << true << 10 << 0;
+    QTest::newRow("characters, line 4 would pass") << false << 10 << 3 << 5;
+    QTest::newRow("characters, the first line would pass") << false << 10 << 0 << 5;
+    QTest::newRow("characters, exactly full") << false << 10 << 10 << 0;
+    QTest::newRow("lines, line 4 would pass") << true << 10 << 3 << 0;
+    QTest::newRow("lines, exactly full") << true << 10 << 10 << 0;
+    QTest::newRow("lines, in a later piece of a long run") << true << 10000 << 9000 << 0;
 }
 
 void GenerateTest::boxLimitRaisesTheInsertionError()
 {
     QFETCH(bool, byLines);
+    QFETCH(qint32, count);
     QFETCH(int, linesThatFit);
     QFETCH(int, slack);
 
     Window w;
     QVERIFY(w.open(Lists::Short));
-    w.setCount(10);
+    w.setCount(count);
     RandomState state;
     SeedRandom(state, Seed);
-    const QStringList expected = LibraryLines(w.dir.path(), state, 10);
+    const QStringList expected = LibraryLines(w.dir.path(), state, count);
     const QStringList kept = expected.first(linesThatFit);
     const QString keptText = kept.isEmpty() ? QString() : kept.join(u'\n') + u'\n';
 
@@ -510,9 +514,10 @@ void GenerateTest::boxLimitRaisesTheInsertionError()
         box->setCharacterLimit(keptText.size() + slack);
     w.pressGenerate();
 
-    const bool full = linesThatFit == 10;
+    const bool full = linesThatFit == count;
     QCOMPARE(w.dialogs.errors,
              full ? QStringList{} : QStringList{QStringLiteral("RichEdit line insertion error.")});
+    QCOMPARE(box->lineCount(), linesThatFit);
     QCOMPARE(box->toPlainText(), keptText);
     // A run the box refused gets no tab layout.
     QCOMPARE(HasReportTabs(*box), full);
@@ -546,6 +551,24 @@ void GenerateTest::progressBoxShowsLateAndCancels()
     QTest::mouseClick(cancel, Qt::LeftButton);
     QVERIFY(progress->cancelled());
     QVERIFY(progress->cancelled());
+}
+
+void GenerateTest::reportBoxPassesTabOnAndKeepsItsFont()
+{
+    Window w;
+    QVERIFY(w.open());
+    ReportBox* box = w.form->RichEdit1;
+    QCOMPARE(box->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(box->font().pointSize(), 10);
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != box);
+    QCOMPARE(box->toPlainText(), QStringLiteral("ab"));
 }
 
 QTEST_MAIN(GenerateTest)
