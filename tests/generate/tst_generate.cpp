@@ -3,6 +3,7 @@
 
 #include "Ansi.h"
 #include "Dialogs.h"
+#include "FakeDialogs.h"
 #include "ListFolder.h"
 #include "Main.h"
 #include "ProgressDialog.h"
@@ -32,48 +33,6 @@ using namespace vialwright;
 namespace {
 
 constexpr quint32 Seed = 20240229;
-
-// Records what the window tells the user; its progress cancels after a given number of checks.
-class FakeDialogs final : public Dialogs
-{
-public:
-    class FakeProgress final : public Progress
-    {
-    public:
-        explicit FakeProgress(FakeDialogs& owner) : m_owner(owner) {}
-        void setValue(qint64 done) override { m_owner.progressValues.append(done); }
-        bool cancelled() override
-        {
-            ++m_owner.cancelChecks;
-            return m_owner.cancelAfterChecks >= 0 &&
-                   m_owner.cancelChecks >= m_owner.cancelAfterChecks;
-        }
-
-    private:
-        FakeDialogs& m_owner;
-    };
-
-    void showError(const QString& text) override { errors.append(text); }
-    void showLoadWarning(const QString& text) override { loadWarnings.append(text); }
-    SaveFailedChoice askSaveFailed(const QString&) override
-    {
-        return SaveFailedChoice::CloseWithoutSaving;
-    }
-    void showInformation(const QString& text) override { information.append(text); }
-    std::unique_ptr<Progress> startProgress(qint64 total) override
-    {
-        progressTotals.append(total);
-        return std::make_unique<FakeProgress>(*this);
-    }
-
-    QStringList errors;
-    QStringList loadWarnings;
-    QStringList information;
-    QList<qint64> progressTotals;
-    QList<qint64> progressValues;
-    int cancelChecks = 0;
-    int cancelAfterChecks = -1; // never
-};
 
 // Bytes of one list file entry as the program writes them: spaces as middle dots, a closing
 // middle dot and a line end.

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "Catalogue.h"
+#include "Random.h"
 
 #include <QByteArrayList>
 #include <QList>
 
+#include <limits>
+
 namespace vialwright::test {
+
+inline constexpr qint32 MaxInt = std::numeric_limits<qint32>::max();
+inline constexpr qint32 MinInt = std::numeric_limits<qint32>::min();
+
+inline bool SameState(const RandomState& a, const RandomState& b)
+{
+    return a.low == b.low && a.high == b.high;
+}
 
 // A catalogue as the loader would leave it: the given entries in use, the rest empty.
 struct CatalogueLists

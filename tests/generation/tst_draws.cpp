@@ -10,18 +10,6 @@
 using namespace vialwright;
 using namespace vialwright::test;
 
-namespace {
-
-constexpr qint32 MaxInt = std::numeric_limits<qint32>::max();
-constexpr qint32 MinInt = std::numeric_limits<qint32>::min();
-
-bool SameState(const RandomState& a, const RandomState& b)
-{
-    return a.low == b.low && a.high == b.high;
-}
-
-} // namespace
-
 class DrawsTest : public QObject
 {
     Q_OBJECT

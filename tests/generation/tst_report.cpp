@@ -9,15 +9,6 @@ using namespace vialwright;
 using namespace vialwright::test;
 
 namespace {
-
-constexpr qint32 MaxInt = std::numeric_limits<qint32>::max();
-constexpr qint32 MinInt = std::numeric_limits<qint32>::min();
-
-bool SameState(const RandomState& a, const RandomState& b)
-{
-    return a.low == b.low && a.high == b.high;
-}
-
 // A literal with its inner NULs.
 template <std::size_t N>
 QByteArray Bytes(const char (&literal)[N])

@@ -4,6 +4,7 @@
 #include "Ansi.h"
 #include "Dialogs.h"
 #include "ErrorDisplay.h"
+#include "FakeDialogs.h"
 #include "Main.h"
 #include "Report.h"
 #include "ReportBox.h"
@@ -23,25 +24,6 @@
 using namespace vialwright;
 
 namespace {
-
-// Records what the window tells and answers nothing unusual.
-class RecordingDialogs final : public Dialogs
-{
-public:
-    QStringList errors;
-    QStringList informations;
-    QStringList other;
-
-    void showError(const QString& text) override { errors << text; }
-    void showLoadWarning(const QString& text) override { other << text; }
-    SaveFailedChoice askSaveFailed(const QString& reason) override
-    {
-        other << reason;
-        return SaveFailedChoice::CloseWithoutSaving;
-    }
-    void showInformation(const QString& text) override { informations << text; }
-    std::unique_ptr<Progress> startProgress(qint64) override { return nullptr; }
-};
 
 const QByteArray Header = QByteArrayLiteral("Name\xB7\tWeight\xB7\r\n");
 
@@ -96,7 +78,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    RecordingDialogs m_dialogs;
+    FakeDialogs m_dialogs;
     std::unique_ptr<TForm1> m_form;
 };
 
@@ -104,7 +86,7 @@ void TypeGridWindowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_dialogs = RecordingDialogs();
+    m_dialogs = FakeDialogs();
     writeLists(TypesFile(StartNames, StartWeights));
 }
 
@@ -543,7 +525,8 @@ void TypeGridWindowTest::closeSavesTheEdits()
                                       "Mud\xB7\t5\r\n"
                                       "New\xB7Potion\xB7\t1\r\n"));
     QCOMPARE(m_dialogs.errors.size(), 1);
-    QVERIFY(m_dialogs.other.isEmpty());
+    QVERIFY(m_dialogs.loadWarnings.isEmpty());
+    QVERIFY(m_dialogs.saveFailedReasons.isEmpty());
 }
 
 QTEST_MAIN(TypeGridWindowTest)

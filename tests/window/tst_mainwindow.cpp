@@ -2,6 +2,7 @@
 #include "Main.h"
 #include "ReportBox.h"
 #include "StringGrid.h"
+#include "TestFiles.h"
 #include "UpDown.h"
 #include "WindowPlacement.h"
 
@@ -22,37 +23,13 @@
 #include <memory>
 
 using namespace vialwright;
+using namespace testfiles;
 
 namespace {
 
 const QString NumberHint = QStringLiteral("The number of potions to generate");
 const QString GridHint = QStringLiteral("The potion types and their statistical weights. To add a "
                                         "potion type, type its name at the en of the list.");
-const QStringList AttributeFiles = {"Colors.pot", "Odors.pot", "Appearances.pot",
-                                    "Translucencies.pot"};
-
-QString DataFile(const QString& name)
-{
-    return QStringLiteral(VIALWRIGHT_DATA_DIR "/") + name;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool CopyDefaultLists(const QString& folder)
-{
-    for (const QString& name : AttributeFiles + QStringList{"Types.pot"}) {
-        if (!QFile::copy(DataFile(name), folder + QLatin1Char('/') + name))
-            return false;
-    }
-    return true;
-}
-
 int DefaultTypeCount()
 {
     // One line per type after the header line.

@@ -2,6 +2,7 @@
 #include "FakeDialogs.h"
 #include "Main.h"
 #include "Program.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -19,27 +20,9 @@
 #endif
 
 using namespace vialwright;
+using namespace testfiles;
 
 namespace {
-
-QString DataFile(const QString& name)
-{
-    return QStringLiteral(VIALWRIGHT_DATA_DIR "/") + name;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 

@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
-// Stands in for the message boxes: records what the window tells and answers what it asks.
+// Stands in for the message boxes: records what the window tells, answers what it asks, and
+// gives a progress that can be told to cancel after a number of checks.
 class FakeDialogs final : public vialwright::Dialogs
 {
 public:
@@ -19,6 +21,10 @@ public:
     QList<SaveFailedChoice> saveFailedAnswers;
     // Runs when the save-failure box would show, before it is answered.
     std::function<void()> onSaveFailed;
+    QList<qint64> progressTotals;
+    QList<qint64> progressValues;
+    int cancelChecks = 0;
+    int cancelAfterChecks = -1; // never
 
     void showError(const QString& text) override { errors << text; }
     void showLoadWarning(const QString& text) override { loadWarnings << text; }
@@ -31,16 +37,26 @@ public:
                                            : saveFailedAnswers.takeFirst();
     }
     void showInformation(const QString& text) override { informations << text; }
-    std::unique_ptr<vialwright::Progress> startProgress(qint64) override
+    std::unique_ptr<vialwright::Progress> startProgress(qint64 total) override
     {
-        return std::make_unique<SilentProgress>();
+        progressTotals << total;
+        return std::make_unique<FakeProgress>(*this);
     }
 
 private:
-    class SilentProgress final : public vialwright::Progress
+    class FakeProgress final : public vialwright::Progress
     {
     public:
-        void setValue(qint64) override {}
-        bool cancelled() override { return false; }
+        explicit FakeProgress(FakeDialogs& owner) : m_owner(owner) {}
+        void setValue(qint64 done) override { m_owner.progressValues << done; }
+        bool cancelled() override
+        {
+            ++m_owner.cancelChecks;
+            return m_owner.cancelAfterChecks >= 0 &&
+                   m_owner.cancelChecks >= m_owner.cancelAfterChecks;
+        }
+
+    private:
+        FakeDialogs& m_owner;
     };
 };
