@@ -4,11 +4,16 @@
 
 namespace vialwright {
 
+void RaiseConvertError(const QString& text)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
 qint32 StrToInt(const QString& text)
 {
     if (auto value = TextToInteger(text.toLatin1()))
         return *value;
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    RaiseConvertError(text);
 }
 
 } // namespace vialwright

@@ -34,6 +34,9 @@ public:
     using Exception::Exception;
 };
 
+// Raises EConvertError "'<text>' is not a valid integer value".
+[[noreturn]] void RaiseConvertError(const QString& text);
+
 // The integer conversion of a typed text: raises EConvertError
 // "'<text>' is not a valid integer value" for anything it refuses.
 [[nodiscard]] qint32 StrToInt(const QString& text);

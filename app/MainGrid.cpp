@@ -16,10 +16,6 @@ namespace {
 constexpr int NameCol = 0;
 constexpr int WeightCol = 1;
 
-const QString TypeGridHint =
-    QStringLiteral("The potion types and their statistical weights. To add a potion type, type "
-                   "its name at the en of the list.");
-
 [[nodiscard]] QString ListFullNotice()
 {
     return QStringLiteral("The potion list is full: it holds %1 potion types, the most it can "
@@ -41,7 +37,6 @@ void TForm1::setUpTypeGrid()
     TypeGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TypeGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TypeGrid->setShowGrid(true);
-    TypeGrid->setToolTip(TypeGridHint);
 
     connect(TypeGrid, &StringGrid::setEditText, this,
             [this] { RunHandler(*m_dialogs, [this] { TypeGridSetEditText(); }); });
@@ -84,7 +79,7 @@ void TForm1::TypeGridSetEditText()
     const TypeEditResult result =
         ApplyTypeEdit(m_catalogue, EditCheck->isChecked(), col, row, bytes);
     if (result.conversionError)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(typed));
+        RaiseConvertError(typed);
 
     // A name is kept in Windows-1252: a character it lacks was stored as '?', and the cell
     // shows what was stored.
