@@ -5,13 +5,13 @@
 #include "Functions.h"
 #include "Report.h"
 #include "ReportBox.h"
+#include "ReportPieces.h"
 #include "UpDown.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <optional>
 
 namespace vialwright {
@@ -24,43 +24,6 @@ constexpr int CountStart = 10;
 
 // The report's columns: the ": " and the type, the description, and a stop far right.
 const QList<qreal> ReportTabStopsInPoints = {20, 100, 800};
-
-// The report goes into the box a piece at a time, each piece in one operation. Every piece
-// costs the box a little work of its own, so pieces are large; but Cancel is answered only
-// between pieces, so each should take about 40 ms, well within the tenth of a second Cancel may
-// take. The size adapts to this machine and this catalogue from the time the pieces so far took.
-constexpr qint64 FirstPieceLines = 8192;
-constexpr qint64 MinPieceLines = 256;
-constexpr qint64 MaxPieceLines = 65536;
-constexpr qint64 PieceTargetNs = 40'000'000;
-// Bounds the piece's own bytes and text when lines are long.
-constexpr qsizetype MaxPieceBytes = qsizetype(4) << 20;
-// Potions composed per call while a piece is gathered, so that a catalogue whose texts hold
-// line feeds still ends a piece close to its size.
-constexpr qint64 ComposeBatch = 1024;
-
-// Gathers the next piece of the report into bytes, replacing what they held. Lines are counted
-// as the box counts them, by their line breaks.
-void ComposePiece(ReportComposer& composer, QByteArray& bytes, qint64 maxLines)
-{
-    bytes.resize(0);
-    qint64 lineBreaks = 0;
-    while (!composer.atEnd() && lineBreaks < maxLines && bytes.size() < MaxPieceBytes) {
-        const qsizetype from = bytes.size();
-        composer.composeLines(bytes, std::min(ComposeBatch, maxLines - lineBreaks));
-        lineBreaks += std::count(bytes.cbegin() + from, bytes.cend(), '\n');
-    }
-}
-
-// Scales the piece towards the target time, at most doubling or halving it at once.
-qint64 NextPieceLines(qint64 lines, qint64 tookNs)
-{
-    const qint64 low = std::max(MinPieceLines, lines / 2);
-    const qint64 high = std::min(MaxPieceLines, lines * 2);
-    if (tookNs <= 0)
-        return high;
-    return std::clamp(lines * PieceTargetNs / tookNs, low, high);
-}
 
 // The tab layout of a report that fits in one piece goes in before its lines, so that they are
 // laid out only once. A longer report gets it after its last piece: a refused piece must leave
