@@ -1,5 +1,6 @@
 #include "ListFolder.h"
 #include "SaveHelperCatalogues.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 using namespace vialwright;
+using namespace testfiles;
 
 namespace {
 
@@ -18,13 +20,6 @@ namespace {
     if (!file.open(QIODevice::ReadOnly))
         return "<cannot read: " + file.errorString().toUtf8() + ">";
     return file.readAll();
-}
-
-void WriteFile(const QString& path, const Text& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -46,7 +41,7 @@ void InterruptedSaveTest::killedMidSaveLeavesWholeFile()
 
     QTemporaryDir dir;
     const QString types = dir.filePath(QStringLiteral("Types.pot"));
-    WriteFile(types, first);
+    QVERIFY(WriteAll(types, first));
 
     constexpr int Rounds = 40;
     for (int round = 0; round < Rounds; ++round) {
@@ -74,7 +69,7 @@ void InterruptedSaveTest::failedWriteLeavesOldFile()
     QTemporaryDir dir;
     const QString types = dir.filePath(QStringLiteral("Types.pot"));
     const Text old = TypesFileBytes(testing::SaveHelperCatalogue(false));
-    WriteFile(types, old);
+    QVERIFY(WriteAll(types, old));
 
     QProcess child;
     child.start(QStringLiteral(SAVE_HELPER), {QStringLiteral("limit"), dir.path()});

@@ -1,5 +1,6 @@
 #include "Functions.h"
 #include "ListFolder.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <limits>
 
 using namespace vialwright;
+using namespace testfiles;
 
 // Where a letter or digit follows a byte escape, the escape is octal (\267 is 0xB7, \032 is
 // 0x1A): a hex escape would take the letter or digit in as well.
@@ -18,15 +20,6 @@ using PotionTypes = QList<QPair<Text, qint32>>;
 Q_DECLARE_METATYPE(LoadFinding)
 
 namespace {
-
-const Text Header("Name\xB7\tWeight\xB7\r\n");
-
-void WriteFile(const QString& path, const Text& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 [[nodiscard]] Text ReadFile(const QString& path)
 {
@@ -69,7 +62,7 @@ void AddType(Catalogue& catalogue, const Text& name, qint32 weight)
 
 [[nodiscard]] Text TypeLines(int count)
 {
-    Text bytes = Header;
+    Text bytes = TypesHeader;
     for (int i = 0; i < count; ++i)
         bytes += "t" + Text::number(i) + "\xB7\t" + Text::number(i) + "\r\n";
     return bytes;
@@ -138,7 +131,7 @@ void ListFolderTest::attributeCounting()
     QFETCH(QByteArrayList, entries);
 
     QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("Colors.pot")), bytes);
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Colors.pot")), bytes));
     ListFolder folder(dir.path());
     Catalogue catalogue;
     const LoadReport report = folder.LoadCatalogue(catalogue);
@@ -155,31 +148,32 @@ void ListFolderTest::typesCounting_data()
     QTest::addColumn<Text>("bytes");
     QTest::addColumn<PotionTypes>("types");
 
-    QTest::newRow("header only") << Header << PotionTypes{};
+    QTest::newRow("header only") << TypesHeader << PotionTypes{};
     QTest::newRow("header without line end") << Text("Name\xB7\tWeight\xB7") << PotionTypes{};
     QTest::newRow("empty file") << Text() << PotionTypes{};
     QTest::newRow("one token") << Text("Name\xB7") << PotionTypes{};
     QTest::newRow("header, whatever it holds")
         << Text("x y Mending\xB7\t5\r\n") << PotionTypes{{"Mending", 5}};
-    QTest::newRow("as written") << Header + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n"
+    QTest::newRow("as written") << TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n"
                                 << PotionTypes{{"Mending", 5}, {"Owl Eyes", 12}};
-    QTest::newRow("last line without line end")
-        << Header + "Mending\xB7\t5\r\nFading\xB7\t7" << PotionTypes{{"Mending", 5}, {"Fading", 7}};
-    QTest::newRow("last name without weight") << Header + "Mending\xB7\t5\r\nFading\xB7\r\n"
+    QTest::newRow("last line without line end") << TypesHeader + "Mending\xB7\t5\r\nFading\xB7\t7"
+                                                << PotionTypes{{"Mending", 5}, {"Fading", 7}};
+    QTest::newRow("last name without weight") << TypesHeader + "Mending\xB7\t5\r\nFading\xB7\r\n"
                                               << PotionTypes{{"Mending", 5}};
     QTest::newRow("last name with a lone sign")
-        << Header + "Mending\xB7\t5\r\nFading\xB7\t-" << PotionTypes{{"Mending", 5}};
+        << TypesHeader + "Mending\xB7\t5\r\nFading\xB7\t-" << PotionTypes{{"Mending", 5}};
     QTest::newRow("plus sign and leading zeros")
-        << Header + "A\xB7\t+0012\r\nB\xB7\t-007\r\nC\xB7\t000\r\n"
+        << TypesHeader + "A\xB7\t+0012\r\nB\xB7\t-007\r\nC\xB7\t000\r\n"
         << PotionTypes{{"A", 12}, {"B", -7}, {"C", 0}};
     QTest::newRow("negative and extreme weights")
-        << Header + "A\xB7\t-1\r\nB\xB7\t-2147483648\r\nC\xB7\t2147483647\r\n"
+        << TypesHeader + "A\xB7\t-1\r\nB\xB7\t-2147483648\r\nC\xB7\t2147483647\r\n"
         << PotionTypes{{"A", -1}, {"B", std::numeric_limits<qint32>::min()}, {"C", 2147483647}};
-    QTest::newRow("empty name") << Header + "\xB7\t4\r\n" << PotionTypes{{"", 4}};
-    QTest::newRow("blank lines and tabs between") << Header + "\r\n\r\nA\xB7\r\n\t 5 B\t\t6\r\n\r\n"
-                                                  << PotionTypes{{"A", 5}, {"B", 6}};
+    QTest::newRow("empty name") << TypesHeader + "\xB7\t4\r\n" << PotionTypes{{"", 4}};
+    QTest::newRow("blank lines and tabs between")
+        << TypesHeader + "\r\n\r\nA\xB7\r\n\t 5 B\t\t6\r\n\r\n"
+        << PotionTypes{{"A", 5}, {"B", 6}};
     QTest::newRow("weight runs into the next name")
-        << Header + "A\xB7\t5B\xB7 6" << PotionTypes{{"A", 5}, {"B", 6}};
+        << TypesHeader + "A\xB7\t5B\xB7 6" << PotionTypes{{"A", 5}, {"B", 6}};
     QTest::newRow("exactly a hundred") << TypeLines(100) << [] {
         PotionTypes all;
         for (int i = 0; i < 100; ++i)
@@ -194,7 +188,7 @@ void ListFolderTest::typesCounting()
     QFETCH(PotionTypes, types);
 
     QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("Types.pot")), bytes);
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Types.pot")), bytes));
     ListFolder folder(dir.path());
     Catalogue catalogue;
     const LoadReport report = folder.LoadCatalogue(catalogue);
@@ -235,19 +229,19 @@ void ListFolderTest::findings_data()
                                       "this line on were left out") +
                            backup};
     QTest::newRow("a weight that is a word")
-        << types << Header + "A\xB7\t5\r\nB\xB7\tmany\r\nC\xB7\t3\r\n"
+        << types << TypesHeader + "A\xB7\t5\r\nB\xB7\tmany\r\nC\xB7\t3\r\n"
         << 1 << LoadFinding{types, 3, badWeight.arg("B")};
     QTest::newRow("a weight out of range")
-        << types << Header + "A\xB7\t5\r\nB\xB7\t2147483648\r\nC\xB7\t3\r\n"
+        << types << TypesHeader + "A\xB7\t5\r\nB\xB7\t2147483648\r\nC\xB7\t3\r\n"
         << 1 << LoadFinding{types, 3, badWeight.arg("B")};
     QTest::newRow("a weight missing between names")
-        << types << Header + "A\xB7\t5\r\nOwl\267Eyes\xB7\r\nC\xB7\t3\r\n"
+        << types << TypesHeader + "A\xB7\t5\r\nOwl\267Eyes\xB7\r\nC\xB7\t3\r\n"
         << 1 << LoadFinding{types, 3, badWeight.arg("Owl Eyes")};
     QTest::newRow("early 0x1A in the types")
-        << types << Header + "A\xB7\t5\r\nB\xB7\t6\r\n\032C\xB7\t7\r\n"
+        << types << TypesHeader + "A\xB7\t5\r\nB\xB7\t6\r\n\032C\xB7\t7\r\n"
         << 2 << LoadFinding{types, 4, cut + backup};
     QTest::newRow("0x1A between name and weight")
-        << types << Header + "A\xB7\t5\r\nB\xB7\t\0326\r\n"
+        << types << TypesHeader + "A\xB7\t5\r\nB\xB7\t\0326\r\n"
         << 1 << LoadFinding{types, 3, cut + backup};
 }
 
@@ -259,7 +253,7 @@ void ListFolderTest::findings()
     QFETCH(LoadFinding, finding);
 
     QTemporaryDir dir;
-    WriteFile(dir.filePath(file), bytes);
+    QVERIFY(WriteAll(dir.filePath(file), bytes));
     ListFolder folder(dir.path());
     Catalogue catalogue;
     const LoadReport report = folder.LoadCatalogue(catalogue);
@@ -275,7 +269,8 @@ void ListFolderTest::findings()
 void ListFolderTest::fillsFromCurrentCount()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("Odors.pot")), "sweet\xB7\r\nsour\xB7\r\nburnt\xB7\r\n");
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Odors.pot")),
+                     "sweet\xB7\r\nsour\xB7\r\nburnt\xB7\r\n"));
     Catalogue catalogue;
     catalogue.Counts[OdorList] = 98;
     ListFolder folder(dir.path());
@@ -314,7 +309,7 @@ void ListFolderTest::unreadableFiles()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Colors.pot/inside")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Types.pot/inside")));
-    WriteFile(dir.filePath(QStringLiteral("Odors.pot")), "sweet\xB7\r\n");
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Odors.pot")), "sweet\xB7\r\n"));
     ListFolder folder(dir.path());
     Catalogue catalogue;
     const LoadReport report = folder.LoadCatalogue(catalogue);
@@ -359,7 +354,8 @@ void ListFolderTest::saveRoundTrip()
     const Text bytes = ReadFile(dir.filePath(QStringLiteral("Types.pot")));
     QCOMPARE(bytes, TypesFileBytes(catalogue));
     QVERIFY(bytes.startsWith(
-        Header + "Mending\xB7\t120\r\nSky\xB7Walking\xB7\t0\r\ntwo|lines\267\t-5\r\n\xB7\t7\r\n"));
+        TypesHeader +
+        "Mending\xB7\t120\r\nSky\xB7Walking\xB7\t0\r\ntwo|lines\267\t-5\r\n\xB7\t7\r\n"));
     QVERIFY(bytes.endsWith("\t2147483647\r\n"));
 
     Catalogue loaded;
@@ -371,23 +367,24 @@ void ListFolderTest::saveRoundTrip()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Types.pot.bak"))));
 
     // Signs and leading zeros are read as values and written plainly.
-    WriteFile(dir.filePath(QStringLiteral("Types.pot")), Header + "A\xB7\t+0012\r\nB\xB7\t-007");
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Types.pot")),
+                     TypesHeader + "A\xB7\t+0012\r\nB\xB7\t-007"));
     Catalogue signs;
     ListFolder third(dir.path());
     QVERIFY(third.LoadCatalogue(signs).clean());
     QVERIFY(third.SaveTypes(signs).ok);
     QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))),
-             Header + "A\xB7\t12\r\nB\xB7\t-7\r\n");
+             TypesHeader + "A\xB7\t12\r\nB\xB7\t-7\r\n");
 }
 
 void ListFolderTest::saveWithoutTypes()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("Types.pot")), TypeLines(3));
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Types.pot")), TypeLines(3)));
     ListFolder folder(dir.path());
     QVERIFY(folder.SaveTypes(Catalogue{}).ok);
-    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), Header);
-    QCOMPARE(Header.size(), 15);
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), TypesHeader);
+    QCOMPARE(TypesHeader.size(), 15);
 }
 
 void ListFolderTest::mendedBytesKeepLaterTypes()
@@ -431,7 +428,7 @@ void ListFolderTest::failedSaveLeavesOldFile()
     const QString listDir = dir.filePath(QStringLiteral("lists"));
     if (folderInPlace) {
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("lists")));
-        WriteFile(listDir + QStringLiteral("/Types.pot"), TypeLines(2));
+        QVERIFY(WriteAll(listDir + QStringLiteral("/Types.pot"), TypeLines(2)));
     }
     ListFolder folder(listDir);
     Catalogue catalogue;
@@ -441,7 +438,7 @@ void ListFolderTest::failedSaveLeavesOldFile()
     if (folderInPlace) {
         QVERIFY(QFile::remove(listDir + QStringLiteral("/Types.pot")));
         QVERIFY(QDir(listDir).mkpath(QStringLiteral("Types.pot")));
-        WriteFile(listDir + QStringLiteral("/Types.pot/keep"), "old");
+        QVERIFY(WriteAll(listDir + QStringLiteral("/Types.pot/keep"), "old"));
     }
 
     const SaveResult saved = folder.SaveTypes(catalogue);
@@ -478,8 +475,8 @@ void ListFolderTest::backupRule()
     QTemporaryDir dir;
     const QString types = dir.filePath(QStringLiteral("Types.pot"));
     const QString bak = dir.filePath(QStringLiteral("Types.pot.bak"));
-    WriteFile(types, bytes);
-    WriteFile(bak, "an older backup");
+    QVERIFY(WriteAll(types, bytes));
+    QVERIFY(WriteAll(bak, "an older backup"));
 
     ListFolder folder(dir.path());
     Catalogue catalogue;

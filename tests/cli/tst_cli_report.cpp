@@ -2,6 +2,7 @@
 #include "ListFolder.h"
 #include "Random.h"
 #include "Report.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace vialwright;
+using namespace testfiles;
 
 namespace {
 
@@ -29,23 +31,17 @@ Run RunReport(const QStringList& arguments, const QString& workingDirectory)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // Lists with bytes whose UTF-8 forms differ in length: 0xE9 (two bytes), 0x80 and 0x9F (three),
 // 0x81, which Windows-1252 leaves undefined.
 void WriteOwnLists(const QString& folder)
 {
-    WriteFile(folder + "/Colors.pot", "caf\xE9\r\n\x80uro\r\nplain\r\n");
-    WriteFile(folder + "/Odors.pot", "\x81odd\r\nsweet\r\n");
-    WriteFile(folder + "/Appearances.pot", "bubbling\r\n\x9F\r\nstill\r\n");
-    WriteFile(folder + "/Translucencies.pot", "cloudy\r\nclear\r\n");
-    WriteFile(folder + "/Types.pot",
-              "Name\xB7\tWeight\xB7\r\nEl\xE9xir\t5\r\nSleep\t3\r\nRare\t-1\r\nLore\t2\r\n");
+    QVERIFY(WriteAll(folder + "/Colors.pot", "caf\xE9\r\n\x80uro\r\nplain\r\n"));
+    QVERIFY(WriteAll(folder + "/Odors.pot", "\x81odd\r\nsweet\r\n"));
+    QVERIFY(WriteAll(folder + "/Appearances.pot", "bubbling\r\n\x9F\r\nstill\r\n"));
+    QVERIFY(WriteAll(folder + "/Translucencies.pot", "cloudy\r\nclear\r\n"));
+    QVERIFY(
+        WriteAll(folder + "/Types.pot",
+                 "Name\xB7\tWeight\xB7\r\nEl\xE9xir\t5\r\nSleep\t3\r\nRare\t-1\r\nLore\t2\r\n"));
 }
 
 // The same batch through the library, as the window would make it.
@@ -109,7 +105,7 @@ void CliReportTest::argumentErrors()
     QFETCH(QString, named);
 
     QVERIFY(m_dir.isValid());
-    WriteFile(m_dir.filePath("a-file"), "x");
+    QVERIFY(WriteAll(m_dir.filePath("a-file"), "x"));
     const Run run = RunReport(arguments, m_dir.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
@@ -187,8 +183,8 @@ void CliReportTest::loadProblemsAreWarnings()
 {
     const QTemporaryDir lists;
     QVERIFY(lists.isValid());
-    WriteFile(lists.filePath("Types.pot"),
-              "Name\xB7\tWeight\xB7\r\nGood\t5\r\nBad\tx\r\nMore\t3\r\n");
+    QVERIFY(WriteAll(lists.filePath("Types.pot"),
+                     "Name\xB7\tWeight\xB7\r\nGood\t5\r\nBad\tx\r\nMore\t3\r\n"));
     const Run run = RunReport({"--dir", lists.path(), "--seed", "8", "--count", "4"}, m_dir.path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains("warning") && run.err.contains("Types.pot"), run.err.constData());

@@ -10,6 +10,7 @@
 #include "Random.h"
 #include "Report.h"
 #include "ReportBox.h"
+#include "TestFiles.h"
 #include "UpDown.h"
 
 #include <QAbstractButton>
@@ -29,33 +30,11 @@
 #include <memory>
 
 using namespace vialwright;
+using namespace testfiles;
 
 namespace {
 
 constexpr quint32 Seed = 20240229;
-
-// Bytes of one list file entry as the program writes them: spaces as middle dots, a closing
-// middle dot and a line end.
-QByteArray Entry(const QByteArray& text)
-{
-    QByteArray bytes = text;
-    bytes.replace(' ', '\xB7');
-    return bytes + "\xB7\r\n";
-}
-
-QByteArray TypesFile(const QList<QPair<QByteArray, int>>& types)
-{
-    QByteArray bytes = "Name\xB7\tWeight\xB7\r\n";
-    for (const auto& [name, weight] : types)
-        bytes += name + "\xB7\t" + QByteArray::number(weight) + "\r\n";
-    return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The list folders the tests use. Missing files mean the built-in lists.
 enum class Lists
@@ -70,7 +49,7 @@ enum class Lists
 bool PrepareFolder(const QString& folder, Lists lists)
 {
     const auto write = [&](int list, const QByteArray& bytes) {
-        return WriteFile(folder + u'/' + QLatin1String(ListFileNames[list]), bytes);
+        return WriteAll(folder + u'/' + QLatin1String(ListFileNames[list]), bytes);
     };
     switch (lists) {
     case Lists::BuiltIn:
@@ -82,15 +61,15 @@ bool PrepareFolder(const QString& folder, Lists lists)
         }
         return true;
     case Lists::NoTypes:
-        return write(TypeList, TypesFile({}));
+        return write(TypeList, TypesFile({}, {}));
     case Lists::Short:
     case Lists::LongColor: {
-        const QByteArray colors =
-            lists == Lists::Short ? Entry("red") + Entry("blue") : Entry(QByteArray(240, 'r'));
-        return write(ColorList, colors) && write(OdorList, Entry("sweet")) &&
-               write(AppearanceList, Entry("bubbling")) &&
-               write(TranslucencyList, Entry("cloudy")) &&
-               write(TypeList, TypesFile({{"Heal", 3}, {"Mend", 1}}));
+        const QByteArray colors = lists == Lists::Short ? ListEntry("red") + ListEntry("blue")
+                                                        : ListEntry(QByteArray(240, 'r'));
+        return write(ColorList, colors) && write(OdorList, ListEntry("sweet")) &&
+               write(AppearanceList, ListEntry("bubbling")) &&
+               write(TranslucencyList, ListEntry("cloudy")) &&
+               write(TypeList, TypesFile({"Heal", "Mend"}, {3, 1}));
     }
     }
     return false;

@@ -9,6 +9,7 @@
 #include "Report.h"
 #include "ReportBox.h"
 #include "StringGrid.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,23 +23,9 @@
 #include <memory>
 
 using namespace vialwright;
+using namespace testfiles;
 
 namespace {
-
-const QByteArray Header = QByteArrayLiteral("Name\xB7\tWeight\xB7\r\n");
-
-// "Types.pot" as it must be written: each name with its spaces as middle dots, a closing
-// middle dot, a tab, the weight and a line end.
-QByteArray TypesFile(const QByteArrayList& names, const QList<qint32>& weights)
-{
-    QByteArray bytes = Header;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        QByteArray name = names[i];
-        name.replace(' ', '\xB7');
-        bytes += name + "\xB7\t" + QByteArray::number(weights[i]) + "\r\n";
-    }
-    return bytes;
-}
 
 const QByteArrayList StartNames = {"Fire", "Ice", "Mud"};
 const QList<qint32> StartWeights = {10, 20, 5};
@@ -403,7 +390,7 @@ void TypeGridWindowTest::statesOnlyCodeMakes()
 
 void TypeGridWindowTest::emptyCatalogue()
 {
-    writeLists(Header);
+    writeLists(TypesHeader);
     open();
     StringGrid* grid = m_form->TypeGrid;
     QCOMPARE(grid->rowCount(), 1);
@@ -429,7 +416,7 @@ void TypeGridWindowTest::emptyCatalogue()
     QVERIFY(m_dialogs.errors.isEmpty());
 
     m_form->close();
-    QCOMPARE(savedTypes(), Header + "First\xB7\t1\r\n");
+    QCOMPARE(savedTypes(), TypesHeader + "First\xB7\t1\r\n");
 }
 
 void TypeGridWindowTest::fullListTakesNoMore()
@@ -469,7 +456,7 @@ void TypeGridWindowTest::fullListTakesNoMore()
 
 void TypeGridWindowTest::namesAreWindows1252()
 {
-    writeLists(Header + "Ros\xE9\xB7\t3\r\n\x80uro\xB7\t4\r\n");
+    writeLists(TypesHeader + "Ros\xE9\xB7\t3\r\n\x80uro\xB7\t4\r\n");
     open();
     StringGrid* grid = m_form->TypeGrid;
     QCOMPARE(grid->cell(0, 1), QStringLiteral("Rosé"));
@@ -489,7 +476,7 @@ void TypeGridWindowTest::namesAreWindows1252()
     QCOMPARE(grid->cell(0, 2), QStringLiteral("€uro™"));
 
     m_form->close();
-    QCOMPARE(savedTypes(), Header + "Ros\xE9\xFC?!\xB7\t3\r\n\x80uro\x99\xB7\t4\r\n");
+    QCOMPARE(savedTypes(), TypesHeader + "Ros\xE9\xFC?!\xB7\t3\r\n\x80uro\x99\xB7\t4\r\n");
 }
 
 void TypeGridWindowTest::generateUsesTheChangedWeight()
