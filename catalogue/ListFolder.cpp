@@ -2,12 +2,15 @@
 
 #include "Ansi.h"
 #include "Functions.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace vialwright {
@@ -30,24 +33,52 @@ namespace {
     return TextInStream::openFile(QStringLiteral(":/lists/") + file);
 }
 
+// The most bytes of a text that a finding quotes, so that a huge token cannot flood the box.
+constexpr qsizetype QuotedBytes = 60;
+
+[[nodiscard]] QString Shown(const Text& text)
+{
+    if (text.size() <= QuotedBytes)
+        return DecodeAnsi(text);
+    return DecodeAnsi(text.first(QuotedBytes)) + QStringLiteral("...");
+}
+
 [[nodiscard]] TextInStream OpenList(const QString& path, const QString& file, LoadReport& report)
 {
-    TextInStream stream = TextInStream::openFile(path);
-    if (stream.isOpen())
-        return stream;
-    if (!QFileInfo::exists(path)) {
+    FileRead read = ReadRegularFile(path);
+    QString problem;
+    switch (read.check.kind) {
+    case FileCheck::Kind::Regular:
+        if (!read.tooLarge)
+            return TextInStream(std::move(read.bytes));
+        problem = QStringLiteral("is larger than %1 MiB, far more than a list of at most %2 "
+                                 "entries needs, and was not read; its list stays empty")
+                      .arg(ListFileByteLimit / (1024 * 1024))
+                      .arg(ListCapacity);
+        break;
+    case FileCheck::Kind::Missing:
         // First start in an empty folder: our own list stands in, without a word.
         report.builtInUsed.append(file);
         return OpenBuiltIn(file);
+    case FileCheck::Kind::NotRegular:
+        problem = QStringLiteral("is not a regular file (%1); its list stays empty")
+                      .arg(read.check.detail);
+        break;
+    case FileCheck::Kind::Unreadable:
+        problem =
+            QStringLiteral("cannot be read (%1); its list stays empty").arg(read.check.detail);
+        break;
     }
-    report.findings.append(
-        {file, 0,
-         QStringLiteral("cannot be read (%1); its list stays empty").arg(stream.openError())});
-    return stream;
+    report.findings.append({file, 0, problem});
+    return TextInStream::notOpened(problem);
 }
 
+// Hands the bytes of a file over one piece at a time: false when there are no more, with the
+// reason set when that is because of an error.
+using ChunkSource = std::function<bool(QByteArrayView& chunk, QString& error)>;
+
 // Writes bytes so that the target is either its old self or all of the new bytes.
-[[nodiscard]] SaveResult WriteAtomically(const QString& path, const QByteArray& bytes)
+[[nodiscard]] SaveResult WriteAtomically(const QString& path, const ChunkSource& source)
 {
     // Unbuffered, so that every write reaches the file here and a short one is seen: a
     // buffered write fails only inside commit(), whose flush error this Qt does not check,
@@ -55,23 +86,61 @@ namespace {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
-    // A short write says nothing about why; writing the rest again fails with the reason.
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return {false, reason};
+    QByteArrayView chunk;
+    QString error;
+    while (source(chunk, error)) {
+        // A short write says nothing about why; writing the rest again fails with the reason.
+        for (qsizetype done = 0; done < chunk.size();) {
+            const qint64 written = file.write(chunk.constData() + done, chunk.size() - done);
+            if (written <= 0) {
+                const QString reason = file.errorString();
+                file.cancelWriting();
+                return {false, reason};
+            }
+            done += written;
         }
-        done += written;
+    }
+    if (!error.isEmpty()) {
+        file.cancelWriting();
+        return {false, error};
     }
     if (!file.commit())
         return {false, file.errorString()};
     return {true, QString()};
 }
 
-// Copies the file as it is now to "<file>.bak", replacing an older copy. A file that is gone
-// has nothing to keep.
+[[nodiscard]] SaveResult WriteAtomically(const QString& path, const QByteArray& bytes)
+{
+    bool given = false;
+    return WriteAtomically(path, [&](QByteArrayView& chunk, QString&) {
+        chunk = bytes;
+        return !std::exchange(given, true);
+    });
+}
+
+// Writing through anything but a regular file would feed a pipe, fill a device or create the
+// file a dangling link points to, and a rename over it would put a file where the user keeps
+// something else: such a target is left alone, with the reason.
+[[nodiscard]] QString RefusedTarget(const QString& path)
+{
+    const FileCheck target = CheckFile(path);
+    const QString name = QFileInfo(path).fileName();
+    switch (target.kind) {
+    case FileCheck::Kind::Regular:
+    case FileCheck::Kind::Missing:
+        return QString();
+    case FileCheck::Kind::NotRegular:
+        return QStringLiteral("%1 is not a regular file (%2), so it was not written")
+            .arg(name, target.detail);
+    case FileCheck::Kind::Unreadable:
+        return QStringLiteral("%1 cannot be read (%2), so it was not written")
+            .arg(name, target.detail);
+    }
+    return QString();
+}
+
+// Copies the file as it is now to "<file>.bak", replacing an older copy, a piece at a time
+// (the file may be too large to be read whole). A file that is gone has nothing to keep.
 [[nodiscard]] SaveResult KeepBackup(const QString& path)
 {
     const QString backupPath = path + QStringLiteral(".bak");
@@ -79,17 +148,28 @@ namespace {
         return SaveResult{false, QStringLiteral("could not keep the old file as %1 (%2)")
                                      .arg(QFileInfo(backupPath).fileName(), reason)};
     };
-    QFile old(path);
-    if (!old.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path))
-            return {true, QString()};
-        return failed(old.errorString());
+    if (const QString refused = RefusedTarget(backupPath); !refused.isEmpty())
+        return failed(refused);
+    RegularFile old(path);
+    switch (old.check().kind) {
+    case FileCheck::Kind::Regular:
+        break;
+    case FileCheck::Kind::Missing:
+        return {true, QString()};
+    case FileCheck::Kind::NotRegular:
+        return failed(QStringLiteral("it is not a regular file (%1)").arg(old.check().detail));
+    case FileCheck::Kind::Unreadable:
+        return failed(old.check().detail);
     }
-    const QByteArray bytes = old.readAll();
-    if (old.error() != QFileDevice::NoError)
-        return failed(old.errorString());
-    old.close();
-    const SaveResult written = WriteAtomically(backupPath, bytes);
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    const SaveResult written =
+        WriteAtomically(backupPath, [&](QByteArrayView& chunk, QString& error) {
+            const qint64 got = old.read(buffer.data(), buffer.size());
+            if (got < 0)
+                error = old.errorString();
+            chunk = QByteArrayView(buffer.constData(), qMax(got, qint64(0)));
+            return got > 0;
+        });
     return written.ok ? written : failed(written.error);
 }
 
@@ -134,6 +214,8 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
 SaveResult ListFolder::SaveTypes(const Catalogue& catalogue)
 {
     const QString path = filePath(TypeList);
+    if (const QString refused = RefusedTarget(path); !refused.isEmpty())
+        return {false, refused};
     if (m_backupPending) {
         const SaveResult backup = KeepBackup(path);
         if (!backup.ok)
@@ -177,10 +259,32 @@ bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& fi
 {
     auto& names = catalogue.Lists[TypeList];
     qint32& count = catalogue.Counts[TypeList];
+    bool inFull = true;
 
-    Text header;
-    ReadToken(header, stream);
-    ReadToken(header, stream);
+    // The first two tokens are the header whatever they hold; when they are not the header,
+    // they were a type, and the next save would drop it for good.
+    stream.skipWhitespace();
+    const int headerLine = stream.line();
+    Text header[2];
+    QStringList skipped;
+    bool isHeader = true;
+    for (int i = 0; i < 2; ++i) {
+        ReadToken(header[i], stream);
+        if (stream.fail())
+            break;
+        skipped.append(QStringLiteral("\"%1\"").arg(Shown(header[i])));
+        isHeader = isHeader && header[i] == (i == 0 ? "Name" : "Weight");
+    }
+    if (!isHeader) {
+        const QString verb = skipped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were");
+        report.findings.append(
+            {file, headerLine,
+             WithBackup(QStringLiteral("the file does not begin with the header \"Name\" "
+                                       "\"Weight\"; %1 %2 skipped as the header")
+                            .arg(skipped.join(QLatin1Char(' ')), verb),
+                        file)});
+        inFull = false;
+    }
 
     while (!stream.eof() && !stream.fail()) {
         stream.skipWhitespace();
@@ -201,18 +305,33 @@ bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& fi
         ReadToken(names[count], stream);
         if (stream.fail())
             break;
+        // The weight is the whole next token: digits that run into other bytes ("1e5", "5x")
+        // are no weight, or the rest would be taken for the next name.
+        stream.skipWhitespace();
+        const Text weightToken = stream.peekToken(QuotedBytes + 1);
         qint32 weight = 0;
-        if (!stream.readInteger(weight)) {
-            const QString name = DecodeAnsi(names[count]);
+        const bool read = stream.readInteger(weight);
+        const int next = read ? stream.peek() : -1;
+        if (!read || (next >= 0 && !IsListWhitespace(static_cast<unsigned char>(next)))) {
+            const QString name = Shown(names[count]);
             names[count] = Text();
-            if (stream.eof())
-                break; // a last name without a weight is no potion type
+            if (weightToken.isEmpty()) {
+                if (stream.cutBySubstitute())
+                    break; // what was cut off is the finding
+                report.findings.append(
+                    {file, line,
+                     WithBackup(QStringLiteral("the last type, \"%1\", has no weight and was "
+                                               "left out")
+                                    .arg(name),
+                                file)});
+                return false;
+            }
             report.findings.append(
                 {file, line,
-                 WithBackup(QStringLiteral("the weight of \"%1\" is not a whole number from "
-                                           "-2147483648 to 2147483647; the types from this line "
-                                           "on were left out")
-                                .arg(name),
+                 WithBackup(QStringLiteral("the weight of \"%1\" is \"%2\", not a whole number "
+                                           "from -2147483648 to 2147483647; the types from this "
+                                           "line on were left out")
+                                .arg(name, Shown(weightToken)),
                             file)});
             return false;
         }
@@ -225,7 +344,7 @@ bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& fi
         report.findings.append({file, stream.line(), WithBackup(CutBySubstitute(), file)});
         return false;
     }
-    return true;
+    return inFull;
 }
 
 QByteArray TypesFileBytes(const Catalogue& catalogue)

@@ -47,12 +47,15 @@ public:
     [[nodiscard]] QString path() const { return m_path; }
     [[nodiscard]] QString filePath(int list) const;
 
-    // Reads the five files into the catalogue, from each list's current count onward.
-    // Loading shows nothing; what it found wrong comes back as data.
+    // Reads the five files into the catalogue, from each list's current count onward. Only
+    // regular files of at most ListFileByteLimit bytes are read; only a file that is not
+    // there at all is replaced by its built-in list. Loading shows nothing; what it found
+    // wrong comes back as data.
     [[nodiscard]] LoadReport LoadCatalogue(Catalogue& catalogue);
 
     // Rewrites "Types.pot" atomically: the old file stays whole unless every byte of the new
-    // one was written. When the last load did not read "Types.pot" in full (or could not read
+    // one was written. Anything but a regular file (or a link to one) in its place is refused
+    // and left as it is. When the last load did not read "Types.pot" in full (or could not read
     // it at all), the first save keeps the old file as "Types.pot.bak" first, replacing an
     // older copy; when that copy cannot be made, nothing is written and the reason returned.
     [[nodiscard]] SaveResult SaveTypes(const Catalogue& catalogue);
@@ -67,7 +70,7 @@ private:
 void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
                        LoadReport& report);
 // Reads "Types.pot" from a stream into list 4 and Weights. Returns whether the file was read
-// in full (nothing left out, no bad weight, no early end).
+// in full (a true header, nothing left out, no bad or missing weight, no early end).
 bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
                    LoadReport& report);
 // The exact bytes SaveTypes writes.

@@ -1,5 +1,7 @@
 #include "TextStreams.h"
 
+#include "Functions.h"
+
 #include <QFile>
 
 namespace vialwright {
@@ -27,10 +29,15 @@ TextInStream TextInStream::openFile(const QString& path)
         if (file.error() == QFileDevice::NoError)
             return TextInStream(std::move(bytes));
     }
+    return notOpened(file.errorString());
+}
+
+TextInStream TextInStream::notOpened(QString reason)
+{
     TextInStream failed;
     failed.m_open = false;
     failed.m_fail = true;
-    failed.m_openError = file.errorString();
+    failed.m_openError = std::move(reason);
     return failed;
 }
 
@@ -69,38 +76,48 @@ void TextInStream::skipWhitespace()
         get();
 }
 
+Text TextInStream::peekToken(qsizetype maxBytes) const
+{
+    Text token;
+    if (m_fail)
+        return token;
+    for (qsizetype pos = m_pos; pos < m_end && token.size() < maxBytes; ++pos) {
+        const char c = m_data.at(pos);
+        if (c == '\r')
+            continue;
+        if (IsListWhitespace(static_cast<unsigned char>(c)))
+            break;
+        token.append(c);
+    }
+    return token;
+}
+
 bool TextInStream::readInteger(qint32& value)
 {
     if (m_fail)
         return false;
     skipWhitespace();
+    // The stream decides where the field ends; its value is judged by the same conversion as a
+    // typed number, which knows no '+'.
+    Text field;
     int c = get();
-    bool negative = false;
     if (c == '+' || c == '-') {
-        negative = c == '-';
+        if (c == '-')
+            field.append('-');
         c = get();
     }
-    if (c < '0' || c > '9') {
-        // The byte that is not part of a number stays unread.
-        if (c >= 0)
-            unget();
-        m_fail = true;
-        return false;
-    }
-    // Gather every digit even past the range, so that the stream stops where the field ends.
-    constexpr qint64 Limit = qint64(1) << 31;
-    qint64 magnitude = 0;
-    for (; c >= '0' && c <= '9'; c = get()) {
-        if (magnitude <= Limit)
-            magnitude = magnitude * 10 + (c - '0');
-    }
+    // Every digit is taken even past the range, so that the stream stops where the field ends.
+    for (; c >= '0' && c <= '9'; c = get())
+        field.append(static_cast<char>(c));
+    // The byte that is not part of the number stays unread.
     if (c >= 0)
         unget();
-    if (magnitude > (negative ? Limit : Limit - 1)) {
+    const std::optional<qint32> read = TextToInteger(field);
+    if (!read) {
         m_fail = true;
         return false;
     }
-    value = static_cast<qint32>(negative ? -magnitude : magnitude);
+    value = *read;
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
     explicit TextInStream(QByteArray bytes);
     // Opens a file read-only. When it cannot be opened the stream starts failed.
     [[nodiscard]] static TextInStream openFile(const QString& path);
+    // A stream whose file could not be opened, for the reason given: it starts failed.
+    [[nodiscard]] static TextInStream notOpened(QString reason);
 
     [[nodiscard]] bool isOpen() const { return m_open; }
     [[nodiscard]] QString openError() const { return m_openError; }
@@ -39,10 +41,14 @@ public:
     // Consumes whitespace up to the next token byte or the end, without reporting end of file:
     // line() then tells where the next token starts.
     void skipWhitespace();
+    // The bytes of the token at the current position as they stand in the data (carriage
+    // returns dropped), at most maxBytes of them, without consuming anything.
+    [[nodiscard]] Text peekToken(qsizetype maxBytes) const;
 
     // The stream's own decimal integer field: skips whitespace, optional '+' or '-', one or more
     // digits, stops before the first non-digit. Sets fail() when no integer in the signed 32-bit
     // range could be read; sets eof() when the digits (or the whitespace) ran up to the end.
+    // The value is judged by TextToInteger, the conversion of typed texts.
     [[nodiscard]] bool readInteger(qint32& value);
 
 private:

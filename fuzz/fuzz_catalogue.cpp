@@ -85,6 +85,8 @@ void FuzzTypes(const Text& bytes)
     const int count = catalogue.Counts[TypeList];
     Check(count >= 0 && count <= ListCapacity);
     Check(inFull == report.clean());
+    // At most a wrong header and one reason why reading stopped.
+    Check(report.findings.size() <= 2);
 
     // Saving and loading again changes nothing, and a second save gives the same bytes.
     const Text saved = TypesFileBytes(catalogue);

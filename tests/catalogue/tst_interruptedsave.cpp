@@ -29,9 +29,27 @@ class InterruptedSaveTest : public QObject
     Q_OBJECT
 
 private slots:
+    void helperCataloguesAsWritten();
     void killedMidSaveLeavesWholeFile();
     void failedWriteLeavesOldFile();
+    void failedRenameLeavesOldFile();
+    void unsearchableFolderIsNoFirstStart();
 };
+
+void InterruptedSaveTest::helperCataloguesAsWritten()
+{
+    // The bytes that the other tests expect on disk, spelled out independently of the codec.
+    for (const bool second : {false, true}) {
+        const Catalogue catalogue = testing::SaveHelperCatalogue(second);
+        QByteArrayList names;
+        QList<qint32> weights;
+        for (int i = 0; i < catalogue.Counts[TypeList]; ++i) {
+            names.append(Text(second ? 120 : 200, second ? 'b' : 'a') + ' ' + Text::number(i));
+            weights.append(second ? -i : i * 1000);
+        }
+        QCOMPARE(TypesFileBytes(catalogue), TypesFile(names, weights));
+    }
+}
 
 void InterruptedSaveTest::killedMidSaveLeavesWholeFile()
 {
@@ -80,6 +98,57 @@ void InterruptedSaveTest::failedWriteLeavesOldFile()
     QCOMPARE(ReadFile(types), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Types.pot")});
+}
+
+void InterruptedSaveTest::failedRenameLeavesOldFile()
+{
+    QTemporaryDir dir;
+    const QString types = dir.filePath(QStringLiteral("Types.pot"));
+    const Text old = TypesFile({"Mending"}, {5});
+    QVERIFY(WriteAll(types, old));
+
+    QProcess child;
+    child.start(QStringLiteral(SAVE_HELPER), {QStringLiteral("busy"), dir.path()});
+    QVERIFY(child.waitForFinished(30000));
+    const QString said = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    if (child.exitCode() == 77)
+        QSKIP(
+            qPrintable(QStringLiteral("needs a mount namespace (root, or unshare -rm): ") + said));
+    // The save must say that it failed, even though every byte was written.
+    QVERIFY2(child.exitCode() == 0, qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("busy")), qPrintable(said));
+
+    QCOMPARE(ReadFile(types), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Types.pot")});
+}
+
+void InterruptedSaveTest::unsearchableFolderIsNoFirstStart()
+{
+    QTemporaryDir dir;
+    const QString lists = dir.filePath(QStringLiteral("lists"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("lists")));
+    QVERIFY(CopyDefaultLists(lists));
+    // For a user other than root; the helper drops root's rights, and then the temporary
+    // folder, open to its owner alone, cannot be searched either.
+    QVERIFY(QFile::setPermissions(lists, QFileDevice::Permissions()));
+
+    QProcess child;
+    child.start(QStringLiteral(SAVE_HELPER), {QStringLiteral("nobody"), lists});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(QFile::setPermissions(lists, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    QStringList expected;
+    for (const QString& file : ListFiles)
+        expected.append(file + QStringLiteral(": cannot be read (Permission denied); its list "
+                                              "stays empty"));
+    expected.append(QStringLiteral("built-in: "));
+    QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(InterruptedSaveTest)

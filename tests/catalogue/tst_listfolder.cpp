@@ -3,11 +3,20 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <limits>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace vialwright;
 using namespace testfiles;
@@ -45,6 +54,17 @@ namespace {
     return types;
 }
 
+[[nodiscard]] QByteArrayList Names(const Catalogue& catalogue)
+{
+    return Entries(catalogue, TypeList);
+}
+
+[[nodiscard]] QList<qint32> Weights(const Catalogue& catalogue)
+{
+    return QList<qint32>(catalogue.Weights.begin(),
+                         catalogue.Weights.begin() + catalogue.Counts[TypeList]);
+}
+
 void AddType(Catalogue& catalogue, const Text& name, qint32 weight)
 {
     const int i = catalogue.Counts[TypeList]++;
@@ -73,6 +93,91 @@ void AddType(Catalogue& catalogue, const Text& name, qint32 weight)
     return ReadFile(QStringLiteral(":/lists/") + QLatin1StringView(name));
 }
 
+#ifdef Q_OS_UNIX
+
+// Every entry of a folder with what it is and where a link leads, to see that nothing changed.
+[[nodiscard]] QStringList Listing(const QString& folder)
+{
+    QStringList listing;
+    const QDir dir(folder);
+    for (const QFileInfo& entry : dir.entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        listing.append(QStringLiteral("%1 %2 %3 %4")
+                           .arg(entry.fileName(), entry.isSymLink() ? "link" : "",
+                                entry.isDir()    ? "dir"
+                                : entry.isFile() ? "file"
+                                                 : "other",
+                                entry.symLinkTarget()));
+    }
+    return listing;
+}
+
+// Puts something that is not a plain file at path.
+[[nodiscard]] bool Place(const QString& thing, const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (thing == QStringLiteral("folder"))
+        return QDir().mkpath(path + QStringLiteral("/inside"));
+    if (thing == QStringLiteral("pipe"))
+        return ::mkfifo(native.constData(), 0600) == 0;
+    if (thing == QStringLiteral("zero"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (thing == QStringLiteral("urandom"))
+        return QFile::link(QStringLiteral("/dev/urandom"), path);
+    if (thing == QStringLiteral("dangling"))
+        return QFile::link(path + QStringLiteral(".gone"), path);
+    if (thing == QStringLiteral("loop"))
+        return ::symlink(native.constData(), native.constData()) == 0;
+    if (thing == QStringLiteral("through")) {
+        const QString file = path + QStringLiteral(".file");
+        return WriteAll(file, "red\xB7\r\n") &&
+               QFile::link(file + QStringLiteral("/Colors.pot"), path);
+    }
+    return false;
+}
+
+// Opens the write side of the given pipes after a few seconds, which ends a read that blocks
+// on one of them.
+class PipeUnblocker
+{
+public:
+    explicit PipeUnblocker(QStringList pipes)
+    {
+        if (pipes.isEmpty())
+            return;
+        m_thread = std::thread([this, pipes] {
+            for (int waited = 0; waited < 3000 && !m_stop; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!m_stop) {
+                for (const QString& pipe : pipes) {
+                    // Without a reader this fails at once and leaves the pipe alone.
+                    const int fd = ::open(QFile::encodeName(pipe).constData(),
+                                          O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    PipeUnblocker(const PipeUnblocker&) = delete;
+    PipeUnblocker& operator=(const PipeUnblocker&) = delete;
+    ~PipeUnblocker() { stop(); }
+
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+#endif
+
 } // namespace
 
 class ListFolderTest : public QObject
@@ -88,7 +193,10 @@ private slots:
     void findings();
     void fillsFromCurrentCount();
     void missingFilesUseBuiltInLists();
-    void unreadableFiles();
+    void notPlainFiles_data();
+    void notPlainFiles();
+    void linkToListFile();
+    void tooLargeFiles();
     void saveRoundTrip();
     void saveWithoutTypes();
     void mendedBytesKeepLaterTypes();
@@ -152,16 +260,10 @@ void ListFolderTest::typesCounting_data()
     QTest::newRow("header without line end") << Text("Name\xB7\tWeight\xB7") << PotionTypes{};
     QTest::newRow("empty file") << Text() << PotionTypes{};
     QTest::newRow("one token") << Text("Name\xB7") << PotionTypes{};
-    QTest::newRow("header, whatever it holds")
-        << Text("x y Mending\xB7\t5\r\n") << PotionTypes{{"Mending", 5}};
     QTest::newRow("as written") << TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n"
                                 << PotionTypes{{"Mending", 5}, {"Owl Eyes", 12}};
     QTest::newRow("last line without line end") << TypesHeader + "Mending\xB7\t5\r\nFading\xB7\t7"
                                                 << PotionTypes{{"Mending", 5}, {"Fading", 7}};
-    QTest::newRow("last name without weight") << TypesHeader + "Mending\xB7\t5\r\nFading\xB7\r\n"
-                                              << PotionTypes{{"Mending", 5}};
-    QTest::newRow("last name with a lone sign")
-        << TypesHeader + "Mending\xB7\t5\r\nFading\xB7\t-" << PotionTypes{{"Mending", 5}};
     QTest::newRow("plus sign and leading zeros")
         << TypesHeader + "A\xB7\t+0012\r\nB\xB7\t-007\r\nC\xB7\t000\r\n"
         << PotionTypes{{"A", 12}, {"B", -7}, {"C", 0}};
@@ -172,8 +274,7 @@ void ListFolderTest::typesCounting_data()
     QTest::newRow("blank lines and tabs between")
         << TypesHeader + "\r\n\r\nA\xB7\r\n\t 5 B\t\t6\r\n\r\n"
         << PotionTypes{{"A", 5}, {"B", 6}};
-    QTest::newRow("weight runs into the next name")
-        << TypesHeader + "A\xB7\t5B\xB7 6" << PotionTypes{{"A", 5}, {"B", 6}};
+    QTest::newRow("header words without dots") << Text("Name Weight\nA 5") << PotionTypes{{"A", 5}};
     QTest::newRow("exactly a hundred") << TypeLines(100) << [] {
         PotionTypes all;
         for (int i = 0; i < 100; ++i)
@@ -209,10 +310,15 @@ void ListFolderTest::findings_data()
     const QString cut =
         QStringLiteral("the data end at a byte 0x1A on this line; what follows it was left out");
     const QString backup = QStringLiteral("; the first save keeps the whole file as Types.pot.bak");
-    const QString badWeight = QStringLiteral("the weight of \"%1\" is not a whole number from "
-                                             "-2147483648 to 2147483647; the types from this "
-                                             "line on were left out") +
+    const QString badWeight = QStringLiteral("the weight of \"%1\" is \"%2\", not a whole number "
+                                             "from -2147483648 to 2147483647; the types from "
+                                             "this line on were left out") +
                               backup;
+    const QString noWeight =
+        QStringLiteral("the last type, \"%1\", has no weight and was left out") + backup;
+    const QString noHeader = QStringLiteral("the file does not begin with the header \"Name\" "
+                                            "\"Weight\"; %1 skipped as the header") +
+                             backup;
 
     QTest::newRow("more than a hundred entries")
         << colors << Lines(QStringLiteral("c"), 105) << 100
@@ -230,13 +336,46 @@ void ListFolderTest::findings_data()
                            backup};
     QTest::newRow("a weight that is a word")
         << types << TypesHeader + "A\xB7\t5\r\nB\xB7\tmany\r\nC\xB7\t3\r\n"
-        << 1 << LoadFinding{types, 3, badWeight.arg("B")};
+        << 1 << LoadFinding{types, 3, badWeight.arg("B", "many")};
     QTest::newRow("a weight out of range")
         << types << TypesHeader + "A\xB7\t5\r\nB\xB7\t2147483648\r\nC\xB7\t3\r\n"
-        << 1 << LoadFinding{types, 3, badWeight.arg("B")};
+        << 1 << LoadFinding{types, 3, badWeight.arg("B", "2147483648")};
     QTest::newRow("a weight missing between names")
         << types << TypesHeader + "A\xB7\t5\r\nOwl\267Eyes\xB7\r\nC\xB7\t3\r\n"
-        << 1 << LoadFinding{types, 3, badWeight.arg("Owl Eyes")};
+        << 1 << LoadFinding{types, 3, badWeight.arg("Owl Eyes", u"C\u00B7")};
+    // Digits that run into other bytes are no weight; the message quotes the whole token.
+    for (const char* weight : {"1e5", "5x", "5.5", "0x10", "12\xB7"}) {
+        QTest::addRow("the weight %s", weight)
+            << types << TypesHeader + "A\xB7\t" + weight + "\r\nB\xB7\t3\r\n"
+            << 0 << LoadFinding{types, 2, badWeight.arg("A", QString::fromLatin1(weight))};
+    }
+    QTest::newRow("a weight that runs into the next name")
+        << types << TypesHeader + "A\xB7\t7\r\nB\xB7\t5C\xB7 6" << 1
+        << LoadFinding{types, 3, badWeight.arg("B", u"5C\u00B7")};
+    QTest::newRow("a huge weight is quoted in part")
+        << types << TypesHeader + "A\xB7\t" + Text(5000, '7') << 0
+        << LoadFinding{types, 2, badWeight.arg("A", QString(60, u'7') + QStringLiteral("..."))};
+    QTest::newRow("a lone sign as the last weight")
+        << types << TypesHeader + "Mending\xB7\t5\r\nFading\xB7\t-" << 1
+        << LoadFinding{types, 3, badWeight.arg("Fading", "-")};
+    QTest::newRow("last name without weight")
+        << types << TypesHeader + "Mending\xB7\t5\r\nBeta\xB7\t\r\n"
+        << 1 << LoadFinding{types, 3, noWeight.arg("Beta")};
+    QTest::newRow("last name without weight or line end")
+        << types << TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7" << 1
+        << LoadFinding{types, 3, noWeight.arg("Owl Eyes")};
+    QTest::newRow("no header line")
+        << types << Text("Healing\xB7\t5\r\nMending\xB7\t3\r\n") << 1
+        << LoadFinding{types, 1, noHeader.arg("\"Healing\" \"5\" were")};
+    QTest::newRow("another header, after blank lines")
+        << types << Text("\r\n\r\nx y Mending\xB7\t5\r\n") << 1
+        << LoadFinding{types, 3, noHeader.arg("\"x\" \"y\" were")};
+    QTest::newRow("the header's words swapped")
+        << types << Text("Weight\xB7\tName\xB7\r\n") << 0
+        << LoadFinding{types, 1, noHeader.arg("\"Weight\" \"Name\" were")};
+    QTest::newRow("one word that is no header")
+        << types << Text("Healing\xB7") << 0
+        << LoadFinding{types, 1, noHeader.arg("\"Healing\" was")};
     QTest::newRow("early 0x1A in the types")
         << types << TypesHeader + "A\xB7\t5\r\nB\xB7\t6\r\n\032C\xB7\t7\r\n"
         << 2 << LoadFinding{types, 4, cut + backup};
@@ -304,36 +443,150 @@ void ListFolderTest::missingFilesUseBuiltInLists()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Colors.pot"))));
 }
 
-void ListFolderTest::unreadableFiles()
+void ListFolderTest::notPlainFiles_data()
 {
+    QTest::addColumn<QString>("thing");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("refusal");
+
+    const auto add = [](const char* name, const char* thing, const QString& kind) {
+        QTest::newRow(name)
+            << QString::fromLatin1(thing)
+            << QStringLiteral("is not a regular file (%1); its list stays empty").arg(kind)
+            << QStringLiteral("Types.pot is not a regular file (%1), so it was "
+                              "not written")
+                   .arg(kind);
+    };
+    add("a folder", "folder", QStringLiteral("a folder"));
+    add("a named pipe", "pipe", QStringLiteral("a named pipe"));
+    add("a link to /dev/zero", "zero", QStringLiteral("a character device"));
+    add("a link to /dev/urandom", "urandom", QStringLiteral("a character device"));
+
+    const auto unreadable = [](const char* name, const char* thing, const QString& reason) {
+        QTest::newRow(name)
+            << QString::fromLatin1(thing)
+            << QStringLiteral("cannot be read (%1); its list stays empty").arg(reason)
+            << QStringLiteral("Types.pot cannot be read (%1), so it was not written").arg(reason);
+    };
+    unreadable("a link to nothing", "dangling",
+               QStringLiteral("a symbolic link to nothing: No such file or directory"));
+    unreadable("a link to itself", "loop", QStringLiteral("Too many levels of symbolic links"));
+    unreadable("a link through a file", "through", QStringLiteral("Not a directory"));
+}
+
+// Whatever stands in place of a list file, loading ends at once, tells what it found and
+// leaves the list empty; a "Types.pot" of that kind is never written to or replaced.
+void ListFolderTest::notPlainFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("pipes, devices and symbolic links are made with POSIX calls");
+#else
+    QFETCH(QString, thing);
+    QFETCH(QString, problem);
+    QFETCH(QString, refusal);
+
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Colors.pot/inside")));
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Types.pot/inside")));
     QVERIFY(WriteAll(dir.filePath(QStringLiteral("Odors.pot")), "sweet\xB7\r\n"));
+    const QStringList places = {dir.filePath(QStringLiteral("Colors.pot")),
+                                dir.filePath(QStringLiteral("Types.pot"))};
+    for (const QString& place : places)
+        QVERIFY2(Place(thing, place), qPrintable(place));
+    const QStringList before = Listing(dir.path());
+
+    // A reader that blocks on a pipe is set free after a while, so that the test fails
+    // instead of hanging.
+    PipeUnblocker unblocker(thing == QStringLiteral("pipe") ? places : QStringList());
+    QElapsedTimer timer;
+    timer.start();
     ListFolder folder(dir.path());
     Catalogue catalogue;
     const LoadReport report = folder.LoadCatalogue(catalogue);
+    const qint64 took = timer.elapsed();
+    unblocker.stop();
+    QVERIFY2(took < 2000, qPrintable(QStringLiteral("loading took %1 ms").arg(took)));
 
     QCOMPARE(report.findings.size(), 2);
-    for (const LoadFinding& finding : report.findings) {
-        QCOMPARE(finding.line, 0);
-        QVERIFY2(finding.problem.startsWith(QStringLiteral("cannot be read (")),
-                 qPrintable(finding.problem));
-        QVERIFY2(finding.problem.endsWith(QStringLiteral("); its list stays empty")),
-                 qPrintable(finding.problem));
-    }
     QCOMPARE(report.findings[0].file, QStringLiteral("Colors.pot"));
     QCOMPARE(report.findings[1].file, QStringLiteral("Types.pot"));
+    for (const LoadFinding& finding : report.findings) {
+        QCOMPARE(finding.line, 0);
+        QCOMPARE(finding.problem, problem);
+    }
     QCOMPARE(report.builtInUsed, QStringList({"Appearances.pot", "Translucencies.pot"}));
     QCOMPARE(catalogue.Counts[ColorList], 0);
     QCOMPARE(catalogue.Counts[TypeList], 0);
     QCOMPARE(Entries(catalogue, OdorList), QByteArrayList{"sweet"});
 
-    // An unread "Types.pot" is never replaced by the empty list.
     const SaveResult saved = folder.SaveTypes(catalogue);
     QVERIFY(!saved.ok);
-    QVERIFY(!saved.error.isEmpty());
-    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Types.pot/inside"))).isDir());
+    QCOMPARE(saved.error, refusal);
+    QCOMPARE(Listing(dir.path()), before);
+#endif
+}
+
+void ListFolderTest::linkToListFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links are made with POSIX calls");
+#else
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real")));
+    const QString realTypes = dir.filePath(QStringLiteral("real/Types.pot"));
+    QVERIFY(WriteAll(realTypes, TypesHeader + "Mending\xB7\t5\r\n"));
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("real/Colors.pot")), "red\xB7\r\n"));
+    QVERIFY(
+        QFile::link(QStringLiteral("real/Types.pot"), dir.filePath(QStringLiteral("Types.pot"))));
+    QVERIFY(
+        QFile::link(QStringLiteral("real/Colors.pot"), dir.filePath(QStringLiteral("Colors.pot"))));
+
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    QVERIFY(folder.LoadCatalogue(catalogue).clean());
+    QCOMPARE(Entries(catalogue, ColorList), QByteArrayList{"red"});
+    QCOMPARE(Types(catalogue), (PotionTypes{{"Mending", 5}}));
+
+    // The save goes to the file the link names, and the link stays.
+    AddType(catalogue, "Owl Eyes", 12);
+    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Types.pot"))).isSymLink());
+    QCOMPARE(ReadFile(realTypes), TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n");
+#endif
+}
+
+void ListFolderTest::tooLargeFiles()
+{
+    QTemporaryDir dir;
+    const QString colors = dir.filePath(QStringLiteral("Colors.pot"));
+    const QString types = dir.filePath(QStringLiteral("Types.pot"));
+    constexpr qint64 Size = 64 * 1024 * 1024 + 1;
+    for (const QString& path : {colors, types}) {
+        QVERIFY(WriteAll(path, "red\xB7\r\n"));
+        // Sparse, so that making it costs nothing.
+        QVERIFY(QFile::resize(path, Size));
+    }
+
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+    const QString problem = QStringLiteral("is larger than 64 MiB, far more than a list of at "
+                                           "most 100 entries needs, and was not read; its list "
+                                           "stays empty");
+    QCOMPARE(report.findings.size(), 2);
+    QCOMPARE(report.findings[0].file, QStringLiteral("Colors.pot"));
+    QCOMPARE(report.findings[0].problem, problem);
+    QCOMPARE(report.findings[1].file, QStringLiteral("Types.pot"));
+    QCOMPARE(report.findings[1].problem, problem);
+    QCOMPARE(catalogue.Counts[ColorList], 0);
+    QCOMPARE(catalogue.Counts[TypeList], 0);
+
+    // Nothing of it was read, so the first save keeps all of it.
+    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QCOMPARE(ReadFile(types), TypesHeader);
+    const QString bak = types + QStringLiteral(".bak");
+    QCOMPARE(QFileInfo(bak).size(), Size);
+    QFile copy(bak);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.read(5), Text("red\xB7\r"));
 }
 
 void ListFolderTest::saveRoundTrip()
@@ -352,11 +605,12 @@ void ListFolderTest::saveRoundTrip()
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QVERIFY(saved.error.isEmpty());
     const Text bytes = ReadFile(dir.filePath(QStringLiteral("Types.pot")));
-    QCOMPARE(bytes, TypesFileBytes(catalogue));
-    QVERIFY(bytes.startsWith(
-        TypesHeader +
-        "Mending\xB7\t120\r\nSky\xB7Walking\xB7\t0\r\ntwo|lines\267\t-5\r\n\xB7\t7\r\n"));
-    QVERIFY(bytes.endsWith("\t2147483647\r\n"));
+    QCOMPARE(bytes, TypesHeader +
+                        "Mending\xB7\t120\r\nSky\xB7Walking\xB7\t0\r\n"
+                        "two|lines\267\t-5\r\n\xB7\t7\r\n"
+                        "caf\xE9\xB7\x80\xFF\xB7\t-2147483648\r\n" +
+                        Text("in\0side\xB7\t2147483647\r\n", 21));
+    QCOMPARE(TypesFileBytes(catalogue), bytes);
 
     Catalogue loaded;
     ListFolder again(dir.path());
@@ -460,7 +714,9 @@ void ListFolderTest::backupRule_data()
     QTest::addColumn<bool>("backup");
 
     QTest::newRow("read in full") << TypeLines(5) << false;
-    QTest::newRow("last name without weight") << TypeLines(5) + "Fading\xB7\r\n" << false;
+    QTest::newRow("last name without weight") << TypeLines(5) + "Fading\xB7\r\n" << true;
+    QTest::newRow("no header") << TypeLines(5).sliced(TypesHeader.size()) << true;
+    QTest::newRow("a weight with a letter") << TypeLines(5) + "A\xB7\t1e5\r\n" << true;
     QTest::newRow("0x1A as the last byte") << TypeLines(5) + "\x1A" << false;
     QTest::newRow("more than a hundred types") << TypeLines(101) << true;
     QTest::newRow("a bad weight") << TypeLines(5) + "A\xB7\tmany\r\nB\xB7\t3\r\n" << true;
@@ -484,12 +740,13 @@ void ListFolderTest::backupRule()
     catalogue.Weights[0] = 999;
 
     QVERIFY(folder.SaveTypes(catalogue).ok);
-    QCOMPARE(ReadFile(types), TypesFileBytes(catalogue));
+    QCOMPARE(ReadFile(types), TypesFile(Names(catalogue), Weights(catalogue)));
     QCOMPARE(ReadFile(bak), backup ? bytes : Text("an older backup"));
 
     // Only the first save of the run keeps a copy: later ones would copy our own output.
     catalogue.Weights[0] = 1000;
     QVERIFY(folder.SaveTypes(catalogue).ok);
+    QCOMPARE(ReadFile(types), TypesFile(Names(catalogue), Weights(catalogue)));
     QCOMPARE(ReadFile(types), TypesFileBytes(catalogue));
     QCOMPARE(ReadFile(bak), backup ? bytes : Text("an older backup"));
 }

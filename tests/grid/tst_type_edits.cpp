@@ -16,6 +16,7 @@ enum class Types
 {
     Two,
     None,
+    AllButOne,
     Full
 };
 
@@ -64,6 +65,8 @@ QByteArrayList NamesOf(Types types)
         return {"Red", "Blue"};
     case Types::None:
         return {};
+    case Types::AllButOne:
+        return FullNames().first(ListCapacity - 1);
     case Types::Full:
         return FullNames();
     }
@@ -77,6 +80,8 @@ QList<qint32> WeightsOf(Types types)
         return {5, -3};
     case Types::None:
         return {};
+    case Types::AllButOne:
+        return FullWeights().first(ListCapacity - 1);
     case Types::Full:
         return FullWeights();
     }
@@ -247,6 +252,13 @@ void TypeEditsTest::appliesTheRules_data()
     add("no types, first weight", {None, ListEdit, 1, 1, "3"}, AppendsUnnamed(None, 3));
     add("no types, normal row 1", {None, Normal, 1, 1, "3"}, Rewrites(None, 1, 1, ""));
     add("no types, title row", {None, Normal, 1, 0, "3"}, Unchanged(None));
+
+    // The spare row after 99 types still takes the 100th.
+    const auto AllButOne = Types::AllButOne;
+    add("99 types, 100th by name", {AllButOne, ListEdit, 0, 100, "Last"},
+        AppendsNamed(AllButOne, "Last"));
+    add("99 types, 100th by weight", {AllButOne, ListEdit, 1, 100, "7"},
+        AppendsUnnamed(AllButOne, 7));
 
     // A full list takes no 101st type; its types stay editable.
     const auto Full = Types::Full;

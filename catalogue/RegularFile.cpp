@@ -1,0 +1,173 @@
+#include "RegularFile.h"
+
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vialwright {
+
+namespace {
+
+using Kind = FileCheck::Kind;
+
+[[nodiscard]] FileCheck Unreadable(QString reason)
+{
+    return {Kind::Unreadable, std::move(reason), 0};
+}
+
+[[nodiscard]] QString LinkToNothing(const QString& reason)
+{
+    return QStringLiteral("a symbolic link to nothing: %1").arg(reason);
+}
+
+#ifdef Q_OS_UNIX
+
+[[nodiscard]] QString KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not a file");
+}
+
+[[nodiscard]] FileCheck FromStat(const struct stat& info)
+{
+    if (!S_ISREG(info.st_mode))
+        return {Kind::NotRegular, KindOf(info.st_mode), 0};
+    return {Kind::Regular, QString(), qint64(info.st_size)};
+}
+
+#endif
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+FileCheck CheckFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info = {};
+    if (::stat(native.constData(), &info) == 0)
+        return FromStat(info);
+    const int error = errno;
+    if (error != ENOENT)
+        return Unreadable(qt_error_string(error));
+    // Only a path with nothing at all there is missing; a link to nothing must not be
+    // mistaken for a first start, or the save would create the file it points to.
+    struct stat link = {};
+    if (::lstat(native.constData(), &link) == 0)
+        return Unreadable(LinkToNothing(qt_error_string(error)));
+    return {};
+}
+
+RegularFile::RegularFile(const QString& path)
+{
+    m_check = CheckFile(path);
+    if (m_check.kind != Kind::Regular)
+        return;
+    // Without O_NONBLOCK a pipe put in the file's place since the check would block the open
+    // until some writer came, which may be never.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        m_check = Unreadable(qt_error_string(errno));
+        return;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0) {
+        m_check = Unreadable(qt_error_string(errno));
+        ::close(fd);
+        return;
+    }
+    m_check = FromStat(info);
+    if (m_check.kind != Kind::Regular) {
+        ::close(fd);
+        return;
+    }
+    if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)) {
+        m_check = Unreadable(m_file.errorString());
+        ::close(fd);
+    }
+}
+
+#else
+
+FileCheck CheckFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (info.isSymLink())
+            return Unreadable(LinkToNothing(QStringLiteral("No such file or directory")));
+        return {};
+    }
+    if (info.isDir())
+        return {Kind::NotRegular, QStringLiteral("a folder"), 0};
+    if (!info.isFile())
+        return {Kind::NotRegular, QStringLiteral("not a file"), 0};
+    return {Kind::Regular, QString(), info.size()};
+}
+
+RegularFile::RegularFile(const QString& path)
+{
+    m_check = CheckFile(path);
+    if (m_check.kind != Kind::Regular)
+        return;
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        m_check = Unreadable(m_file.errorString());
+    else
+        m_check.size = m_file.size();
+}
+
+#endif
+
+FileRead ReadRegularFile(const QString& path, qint64 limit)
+{
+    RegularFile file(path);
+    FileRead result{file.check(), false, QByteArray()};
+    if (!file.isOpen())
+        return result;
+    if (result.check.size > limit) {
+        result.tooLarge = true;
+        return result;
+    }
+    // The size is a hint only: a file that grows while it is read still stops at the limit,
+    // and one whose size the system does not know (as in /proc) is read to its end.
+    constexpr qint64 Chunk = 64 * 1024;
+    result.bytes.reserve(qsizetype(result.check.size));
+    qint64 done = 0;
+    for (;;) {
+        const qint64 want = qMin(Chunk, limit + 1 - done);
+        result.bytes.resize(qsizetype(done + want));
+        const qint64 got = file.read(result.bytes.data() + done, want);
+        if (got < 0) {
+            result.check = Unreadable(file.errorString());
+            result.bytes.clear();
+            return result;
+        }
+        done += got;
+        result.bytes.resize(qsizetype(done));
+        if (done > limit) {
+            result.tooLarge = true;
+            result.bytes = QByteArray();
+            return result;
+        }
+        if (got == 0)
+            return result;
+    }
+}
+
+} // namespace vialwright

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace vialwright {
+
+// The most bytes a list file may hold. A hundred entries take a few kilobytes; the bound only
+// keeps a wrong file (a disk image, a log) from being read whole into memory.
+inline constexpr qint64 ListFileByteLimit = qint64(64) * 1024 * 1024;
+
+// What stands at a path, as far as reading it as a list file goes.
+struct FileCheck
+{
+    enum class Kind
+    {
+        Regular,
+        Missing, // nothing at all at the path: no file, no link
+        NotRegular,
+        Unreadable,
+    };
+    Kind kind = Kind::Missing;
+    // NotRegular: what stands there instead ("a named pipe"); Unreadable: the system's reason.
+    QString detail;
+    qint64 size = 0; // Regular only
+};
+
+// Looks at the path without opening it. A symbolic link is followed; one that leads nowhere
+// or in a circle is Unreadable, never Missing.
+[[nodiscard]] FileCheck CheckFile(const QString& path);
+
+// A regular file opened for reading, never a pipe, device or folder. The path is checked
+// before opening, the file is opened so that a pipe cannot block, and the opened file is
+// checked again, which catches a swap between the two.
+class RegularFile
+{
+public:
+    explicit RegularFile(const QString& path);
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    [[nodiscard]] const FileCheck& check() const { return m_check; }
+    [[nodiscard]] bool isOpen() const { return m_check.kind == FileCheck::Kind::Regular; }
+    // Reads at most maxBytes; 0 at the end, -1 on an error (see errorString()).
+    [[nodiscard]] qint64 read(char* data, qint64 maxBytes) { return m_file.read(data, maxBytes); }
+    [[nodiscard]] QString errorString() const { return m_file.errorString(); }
+
+private:
+    FileCheck m_check;
+    QFile m_file;
+};
+
+struct FileRead
+{
+    FileCheck check;
+    bool tooLarge = false; // a regular file of more than the limit, left unread
+    QByteArray bytes;
+};
+
+// Reads a regular file of at most `limit` bytes whole; a larger one is not read at all, and a
+// read error makes the check Unreadable.
+[[nodiscard]] FileRead ReadRegularFile(const QString& path, qint64 limit = ListFileByteLimit);
+
+} // namespace vialwright
