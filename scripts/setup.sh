@@ -9,6 +9,7 @@ packages=(
     libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core xvfb xauth
+    desktop-file-utils appstream man-db lintian dpkg-dev file
 )
 
 missing=()
