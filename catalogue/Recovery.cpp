@@ -1,0 +1,144 @@
+#include "Recovery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace vialwright {
+
+namespace {
+
+// Enough for the ends of several programs within one second; past that something is wrong.
+constexpr int MaxAttempts = 1000;
+
+// The types are the user's own: the folder and the file are for the owner alone.
+constexpr QFile::Permissions OwnerOnlyFolder =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+
+// Makes the folder and each missing folder above it. Returns the reason when it cannot.
+[[nodiscard]] QString MakeFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return {};
+    if (info.exists() || info.isSymLink())
+        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder));
+    const QString parent = info.path();
+    if (parent != folder) {
+        if (const QString error = MakeFolder(parent); !error.isEmpty())
+            return error;
+    }
+    if (QDir().mkdir(folder, OwnerOnlyFolder))
+        return {};
+    const int error = errno;
+    // Another program may have made it in the meantime.
+    return QFileInfo(folder).isDir() ? QString() : qt_error_string(error);
+}
+
+// Writes every byte and makes sure they are on the disk before the system may go down.
+[[nodiscard]] QString WriteAllBytes(QFile& file, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return file.errorString();
+        done += written;
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0)
+        return qt_error_string(errno);
+#endif
+    file.close();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
+} // namespace
+
+QString RecoveryFolder(const QString& stateHome, const QString& home)
+{
+    // A relative XDG_STATE_HOME is invalid and to be ignored.
+    const QString base = !stateHome.isEmpty() && QDir::isAbsolutePath(stateHome)
+                             ? stateHome
+                             : home + QStringLiteral("/.local/state");
+    return QDir::cleanPath(base + QStringLiteral("/vialwright"));
+}
+
+QString RecoveryFolder()
+{
+    return RecoveryFolder(qEnvironmentVariable("XDG_STATE_HOME"), QDir::homePath());
+}
+
+QString RecoveryFileName(const QDateTime& when, int attempt)
+{
+    const QString stamp = when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (attempt <= 1)
+        return QStringLiteral("Types-%1.pot").arg(stamp);
+    return QStringLiteral("Types-%1-%2.pot").arg(stamp).arg(attempt);
+}
+
+RecoveryResult WriteRecoveryFile(const QByteArray& bytes, const QString& folder,
+                                 const QDateTime& now)
+{
+    const QDir dir(folder);
+    RecoveryResult result{false, dir.filePath(RecoveryFileName(now)), QString()};
+    result.error = MakeFolder(folder);
+    if (!result.error.isEmpty())
+        return result;
+    for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
+        result.path = dir.filePath(RecoveryFileName(now, attempt));
+        QFile file(result.path);
+        // NewOnly fails on any name that is taken, a dangling link too, and never follows one.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                       OwnerOnlyFile)) {
+            const QFileInfo taken(result.path);
+            if (taken.exists() || taken.isSymLink())
+                continue;
+            result.error = file.errorString();
+            return result;
+        }
+        result.error = WriteAllBytes(file, bytes);
+        if (!result.error.isEmpty()) {
+            // Half a copy would pass for the whole one.
+            file.remove();
+            return result;
+        }
+        result.ok = true;
+        return result;
+    }
+    result.error = QStringLiteral("every name for this second is taken");
+    return result;
+}
+
+QString UnsavedTypesMessage(const QString& saveError, const RecoveryResult& kept)
+{
+    const QString failed =
+        QStringLiteral("vialwright: the potion types could not be saved to \"Types.pot\" (") +
+        saveError + QStringLiteral(")");
+    const QString path = QDir::toNativeSeparators(kept.path);
+    if (kept.ok)
+        return failed + QStringLiteral("; a copy of them is kept in ") + path +
+               QStringLiteral(".\n");
+    return failed + QStringLiteral(", and no copy of them could be kept in ") + path +
+           QStringLiteral(" (") + kept.error + QStringLiteral(").\n");
+}
+
+QString UnsavedTypesBoxText(const RecoveryResult& kept)
+{
+    const QString path = QDir::toNativeSeparators(kept.path);
+    if (kept.ok)
+        return QStringLiteral("The potion types were not saved to \"Types.pot\". A copy of them "
+                              "is kept in ") +
+               path + QStringLiteral(".");
+    return QStringLiteral("The potion types were not saved to \"Types.pot\", and no copy of them "
+                          "could be kept in ") +
+           path + QStringLiteral(" (") + kept.error + QStringLiteral(").");
+}
+
+} // namespace vialwright
