@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Catalogue.h"
+#include "ReportFormat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +14,13 @@ namespace vialwright {
 struct ReportArguments
 {
     bool help = false;
-    QString folder;              // empty: the current folder
-    qint32 count = 10;           // as the window starts
-    std::optional<quint32> seed; // empty: the clock
+    bool version = false;
+    QString folder;                      // empty: the current folder
+    qint32 count = DefaultGenerateCount; // as the window starts
+    std::optional<quint32> seed;         // empty: the clock
+    ReportFormat format = ReportFormat::Text;
+    bool odds = false; // the chances of the types instead of potions
+    QString output;    // empty: standard output
 };
 
 struct ParsedArguments
@@ -26,5 +33,8 @@ struct ParsedArguments
 [[nodiscard]] ParsedArguments ParseReportArguments(const QStringList& arguments);
 
 [[nodiscard]] QString ReportUsage();
+
+// "vialwright-report" and the version of the build.
+[[nodiscard]] QString ReportVersion();
 
 } // namespace vialwright

@@ -18,6 +18,10 @@ public:
     // Appends the UTF-8 form of ansi to out.
     void append(QByteArray& out, QByteArrayView ansi) const;
 
+    // The UTF-8 form of ansi: ansi itself when it is all ASCII, which UTF-8 keeps as it is, so
+    // that the usual report is not copied once more; else scratch, holding the converted text.
+    [[nodiscard]] QByteArrayView convert(QByteArrayView ansi, QByteArray& scratch) const;
+
 private:
     struct Encoded
     {

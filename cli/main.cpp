@@ -1,6 +1,9 @@
 #include "Arguments.h"
 #include "Catalogue.h"
 #include "ListFolder.h"
+#include "OddsFormats.h"
+#include "Output.h"
+#include "PotionFormats.h"
 #include "Random.h"
 #include "Report.h"
 #include "Utf8Output.h"
@@ -8,18 +11,23 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <new>
+
+#include <unistd.h>
 
 using namespace vialwright;
 
 namespace {
 
 constexpr int BadArguments = 2;
-constexpr int WriteFailed = 1;
-// Lines per write: a few megabytes, so a million potions take a few hundred writes.
-constexpr qint64 LinesPerChunk = 65536;
+constexpr int Failed = 1;
+// Report bytes composed per write. Memory stays at a few of these whatever the lists hold: a
+// potion longer than this goes out a part at a time, straight from the catalogue's texts.
+constexpr qsizetype ChunkBytes = qsizetype(64) << 10;
+// Pieces of the field formats: larger than the output's blocks, so they go out without a copy.
+constexpr qsizetype FormattedPieceBytes = qsizetype(256) << 10;
 
 void Complain(const QString& message)
 {
@@ -36,9 +44,59 @@ QString Where(const ReportArguments& arguments, const LoadFinding& finding)
     return file;
 }
 
-} // namespace
+// Writes text and ends the output; on failure says why, naming what could not be written.
+int WriteAndFinish(ReportOutput& output, const QString& what, QByteArrayView text)
+{
+    if (output.write(text) && output.finish())
+        return 0;
+    Complain(QStringLiteral("cannot write the %1: %2").arg(what, output.errorString()));
+    return Failed;
+}
 
-int main(int argc, char* argv[])
+// The report in Windows-1252 chunks of about ChunkBytes, each written as UTF-8.
+[[nodiscard]] bool WriteReport(ReportComposer& composer, ReportOutput& output)
+{
+    const AnsiToUtf8 toUtf8;
+    QByteArray lines;
+    QByteArray utf8;
+    const auto put = [&](QByteArrayView ansi) {
+        for (qsizetype at = 0; at < ansi.size(); at += ChunkBytes) {
+            if (!output.write(
+                    toUtf8.convert(ansi.sliced(at, std::min(ChunkBytes, ansi.size() - at)), utf8)))
+                return false;
+        }
+        return true;
+    };
+    while (!composer.atEnd()) {
+        lines.resize(0);
+        if (composer.composeLines(lines, composer.total(), ChunkBytes) > 0) {
+            if (!put(lines))
+                return false;
+            continue;
+        }
+        const QByteArray number = QByteArray::number(composer.nextNumber());
+        const Potion potion = composer.takePotion();
+        for (const QByteArrayView part : ReportLineParts(number, potion)) {
+            if (!put(part))
+                return false;
+        }
+    }
+    return true;
+}
+
+[[nodiscard]] bool WriteFormatted(FormattedReport& report, ReportOutput& output)
+{
+    QByteArray piece;
+    while (!report.atEnd()) {
+        piece.resize(0);
+        report.composePiece(piece, FormattedPieceBytes);
+        if (!output.write(piece))
+            return false;
+    }
+    return true;
+}
+
+int Run(int argc, char* argv[])
 {
     const QCoreApplication application(argc, argv);
     const ParsedArguments parsed = ParseReportArguments(QCoreApplication::arguments().mid(1));
@@ -47,9 +105,17 @@ int main(int argc, char* argv[])
         return BadArguments;
     }
     const ReportArguments& arguments = parsed.arguments;
-    if (arguments.help) {
-        return WriteAll(stdout, ReportUsage().toUtf8()) && std::fflush(stdout) == 0 ? 0
-                                                                                    : WriteFailed;
+    ReportOutput output;
+    if (arguments.help)
+        return WriteAndFinish(output, QStringLiteral("help"), ReportUsage().toUtf8());
+    if (arguments.version)
+        return WriteAndFinish(output, QStringLiteral("version"),
+                              (ReportVersion() + u'\n').toUtf8());
+
+    if (!arguments.output.isEmpty() && !output.saveTo(arguments.output)) {
+        Complain(
+            QStringLiteral("cannot write '%1': %2").arg(arguments.output, output.errorString()));
+        return Failed;
     }
 
     Catalogue catalogue;
@@ -58,25 +124,42 @@ int main(int argc, char* argv[])
     for (const LoadFinding& finding : load.findings)
         Complain(QStringLiteral("warning: %1: %2").arg(Where(arguments, finding), finding.problem));
 
-    RandomState random;
-    SeedRandom(random, arguments.seed ? *arguments.seed : ClockSeed());
+    if (arguments.odds) {
+        return WriteAndFinish(output, QStringLiteral("odds"),
+                              FormatOdds(catalogue, ComputeOdds(catalogue), arguments.format));
+    }
 
-    ReportComposer composer(catalogue, random, arguments.count);
-    const AnsiToUtf8 toUtf8;
-    QByteArray lines;
-    QByteArray output;
-    while (!composer.atEnd()) {
-        lines.resize(0);
-        output.resize(0);
-        composer.composeLines(lines, LinesPerChunk);
-        toUtf8.append(output, lines);
-        if (!WriteAll(stdout, output))
-            break;
+    // A batch from the clock can be repeated only by someone who learns its seed.
+    const quint32 seed = arguments.seed ? *arguments.seed : ClockSeed();
+    if (!arguments.seed && ::isatty(STDERR_FILENO) == 1)
+        (void)WriteAll(stderr, "seed: " + QByteArray::number(seed) + '\n');
+    RandomState random;
+    SeedRandom(random, seed);
+
+    bool written = false;
+    if (arguments.format == ReportFormat::Text) {
+        ReportComposer composer(catalogue, random, arguments.count);
+        written = WriteReport(composer, output);
+    } else {
+        FormattedReport report(catalogue, random, arguments.count, arguments.format, seed);
+        written = WriteFormatted(report, output);
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Complain(QStringLiteral("cannot write the report: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
-        return WriteFailed;
+    if (written && output.finish())
+        return 0;
+    Complain(QStringLiteral("cannot write the report: %1").arg(output.errorString()));
+    return Failed;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Memory is bounded by design; should it run out all the same, the user gets a reason and
+    // a failed exit rather than an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vialwright-report: out of memory\n", stderr);
+        return Failed;
     }
-    return 0;
 }

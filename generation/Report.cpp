@@ -204,6 +204,23 @@ void AppendReportLine(QByteArray& out, qint64 number, const Potion& potion)
     PutLine(out.data() + at, parts);
 }
 
+std::array<QByteArrayView, 13> ReportLineParts(QByteArrayView number, const Potion& potion)
+{
+    return {number,
+            AfterNumber,
+            potion.type,
+            AfterType,
+            potion.color,
+            AfterColor,
+            potion.odor,
+            AfterOdor,
+            potion.appearance,
+            AfterAppearance,
+            potion.translucency,
+            AfterTranslucency,
+            "\n"};
+}
+
 ReportComposer::ReportComposer(const Catalogue& catalogue, RandomState& state, qint32 count)
     : ReportComposer(catalogue, state, count, 1)
 {
@@ -216,11 +233,12 @@ ReportComposer::ReportComposer(const Catalogue& catalogue, RandomState& state, q
 {
 }
 
-qint64 ReportComposer::composeLines(QByteArray& out, qint64 maxLines)
+qint64 ReportComposer::composeLines(QByteArray& out, qint64 maxLines, qsizetype maxBytes)
 {
-    if (maxLines <= 0 || atEnd())
+    if (maxLines <= 0 || atEnd() || out.size() >= maxBytes)
         return 0;
     const qint64 lines = std::min(maxLines, m_last - m_next + 1);
+    const qint64 first = m_next;
 
     const ListPieces types(m_catalogue, TypeList);
     const ListPieces colors(m_catalogue, ColorList);
@@ -239,7 +257,7 @@ qint64 ReportComposer::composeLines(QByteArray& out, qint64 maxLines)
     // The lines are written straight into out's buffer; out is cut back to what was written
     // whenever the work stops, so its bytes, the random state and the numbering always agree.
     qsizetype used = out.size();
-    out.resize(used + InitialRoom(lines, expectedLine, worstLine));
+    out.resize(used + std::min(InitialRoom(lines, expectedLine, worstLine), maxBytes - used));
     char* base = out.data();
     char* p = base + used;
     char* end = base + out.size();
@@ -255,29 +273,44 @@ qint64 ReportComposer::composeLines(QByteArray& out, qint64 maxLines)
     };
 
     for (qint64 i = 0; i < lines; ++i) {
-        if (end - p < worstLine) {
+        // The draws go into a copy, so that a line left out for the byte bound leaves its draws
+        // to the next call. One statement per draw, in the fixed order: type, color, odor,
+        // appearance, translucency.
+        RandomState drawn = state;
+        const int type = WeightedWalk(weights, types.count, RandomBelow(drawn, m_totalWeight));
+        LineParts parts{number.piece(), type < 0 ? noType : types.pieces[type], {}, {}, {}, {}};
+        parts.color = colors.pieces[RandomBelow(drawn, colors.count)];
+        parts.odor = odors.pieces[RandomBelow(drawn, odors.count)];
+        parts.appearance = appearances.pieces[RandomBelow(drawn, appearances.count)];
+        parts.translucency = translucencies.pieces[RandomBelow(drawn, translucencies.count)];
+        const qsizetype lineSize = parts.number.size + parts.type.size + parts.color.size +
+                                   parts.odor.size + parts.appearance.size +
+                                   parts.translucency.size + LiteralBytes;
+        if (lineSize > maxBytes - (p - base))
+            break;
+        if (end - p < lineSize) {
             commit();
             used = out.size();
-            out.resize(used + std::max(used / 2, worstLine));
+            out.resize(std::min(maxBytes, used + std::max(used / 2, lineSize)));
             base = out.data();
             p = base + used;
             end = base + out.size();
         }
-        // One statement per draw, in the fixed order: type, color, odor, appearance,
-        // translucency.
-        const int type = WeightedWalk(weights, types.count, RandomBelow(state, m_totalWeight));
-        LineParts parts{number.piece(), type < 0 ? noType : types.pieces[type], {}, {}, {}, {}};
-        parts.color = colors.pieces[RandomBelow(state, colors.count)];
-        parts.odor = odors.pieces[RandomBelow(state, odors.count)];
-        parts.appearance = appearances.pieces[RandomBelow(state, appearances.count)];
-        parts.translucency = translucencies.pieces[RandomBelow(state, translucencies.count)];
+        state = drawn;
         p = PutLine(p, parts);
         *p++ = '\n';
         number.increment();
         ++done;
     }
     commit();
-    return lines;
+    return m_next - first;
+}
+
+Potion ReportComposer::takePotion()
+{
+    Potion potion = DrawPotion(m_catalogue, m_state, m_totalWeight);
+    ++m_next;
+    return potion;
 }
 
 QByteArray ComposeReport(const Catalogue& catalogue, RandomState& state, qint32 count)

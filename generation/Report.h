@@ -2,10 +2,23 @@
 
 #include "Draws.h"
 
+#include <QByteArrayView>
+
+#include <array>
+#include <limits>
+
 namespace vialwright {
 
 // Appends one report line, without a line break, to out.
 void AppendReportLine(QByteArray& out, qint64 number, const Potion& potion);
+
+// The parts of one report line in their order, ending with its line break, the texts borrowed
+// from the potion: for a writer that passes on texts too long to be copied into a line first.
+[[nodiscard]] std::array<QByteArrayView, 13> ReportLineParts(QByteArrayView number,
+                                                             const Potion& potion);
+
+// A byte bound that never stops composing.
+inline constexpr qsizetype NoByteBound = std::numeric_limits<qsizetype>::max();
 
 // Makes a report of count potions in pieces, so that a long run can show progress, be
 // cancelled, and still fill the box in one operation per piece. Draws advance the caller's
@@ -25,9 +38,15 @@ public:
     [[nodiscard]] qint64 nextNumber() const { return m_next; }
     [[nodiscard]] qint64 total() const { return m_last < 1 ? 0 : m_last; }
 
-    // Appends up to maxLines lines to out, each ended by '\n'. Returns how many it appended.
+    // Appends up to maxLines lines to out, each ended by '\n', and stops before a line that
+    // would take out past maxBytes: the draws of that line are left for the next call. Returns
+    // how many it appended, 0 when the very next line passes maxBytes on its own.
     // Keep out's capacity between calls (resize(0) rather than clear()) to avoid reallocating.
-    qint64 composeLines(QByteArray& out, qint64 maxLines);
+    qint64 composeLines(QByteArray& out, qint64 maxLines, qsizetype maxBytes = NoByteBound);
+
+    // Draws the next potion as one composed line would, without composing it; its number is
+    // nextNumber() before the call. Only before atEnd().
+    [[nodiscard]] Potion takePotion();
 
 private:
     const Catalogue& m_catalogue;

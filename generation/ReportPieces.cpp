@@ -16,9 +16,15 @@ void ComposePiece(ReportComposer& composer, QByteArray& bytes, qint64 maxLines)
 {
     bytes.resize(0);
     qint64 lineBreaks = 0;
-    while (!composer.atEnd() && lineBreaks < maxLines && bytes.size() < MaxPieceBytes) {
+    while (!composer.atEnd() && lineBreaks < maxLines) {
         const qsizetype from = bytes.size();
-        composer.composeLines(bytes, std::min(ComposeBatch, maxLines - lineBreaks));
+        if (composer.composeLines(bytes, std::min(ComposeBatch, maxLines - lineBreaks),
+                                  MaxPieceBytes) == 0) {
+            // The next line passes the cap by itself: alone, it is the piece.
+            if (from == 0)
+                composer.composeLines(bytes, 1);
+            return;
+        }
         lineBreaks += std::count(bytes.cbegin() + from, bytes.cend(), '\n');
     }
 }

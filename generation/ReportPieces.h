@@ -17,7 +17,8 @@ inline constexpr qsizetype MaxPieceBytes = qsizetype(4) << 20;
 
 // Gathers the next piece of the report into bytes, replacing what they held: up to maxLines
 // lines as the box counts them (by their line breaks, so texts holding line feeds count too),
-// and not much more than MaxPieceBytes.
+// and whole potions of at most MaxPieceBytes together; a potion longer than that is a piece of
+// its own.
 void ComposePiece(ReportComposer& composer, QByteArray& bytes, qint64 maxLines);
 
 // Scales the piece towards the target time, at most doubling or halving it at once.

@@ -1,5 +1,6 @@
 // Composing a large report from the built-in lists, against a minimal C loop that makes the
-// same draws and copies the same bytes: the floor the composer is measured by.
+// same draws and copies the same bytes: the floor the composer is measured by. Last, the
+// command line's whole road, composing, UTF-8 and writing, against the C loop that writes.
 
 #include "ListFolder.h"
 #include "Random.h"
@@ -9,9 +10,18 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vialwright;
 
@@ -72,66 +82,72 @@ CTables MakeTables(const Catalogue& catalogue)
 #define PUT(p, s, n) (memcpy((p), (s), (n)), (p) += (n))
 #define PUT_LITERAL(p, s) PUT(p, s, sizeof(s) - 1)
 
+// Writes the line numbered `number` at p and returns where it ends.
+inline char* CLine(const CTables& t, unsigned& lo, unsigned& hi, int number, char* p)
+{
+    unsigned long long s;
+    int r, b, i, pick;
+    int index[4];
+
+    // type
+    pick = -1;
+    b = 0;
+    if (t.total != 0) {
+        s = ((unsigned long long)hi << 32 | lo) * 0x0000015A00004E35ULL + 1;
+        lo = (unsigned)s;
+        hi = (unsigned)(s >> 32);
+        r = (int)(hi & 0x7FFFFFFF);
+        b = r % t.total;
+    }
+    for (i = 0; b >= 0 && i < t.lists[TypeList].count; ++i) {
+        if (b < t.weight[i]) {
+            pick = i;
+            break;
+        }
+        b = (int)((unsigned)b - (unsigned)t.weight[i]);
+    }
+    // color, odor, appearance, translucency
+    for (int k = 0; k < 4; ++k) {
+        index[k] = 0;
+        if (t.lists[k].count != 0) {
+            s = ((unsigned long long)hi << 32 | lo) * 0x0000015A00004E35ULL + 1;
+            lo = (unsigned)s;
+            hi = (unsigned)(s >> 32);
+            r = (int)(hi & 0x7FFFFFFF);
+            index[k] = r % t.lists[k].count;
+        }
+    }
+
+    char digits[12];
+    char* d = digits + sizeof digits;
+    unsigned n = (unsigned)number;
+    do {
+        *--d = (char)('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    PUT(p, d, (size_t)(digits + sizeof digits - d));
+    PUT_LITERAL(p, "\t: ");
+    if (pick >= 0)
+        PUT(p, t.lists[TypeList].text[pick], t.lists[TypeList].size[pick]);
+    PUT_LITERAL(p, "\t");
+    PUT(p, t.lists[0].text[index[0]], t.lists[0].size[index[0]]);
+    PUT_LITERAL(p, "-colored, ");
+    PUT(p, t.lists[1].text[index[1]], t.lists[1].size[index[1]]);
+    PUT_LITERAL(p, " odor/taste, ");
+    PUT(p, t.lists[2].text[index[2]], t.lists[2].size[index[2]]);
+    PUT_LITERAL(p, ", ");
+    PUT(p, t.lists[3].text[index[3]], t.lists[3].size[index[3]]);
+    PUT_LITERAL(p, " appearance.\n");
+    return p;
+}
+
 // Writes `lines` lines into buffer and returns the bytes written.
 size_t CLoop(const CTables& t, unsigned* low, unsigned* high, int lines, char* buffer)
 {
     unsigned lo = *low, hi = *high;
     char* p = buffer;
-    for (int number = 1; number <= lines; ++number) {
-        unsigned long long s;
-        int r, b, i, pick;
-        int index[4];
-
-        // type
-        pick = -1;
-        b = 0;
-        if (t.total != 0) {
-            s = ((unsigned long long)hi << 32 | lo) * 0x0000015A00004E35ULL + 1;
-            lo = (unsigned)s;
-            hi = (unsigned)(s >> 32);
-            r = (int)(hi & 0x7FFFFFFF);
-            b = r % t.total;
-        }
-        for (i = 0; b >= 0 && i < t.lists[TypeList].count; ++i) {
-            if (b < t.weight[i]) {
-                pick = i;
-                break;
-            }
-            b = (int)((unsigned)b - (unsigned)t.weight[i]);
-        }
-        // color, odor, appearance, translucency
-        for (int k = 0; k < 4; ++k) {
-            index[k] = 0;
-            if (t.lists[k].count != 0) {
-                s = ((unsigned long long)hi << 32 | lo) * 0x0000015A00004E35ULL + 1;
-                lo = (unsigned)s;
-                hi = (unsigned)(s >> 32);
-                r = (int)(hi & 0x7FFFFFFF);
-                index[k] = r % t.lists[k].count;
-            }
-        }
-
-        char digits[12];
-        char* d = digits + sizeof digits;
-        unsigned n = (unsigned)number;
-        do {
-            *--d = (char)('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        PUT(p, d, (size_t)(digits + sizeof digits - d));
-        PUT_LITERAL(p, "\t: ");
-        if (pick >= 0)
-            PUT(p, t.lists[TypeList].text[pick], t.lists[TypeList].size[pick]);
-        PUT_LITERAL(p, "\t");
-        PUT(p, t.lists[0].text[index[0]], t.lists[0].size[index[0]]);
-        PUT_LITERAL(p, "-colored, ");
-        PUT(p, t.lists[1].text[index[1]], t.lists[1].size[index[1]]);
-        PUT_LITERAL(p, " odor/taste, ");
-        PUT(p, t.lists[2].text[index[2]], t.lists[2].size[index[2]]);
-        PUT_LITERAL(p, ", ");
-        PUT(p, t.lists[3].text[index[3]], t.lists[3].size[index[3]]);
-        PUT_LITERAL(p, " appearance.\n");
-    }
+    for (int number = 1; number <= lines; ++number)
+        p = CLine(t, lo, hi, number, p);
     *low = lo;
     *high = hi;
     return (size_t)(p - buffer);
@@ -225,6 +241,151 @@ void CLoopChunks(benchmark::State& bench)
 }
 BENCHMARK(CLoopChunks)->Unit(benchmark::kMillisecond);
 
+// ---- The streamed case: a report written to /dev/null as it is made. The floor is the C loop
+// filling a reused 64 KiB buffer and writing it each time it is full; against it runs
+// vialwright-report itself, in a process of its own, as a user would run it.
+
+constexpr int StreamedLines = 10'000'000;
+constexpr size_t StreamPieceBytes = size_t(64) << 10;
+
+bool WriteWhole(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0)
+            return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+// Returns the bytes written.
+size_t CLoopStreamed(const CTables& t, unsigned lo, unsigned hi, int lines, char* buffer, int fd)
+{
+    const size_t worst = CWorstBytes(t, 1);
+    size_t total = 0;
+    char* p = buffer;
+    for (int number = 1; number <= lines; ++number) {
+        p = CLine(t, lo, hi, number, p);
+        if (size_t(p - buffer) + worst > StreamPieceBytes || number == lines) {
+            if (!WriteWhole(fd, buffer, size_t(p - buffer)))
+                return 0;
+            total += size_t(p - buffer);
+            p = buffer;
+        }
+    }
+    return total;
+}
+
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// Seconds of one run of the C loop, and the bytes it wrote.
+std::pair<double, size_t> TimeCLoopStreamed()
+{
+    const CTables tables = MakeTables(BuiltInCatalogue());
+    RandomState state;
+    SeedRandom(state, Seed);
+    std::vector<char> buffer(std::max(StreamPieceBytes, CWorstBytes(tables, 1)));
+    const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const auto start = std::chrono::steady_clock::now();
+    const size_t bytes =
+        CLoopStreamed(tables, state.low, state.high, StreamedLines, buffer.data(), fd);
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    close(fd);
+    return {seconds, bytes};
+}
+
+// Seconds of one run of vialwright-report with the same seed and lines, its output to
+// /dev/null; negative when it could not be run or failed. It runs in an empty folder, so that
+// it takes the built-in lists as the C loop does.
+double TimeReportProgram(const QString& emptyFolder)
+{
+    const QByteArray folder = emptyFolder.toLocal8Bit();
+    const QByteArray count = QByteArray::number(StreamedLines);
+    const QByteArray seed = QByteArray::number(Seed);
+    char* const arguments[] = {const_cast<char*>("vialwright-report"), const_cast<char*>("--dir"),
+                               const_cast<char*>(folder.constData()),  const_cast<char*>("--count"),
+                               const_cast<char*>(count.constData()),   const_cast<char*>("--seed"),
+                               const_cast<char*>(seed.constData()),    nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned =
+        posix_spawn(&child, VIALWRIGHT_REPORT_EXECUTABLE, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+struct StreamedRuns
+{
+    std::vector<double> floorSeconds;
+    std::vector<double> programSeconds;
+    size_t bytes = 0;
+};
+StreamedRuns& Streamed()
+{
+    static StreamedRuns runs;
+    return runs;
+}
+
+// Each iteration runs the floor and the program once, one after the other, so that both meet
+// the same load of the machine. The iteration's time is the program's.
+void ReportProgramStreamed(benchmark::State& bench)
+{
+    const QTemporaryDir empty;
+    StreamedRuns& runs = Streamed();
+    for (auto _ : bench) {
+        const auto [floorSeconds, bytes] = TimeCLoopStreamed();
+        const double programSeconds = TimeReportProgram(empty.path());
+        if (programSeconds < 0 || bytes == 0) {
+            bench.SkipWithError("vialwright-report or the C loop failed");
+            return;
+        }
+        runs.floorSeconds.push_back(floorSeconds);
+        runs.programSeconds.push_back(programSeconds);
+        runs.bytes = bytes;
+        bench.SetIterationTime(programSeconds);
+    }
+    bench.SetBytesProcessed(int64_t(bench.iterations()) * int64_t(runs.bytes));
+}
+BENCHMARK(ReportProgramStreamed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void PrintStreamedSummary()
+{
+    const StreamedRuns& runs = Streamed();
+    if (runs.programSeconds.empty())
+        return;
+    const double mb = double(runs.bytes) / 1e6;
+    const double floorFast = *std::min_element(runs.floorSeconds.begin(), runs.floorSeconds.end());
+    const double programFast =
+        *std::min_element(runs.programSeconds.begin(), runs.programSeconds.end());
+    const double floorMedian = Median(runs.floorSeconds);
+    const double programMedian = Median(runs.programSeconds);
+    std::printf("\nStreamed, %d lines (%.0f MB) to /dev/null, MB/s (fastest / median run):\n",
+                StreamedLines, mb);
+    std::printf("  C loop, 64 KiB pieces  %8.0f %8.0f\n", mb / floorFast, mb / floorMedian);
+    std::printf("  vialwright-report      %8.0f %8.0f\n", mb / programFast, mb / programMedian);
+    std::printf("  ratio                  %8.2f %8.2f   (goal: at least 0.90)\n",
+                floorFast / programFast, floorMedian / programMedian);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -237,6 +398,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    PrintStreamedSummary();
     benchmark::Shutdown();
     return 0;
 }

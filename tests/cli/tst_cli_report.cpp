@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace vialwright;
 using namespace testfiles;
 
@@ -31,6 +36,47 @@ Run RunReport(const QStringList& arguments, const QString& workingDirectory)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+// The same run with its standard output on a terminal of its own; what the terminal receives,
+// with the terminal's own carriage returns before line feeds taken out again.
+Run RunOnTerminal(const QStringList& arguments, const QString& workingDirectory)
+{
+    int terminal = -1;
+    int program = -1;
+    if (::openpty(&terminal, &program, nullptr, nullptr, nullptr) != 0)
+        return {};
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.setChildProcessModifier([program] { ::dup2(program, STDOUT_FILENO); });
+    process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
+    const bool finished =
+        process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
+    ::close(program);
+    Run run;
+    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        run.out.append(buffer, got);
+    ::close(terminal);
+    if (!finished)
+        return {};
+    run.exitCode = process.exitCode();
+    run.err = process.readAllStandardError();
+    run.out.replace("\r\n", "\n");
+    return run;
+}
+
+// Lists holding controls inside their entries (the reader trims them at either end): an escape
+// sequence that would set the terminal's title, DEL, and
+// 0x81, which decodes to the C1 control U+0081; 0x9B is the harmless U+203A.
+void WriteHostileLists(const QString& folder)
+{
+    QVERIFY(WriteAll(folder + "/Colors.pot", "dark\x1B]0;owned\x07red\r\n"));
+    QVERIFY(WriteAll(folder + "/Odors.pot", "\x7F\x81odd\r\n"));
+    QVERIFY(WriteAll(folder + "/Appearances.pot", "\x9B\r\n"));
+    QVERIFY(WriteAll(folder + "/Translucencies.pot", "clear\r\n"));
+    QVERIFY(WriteAll(folder + "/Types.pot", "Name\xB7\tWeight\xB7\r\nHeal\t1\r\n"));
+}
+
 // Lists with bytes whose UTF-8 forms differ in length: 0xE9 (two bytes), 0x80 and 0x9F (three),
 // 0x81, which Windows-1252 leaves undefined.
 void WriteOwnLists(const QString& folder)
@@ -42,6 +88,15 @@ void WriteOwnLists(const QString& folder)
     QVERIFY(
         WriteAll(folder + "/Types.pot",
                  "Name\xB7\tWeight\xB7\r\nEl\xE9xir\t5\r\nSleep\t3\r\nRare\t-1\r\nLore\t2\r\n"));
+}
+
+// The own lists with colours longer than the command line writes at once, between short ones.
+void WriteLongLists(const QString& folder)
+{
+    WriteOwnLists(folder);
+    const QByteArray longColor = QByteArray(100'000, 'r') + "\xE9" + QByteArray(200'000, 's');
+    QVERIFY(WriteAll(folder + "/Colors.pot",
+                     "caf\xE9\r\n" + longColor + "\r\n\x80" + QByteArray(70'000, 'u') + "\r\n"));
 }
 
 // The same batch through the library, as the window would make it.
@@ -67,8 +122,14 @@ private slots:
     void acceptedCounts();
     void seededRunMatchesLibrary_data();
     void seededRunMatchesLibrary();
+    void handWorkedBatch();
     void loadProblemsAreWarnings();
+    void controlsReachOnlyAPipe();
     void help();
+    void version();
+    void failedWriteSaysWhy_data();
+    void failedWriteSaysWhy();
+    void outOfMemoryIsAReason();
 
 private:
     QTemporaryDir m_dir;
@@ -89,6 +150,9 @@ void CliReportTest::argumentErrors_data()
     QTest::newRow("count below 32 bits")
         << QStringList{"--count", "-2147483649"} << "'-2147483649'";
     QTest::newRow("count without value") << QStringList{"--count"} << "--count";
+    QTest::newRow("count in Arabic-Indic digits")
+        << QStringList{QString::fromUtf8("--count=\u0663")} << "--count";
+    QTest::newRow("count with a Latin-1 letter") << QStringList{"--count=5\u00B2"} << "--count";
     QTest::newRow("seed negative") << QStringList{"--seed", "-1"} << "'-1'";
     QTest::newRow("seed above 32 bits") << QStringList{"--seed", "4294967296"} << "'4294967296'";
     QTest::newRow("seed not a number") << QStringList{"--seed=0x10"} << "'0x10'";
@@ -144,39 +208,44 @@ void CliReportTest::acceptedCounts()
 
 void CliReportTest::seededRunMatchesLibrary_data()
 {
-    QTest::addColumn<bool>("ownLists");
+    QTest::addColumn<int>("lists"); // 0 built-in, 1 own, 2 own with long colours
     QTest::addColumn<bool>("byDirOption");
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<qint32>("count");
 
-    QTest::newRow("own lists, --dir") << true << true << 12345u << 300;
-    QTest::newRow("own lists, current folder") << true << false << 12345u << 300;
-    QTest::newRow("built-in lists, several writes") << false << true << 4294967295u << 150000;
+    QTest::newRow("own lists, --dir") << 1 << true << 12345u << 300;
+    QTest::newRow("own lists, current folder") << 1 << false << 12345u << 300;
+    QTest::newRow("built-in lists, several writes") << 0 << true << 4294967295u << 150000;
+    QTest::newRow("entries longer than a write") << 2 << true << 99u << 400;
 }
 
 void CliReportTest::seededRunMatchesLibrary()
 {
-    QFETCH(bool, ownLists);
+    QFETCH(int, lists);
     QFETCH(bool, byDirOption);
     QFETCH(quint32, seed);
     QFETCH(qint32, count);
 
-    const QTemporaryDir lists;
-    QVERIFY(lists.isValid());
-    if (ownLists)
-        WriteOwnLists(lists.path());
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (lists == 1)
+        WriteOwnLists(folder.path());
+    if (lists == 2)
+        WriteLongLists(folder.path());
     QStringList arguments{"--seed", QString::number(seed), "--count", QString::number(count)};
     if (byDirOption)
-        arguments += {"--dir", lists.path()};
+        arguments += {"--dir", folder.path()};
 
-    const Run run = RunReport(arguments, byDirOption ? m_dir.path() : lists.path());
+    const Run run = RunReport(arguments, byDirOption ? m_dir.path() : folder.path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    const QByteArray expected = LibraryReport(lists.path(), seed, count);
+    const QByteArray expected = LibraryReport(folder.path(), seed, count);
     QCOMPARE(run.out.count('\n'), count);
     QVERIFY(run.out == expected); // QCOMPARE would print megabytes
-    if (ownLists)
+    if (lists != 0)
         QVERIFY(run.out.contains("caf\xC3\xA9") && run.out.contains("\xE2\x82\xAC"));
+    if (lists == 2)
+        QVERIFY(run.out.contains(QByteArray(100'000, 'r') + "\xC3\xA9s"));
 }
 
 void CliReportTest::loadProblemsAreWarnings()
@@ -192,13 +261,139 @@ void CliReportTest::loadProblemsAreWarnings()
     QCOMPARE(run.out.count('\n'), 4);
 }
 
+void CliReportTest::handWorkedBatch()
+{
+    // Seed 1 gives the draws 1410184549, 672584604, 1915668986, ...; each potion takes one for
+    // the type (total weight 4), the colour, the odour and the translucency, none for the empty
+    // appearances. The lines were worked out from those draws, not by the program.
+    const QTemporaryDir lists;
+    QVERIFY(lists.isValid());
+    QVERIFY(WriteAll(lists.filePath("Colors.pot"), "caf\xE9\r\n\x80uro\r\n"));
+    QVERIFY(WriteAll(lists.filePath("Odors.pot"), "sweet\r\n"));
+    QVERIFY(WriteAll(lists.filePath("Appearances.pot"), ""));
+    QVERIFY(WriteAll(lists.filePath("Translucencies.pot"), "clear\r\ncloudy\r\nmurky\r\n"));
+    QVERIFY(
+        WriteAll(lists.filePath("Types.pot"),
+                 "Name\xB7\tWeight\xB7\r\n\xC9lixir\t2\r\nSleep\t1\r\nRare\t-1\r\nLore\t2\r\n"));
+
+    const Run run = RunReport({"--dir", lists.path(), "--seed", "1", "--count", "5"}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out,
+             QByteArray("1\t: \xC3\x89lixir\tcaf\xC3\xA9-colored, sweet odor/taste, , cloudy "
+                        "appearance.\n"
+                        "2\t: \xC3\x89lixir\t\xE2\x82\xACuro-colored, sweet odor/taste, , clear "
+                        "appearance.\n"
+                        "3\t: Sleep\t\xE2\x82\xACuro-colored, sweet odor/taste, , murky "
+                        "appearance.\n"
+                        "4\t: \xC3\x89lixir\tcaf\xC3\xA9-colored, sweet odor/taste, , clear "
+                        "appearance.\n"
+                        "5\t: \xC3\x89lixir\tcaf\xC3\xA9-colored, sweet odor/taste, , clear "
+                        "appearance.\n"));
+}
+
+void CliReportTest::controlsReachOnlyAPipe()
+{
+    const QTemporaryDir lists;
+    QVERIFY(lists.isValid());
+    WriteHostileLists(lists.path());
+    const QStringList arguments{"--dir", lists.path(), "--seed", "3", "--count", "2"};
+    const QByteArray line =
+        "\t: Heal\tdark\x1B]0;owned\x07red-colored, \x7F\xC2\x81odd odor/taste, "
+        "\xE2\x80\xBA, clear appearance.\n";
+    const QByteArray fffd = "\xEF\xBF\xBD";
+    const QByteArray shown = "\t: Heal\tdark" + fffd + "]0;owned" + fffd + "red-colored, " + fffd +
+                             fffd + "odd odor/taste, \xE2\x80\xBA, clear appearance.\n";
+
+    const Run piped = RunReport(arguments, m_dir.path());
+    QCOMPARE(piped.exitCode, 0);
+    QCOMPARE(piped.out, "1" + line + "2" + line);
+
+    const Run onTerminal = RunOnTerminal(arguments, m_dir.path());
+    QCOMPARE(onTerminal.exitCode, 0);
+    QCOMPARE(onTerminal.err, QByteArray());
+    QCOMPARE(onTerminal.out, "1" + shown + "2" + shown);
+}
+
 void CliReportTest::help()
 {
     const Run run = RunReport({"--help"}, m_dir.path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    for (const char* option : {"--count", "--seed", "--dir"})
+    for (const char* option : {"--count", "--seed", "--dir", "--help", "--version"})
         QVERIFY(run.out.contains(option));
+    QVERIFY(run.out.contains("default 10;"));
+}
+
+void CliReportTest::version()
+{
+    const Run run = RunReport({"--version"}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray("vialwright-report 1.2.0\n"));
+}
+
+void CliReportTest::failedWriteSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("what");
+
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray("help");
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray("version");
+    QTest::newRow("short report") << QStringList{"--count", "3"} << QByteArray("report");
+    QTest::newRow("long report") << QStringList{"--count", "100000"} << QByteArray("report");
+}
+
+void CliReportTest::failedWriteSaysWhy()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, what);
+
+    const QTemporaryDir empty;
+    QProcess process;
+    process.setWorkingDirectory(empty.path());
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.startsWith("vialwright-report: cannot write the " + what + ": ") &&
+                 err.size() > what.size() + 40,
+             err.constData());
+}
+
+void CliReportTest::outOfMemoryIsAReason()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer needs far more address space than the limit leaves");
+#else
+    // Room to start and make a report from small lists, but not to read a 48 MB colour.
+    constexpr rlim_t Limit = rlim_t(80) << 20;
+    const auto run = [](const QString& folder) {
+        QProcess process;
+        process.setChildProcessModifier([] {
+            const rlimit limit{Limit, Limit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE),
+                      {"--dir", folder, "--seed", "1", "--count", "3"});
+        Run result;
+        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+            result = {process.exitCode(), process.readAllStandardOutput(),
+                      process.readAllStandardError()};
+        return result;
+    };
+    const QTemporaryDir lists;
+    QVERIFY(lists.isValid());
+    if (run(lists.path()).exitCode != 0)
+        QSKIP("this machine needs more address space than the limit to start the program");
+    QVERIFY(WriteAll(lists.filePath("Colors.pot"), QByteArray(48 << 20, 'c')));
+    const Run starved = run(lists.path());
+    QCOMPARE(starved.exitCode, 1);
+    QCOMPARE(starved.err, QByteArray("vialwright-report: out of memory\n"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(CliReportTest)

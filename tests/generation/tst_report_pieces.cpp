@@ -34,6 +34,14 @@ void ReportPiecesTest::piecesMakeTheWholeReport_data()
     // A piece may overrun by less than one batch of potions, never by a whole piece.
     QTest::newRow("texts with line feeds")
         << twoLines << 5'000 << qint64(1500) << qint64(1500 + 2048);
+    // Two such lines fit under the byte cap, a third would pass it.
+    QTest::newRow("long lines, bounded by bytes")
+        << QByteArrayList{QByteArray(MaxPieceBytes / 3, 'r')} << 9 << qint64(10) << qint64(2);
+    QTest::newRow("a line longer than the cap is a piece of its own")
+        << QByteArrayList{QByteArray(MaxPieceBytes, 'r')} << 3 << qint64(10) << qint64(1);
+    QTest::newRow("short lines up to a line past the cap")
+        << QByteArrayList{"red", QByteArray(MaxPieceBytes, 'r')} << 14 << qint64(1000)
+        << qint64(1000);
 }
 
 void ReportPiecesTest::piecesMakeTheWholeReport()
@@ -54,16 +62,30 @@ void ReportPiecesTest::piecesMakeTheWholeReport()
     ReportComposer composer(catalogue, state, count);
     QByteArray joined;
     QByteArray piece;
+    qsizetype previousSize = 0;
+    qint64 previousLines = 0;
+    const bool oneBreakAPotion = colors.join().count('\n') == 0;
     while (!composer.atEnd()) {
         ComposePiece(composer, piece, pieceLines);
         QVERIFY(!piece.isEmpty());
         QVERIFY(piece.endsWith('\n'));
-        QVERIFY(piece.count('\n') <= mostLinesInAPiece);
-        if (!composer.atEnd() && colors.first().count('\n') == 0)
-            QCOMPARE(piece.count('\n'), pieceLines);
+        const qint64 lines = piece.count('\n');
+        QVERIFY(lines <= mostLinesInAPiece);
+        if (oneBreakAPotion) {
+            // Whole potions up to the byte cap, and only a potion past it alone.
+            const qsizetype firstLine = piece.indexOf('\n') + 1;
+            QVERIFY2(
+                piece.size() <= MaxPieceBytes || lines == 1,
+                qPrintable(QStringLiteral("%1 bytes in %2 lines").arg(piece.size()).arg(lines)));
+            // A piece short of its lines ended because the next potion would not fit.
+            if (previousLines > 0 && previousLines < pieceLines)
+                QVERIFY(previousSize + firstLine > MaxPieceBytes);
+        }
+        previousSize = piece.size();
+        previousLines = lines;
         joined += piece;
     }
-    QCOMPARE(joined, oneShot);
+    QVERIFY(joined == oneShot); // QCOMPARE would print megabytes
     QVERIFY(SameState(state, oneShotState));
 }
 

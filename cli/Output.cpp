@@ -1,0 +1,196 @@
+#include "Output.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vialwright {
+
+namespace {
+
+constexpr char Replacement[] = "\xEF\xBF\xBD"; // U+FFFD
+constexpr char C1Lead = '\xC2';                // U+0080..U+009F are C2 80 to C2 9F
+
+// A block this large costs one system call for many lines; a larger one writes no faster.
+constexpr qsizetype BlockBytes = qsizetype(64) << 10;
+
+bool IsC0OrDel(unsigned char byte)
+{
+    return (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F;
+}
+
+bool IsC1Second(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0x9F;
+}
+
+} // namespace
+
+void TerminalFilter::append(QByteArray& out, QByteArrayView utf8)
+{
+    out.reserve(out.size() + utf8.size() + 4);
+    qsizetype at = 0;
+    if (m_pendingLead && !utf8.isEmpty()) {
+        m_pendingLead = false;
+        if (IsC1Second(static_cast<unsigned char>(utf8.front()))) {
+            out.append(Replacement);
+            at = 1;
+        } else {
+            out.append(C1Lead);
+        }
+    }
+    for (; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (IsC0OrDel(byte)) {
+            out.append(Replacement);
+        } else if (utf8[at] == C1Lead) {
+            if (at + 1 == utf8.size()) {
+                m_pendingLead = true;
+            } else if (IsC1Second(static_cast<unsigned char>(utf8[at + 1]))) {
+                out.append(Replacement);
+                ++at;
+            } else {
+                out.append(C1Lead);
+            }
+        } else {
+            out.append(char(byte));
+        }
+    }
+}
+
+void TerminalFilter::finish(QByteArray& out)
+{
+    if (m_pendingLead)
+        out.append(C1Lead);
+    m_pendingLead = false;
+}
+
+ReportOutput::ReportOutput() : m_fd(STDOUT_FILENO), m_terminal(::isatty(STDOUT_FILENO) == 1) {}
+
+ReportOutput::~ReportOutput()
+{
+    if (m_ownsFile)
+        ::close(m_fd);
+}
+
+bool ReportOutput::openFile(const QString& path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    if (m_ownsFile)
+        ::close(m_fd);
+    m_fd = fd;
+    m_ownsFile = true;
+    m_terminal = ::isatty(fd) == 1;
+    return true;
+}
+
+bool ReportOutput::saveTo(const QString& path)
+{
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        m_saveError = file->errorString();
+        m_error = -1;
+        return false;
+    }
+    m_saveFile = std::move(file);
+    m_terminal = false;
+    return true;
+}
+
+bool ReportOutput::write(QByteArrayView utf8)
+{
+    if (m_error != 0)
+        return false;
+    if (m_terminal) {
+        m_filtered.resize(0);
+        m_filter.append(m_filtered, utf8);
+        utf8 = m_filtered;
+    }
+    if (m_gathered.size() + utf8.size() > BlockBytes && !flush())
+        return false;
+    // A write of half a block or more is worth a system call of its own, without a copy.
+    if (m_gathered.isEmpty() && utf8.size() >= BlockBytes / 2)
+        return writeOut(utf8);
+    m_gathered.append(utf8);
+    return true;
+}
+
+bool ReportOutput::finish()
+{
+    if (m_terminal && m_error == 0) {
+        m_filtered.resize(0);
+        m_filter.finish(m_filtered);
+        m_gathered.append(m_filtered);
+    }
+    bool good = m_error == 0 && flush();
+    if (m_saveFile) {
+        // Without the commit the new file is removed and the old one stays.
+        if (good && !m_saveFile->commit()) {
+            m_saveError = m_saveFile->errorString();
+            m_error = -1;
+            good = false;
+        }
+        m_saveFile.reset();
+    }
+    if (m_ownsFile) {
+        if (::close(m_fd) != 0 && good) {
+            m_error = errno;
+            good = false;
+        }
+        m_ownsFile = false;
+        m_fd = -1;
+    }
+    return good;
+}
+
+QString ReportOutput::errorString() const
+{
+    if (m_error == -1)
+        return m_saveError;
+    return m_error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error));
+}
+
+bool ReportOutput::flush()
+{
+    const bool written = writeOut(m_gathered);
+    m_gathered.resize(0);
+    return written;
+}
+
+bool ReportOutput::writeOut(QByteArrayView bytes)
+{
+    if (m_error != 0)
+        return false;
+    if (m_saveFile) {
+        if (m_saveFile->write(bytes.data(), bytes.size()) == bytes.size())
+            return true;
+        m_saveError = m_saveFile->errorString();
+        m_error = -1;
+        return false;
+    }
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, p, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            m_error = errno;
+            return false;
+        }
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace vialwright

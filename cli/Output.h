@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
+
+namespace vialwright {
+
+// Makes UTF-8 text safe to show on a terminal: C0 controls other than tab and line feed, DEL
+// and the C1 controls U+0080 to U+009F become U+FFFD, so that bytes from a hostile list file
+// cannot move the cursor, rewrite the screen or set the title. Everything else passes as it
+// stands. A C1 control split between two calls is still caught.
+class TerminalFilter
+{
+public:
+    // Appends the safe form of utf8 to out.
+    void append(QByteArray& out, QByteArrayView utf8);
+    // Appends what the last call held back, once the text is over.
+    void finish(QByteArray& out);
+
+private:
+    bool m_pendingLead = false; // the text so far ends with the first byte of U+0080..U+00BF
+};
+
+// Where the report goes: standard output or a file, the bytes unchanged when it is not a
+// terminal and through TerminalFilter when it is. Writes are gathered into blocks of a good
+// size for the system; the first failure stops all further writing and keeps its reason.
+class ReportOutput
+{
+public:
+    // Standard output, which stays open.
+    ReportOutput();
+    ~ReportOutput();
+    ReportOutput(const ReportOutput&) = delete;
+    ReportOutput& operator=(const ReportOutput&) = delete;
+
+    // Writes to the file at path instead, created or emptied.
+    [[nodiscard]] bool openFile(const QString& path);
+    // Writes to the file at path through a new file beside it, which takes its place only
+    // when finish() succeeds: until then, and whatever fails, the file at path stays as it was.
+    [[nodiscard]] bool saveTo(const QString& path);
+
+    [[nodiscard]] bool isTerminal() const { return m_terminal; }
+
+    // False once anything could not be written.
+    [[nodiscard]] bool write(QByteArrayView utf8);
+    // Writes what is still gathered and closes a file; false when anything failed.
+    [[nodiscard]] bool finish();
+    // Why writing failed, as the system tells it; empty while nothing has failed.
+    [[nodiscard]] QString errorString() const;
+
+private:
+    [[nodiscard]] bool flush();
+    [[nodiscard]] bool writeOut(QByteArrayView bytes);
+
+    int m_fd;
+    bool m_ownsFile = false;
+    bool m_terminal;
+    int m_error = 0;
+    QString m_saveError; // why the saved file failed; m_error is then -1
+    std::unique_ptr<QSaveFile> m_saveFile;
+    TerminalFilter m_filter;
+    QByteArray m_filtered;
+    QByteArray m_gathered;
+};
+
+} // namespace vialwright

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Catalogue.h"
+#include "Random.h"
+#include "ReportFormat.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <vector>
+
+namespace vialwright {
+
+// A batch of potions in one of the field formats (every format but Text, which is the
+// composer's), written piece by piece in UTF-8 so that no run holds more than a piece in memory.
+// The draws are those of the text report: the same order, from the same random state, so that
+// the same seed gives the same potions in every format. The catalogue must not change while
+// the report is in use; its texts are escaped once, when the report is made.
+class FormattedReport
+{
+public:
+    FormattedReport(const Catalogue& catalogue, RandomState& state, qint32 count,
+                    ReportFormat format, quint32 seed);
+    FormattedReport(const FormattedReport&) = delete;
+    FormattedReport& operator=(const FormattedReport&) = delete;
+
+    [[nodiscard]] bool atEnd() const { return m_closed; }
+
+    // Appends the next piece to out: the opening first, then potions until the piece holds
+    // pieceBytes, and the closing after the last. When any potion could be larger than
+    // pieceBytes, potions go out a part at a time and no piece passes pieceBytes (but for the
+    // opening and closing); otherwise a piece holds whole potions, passing pieceBytes by less
+    // than one, and room for that is taken in out.
+    void composePiece(QByteArray& out, qsizetype pieceBytes);
+
+    // The most one potion can add, separators included.
+    [[nodiscard]] qsizetype worstPotionBytes() const { return m_worstPotion; }
+
+private:
+    struct Piece
+    {
+        const char* data = nullptr;
+        qsizetype size = 0;
+    };
+    // A potion's bytes are a few steps: its number, the drawn entry of a list together with the
+    // fixed bytes before it, or fixed bytes at the end.
+    struct Step
+    {
+        enum Kind
+        {
+            Literal,
+            Number,
+            Field,
+        } kind;
+        Piece literal;
+        int list = 0;
+        std::size_t table = 0; // in m_tables, for a field
+    };
+    // Per entry of a list, for one field: the fixed bytes before it and the escaped entry. The
+    // types have one more, at NoTypeIndex, for a walk that picks none.
+    static constexpr int NoTypeIndex = ListCapacity;
+    using Table = std::array<Piece, ListCapacity + 1>;
+
+    // Where a potion that goes out a part at a time stands: its draws, its step (0 for the
+    // separator before it, k for m_row[k - 1]) and the bytes of that step already written.
+    struct PartWay
+    {
+        bool drawn = false;
+        std::array<int, ListCount> index{};
+        std::size_t step = 0;
+        qsizetype offset = 0;
+        QByteArray number;
+    };
+
+    void drawPotion(RandomState& state, std::array<int, ListCount>& index) const;
+    void composeParts(QByteArray& out, qsizetype start, qsizetype pieceBytes);
+    [[nodiscard]] Piece partOf(std::size_t step) const;
+    [[nodiscard]] Piece keep(QByteArray bytes);
+    void addLiteral(const char* bytes);
+    void addField(int list);
+    void addNumber();
+    void endRow();
+
+    const Catalogue& m_catalogue;
+    RandomState& m_state;
+    ReportFormat m_format;
+    qint32 m_total;
+    qint64 m_next = 1;
+    qint64 m_last;
+    bool m_opened = false;
+    bool m_closed = false;
+
+    std::vector<QByteArray> m_storage; // owns the bytes every piece points into
+    std::array<int, ListCount> m_counts{};
+    std::vector<Table> m_tables;
+    std::vector<Step> m_row;
+    QByteArray m_pending; // fixed bytes not yet joined to a step
+    QByteArray m_opening;
+    QByteArray m_firstSeparator;
+    QByteArray m_separator;
+    QByteArray m_closing;
+    qsizetype m_worstPotion = 0;
+    PartWay m_partWay;
+};
+
+} // namespace vialwright

@@ -1,0 +1,518 @@
+#include "Ansi.h"
+#include "CatalogueFixture.h"
+#include "Draws.h"
+#include "OddsFormats.h"
+#include "PotionFormats.h"
+#include "Report.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace vialwright;
+using namespace vialwright::test;
+
+namespace {
+
+RandomState Seeded(quint32 seed)
+{
+    RandomState state;
+    SeedRandom(state, seed);
+    return state;
+}
+
+// The whole output of a formatted report, gathered piece by piece.
+QByteArray Formatted(const Catalogue& catalogue, quint32 seed, qint32 count, ReportFormat format,
+                     qsizetype pieceBytes = 65536)
+{
+    RandomState state = Seeded(seed);
+    FormattedReport report(catalogue, state, count, format, seed);
+    QByteArray all;
+    QByteArray piece;
+    while (!report.atEnd()) {
+        piece.resize(0);
+        report.composePiece(piece, pieceBytes);
+        all += piece;
+    }
+    return all;
+}
+
+// One potion as the text report draws it, its texts decoded as the window shows them.
+struct Expected
+{
+    qint64 number;
+    QStringList fields; // type, color, odor, appearance, translucency
+    QString line;
+};
+
+QList<Expected> ExpectedPotions(const Catalogue& catalogue, quint32 seed, qint32 count)
+{
+    QList<Expected> potions;
+    RandomState state = Seeded(seed);
+    const qint32 total = TotalWeight(catalogue);
+    for (qint64 number = 1; number <= count; ++number) {
+        const Potion potion = DrawPotion(catalogue, state, total);
+        QByteArray line;
+        AppendReportLine(line, number, potion);
+        potions.append({number,
+                        {DecodeAnsi(potion.type), DecodeAnsi(potion.color), DecodeAnsi(potion.odor),
+                         DecodeAnsi(potion.appearance), DecodeAnsi(potion.translucency)},
+                        DecodeAnsi(line)});
+    }
+    return potions;
+}
+
+const QStringList FieldNames = {"number", "type", "color", "odor", "appearance", "translucency"};
+
+// RFC 4180, strictly: CRLF after every record, quotes only around a whole field. An empty list
+// for anything else.
+QList<QStringList> ReadCsv(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'"') {
+            for (++i;; ++i) {
+                if (i == text.size())
+                    return {};
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        field += u'"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i];
+            }
+        } else {
+            while (i < text.size() && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n') {
+                if (text[i] == u'"')
+                    return {};
+                field += text[i++];
+            }
+        }
+        if (i < text.size() && text[i] == u',') {
+            record += field;
+            field.clear();
+            ++i;
+        } else if (text.mid(i, 2) == u"\r\n") {
+            record += field;
+            field.clear();
+            records += record;
+            record.clear();
+            i += 2;
+        } else {
+            return {};
+        }
+    }
+    return record.isEmpty() && field.isEmpty() ? records : QList<QStringList>{};
+}
+
+// Lines split at line feeds, tabs undone from their escapes.
+QList<QStringList> ReadTsv(const QByteArray& bytes)
+{
+    QList<QStringList> records;
+    if (!bytes.endsWith('\n'))
+        return records;
+    for (const QByteArray& line : bytes.chopped(1).split('\n')) {
+        QStringList record;
+        for (const QByteArray& escaped : line.split('\t')) {
+            QByteArray field;
+            for (qsizetype i = 0; i < escaped.size(); ++i) {
+                if (escaped[i] != '\\') {
+                    field += escaped[i];
+                    continue;
+                }
+                const char next = ++i < escaped.size() ? escaped[i] : '?';
+                field += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+            }
+            record += QString::fromUtf8(field);
+        }
+        records += record;
+    }
+    return records;
+}
+
+QStringList Row(const Expected& potion)
+{
+    return QStringList{QString::number(potion.number)} + potion.fields;
+}
+
+void CompareObject(const QJsonObject& object, const Expected& potion)
+{
+    QCOMPARE(object.keys().size(), 7);
+    QVERIFY(object.value("number").isDouble());
+    QCOMPARE(object.value("number").toInteger(), potion.number);
+    for (qsizetype i = 0; i < potion.fields.size(); ++i)
+        QCOMPARE(object.value(FieldNames[i + 1]).toString(), potion.fields[i]);
+    QCOMPARE(object.value("text").toString(), potion.line);
+}
+
+// Texts the formats must carry through: commas, quotes, line breaks (a '|' in a list file),
+// tabs, backslashes, a control byte, letters beyond ASCII and bytes whose UTF-8 is three bytes
+// long, empty entries, and weights that leave some potions without a type.
+Catalogue AwkwardCatalogue()
+{
+    return MakeCatalogue({
+        {"Healing", "Sleep, deep", "\"Truth\"", "", "Fire\nWater", "El\xE9xir"},
+        {10, 3, 4, -2, 5, 2},
+        {"red", "caf\xE9 au lait", "a,b", "\x80uro", "ta\tb", ""},
+        {"sweet", "sour \"ish\"", "line\r\nend", "back\\slash", "\x01odd"},
+        {"bubbling", "pipe|bar", "x\\|y", "smoking"},
+        {"cloudy", "\x9F clear", "\n"},
+    });
+}
+
+// One entry per list: every potion is the same, so its bytes can be written out by hand.
+Catalogue SingleEntries()
+{
+    return MakeCatalogue(
+        {{"Elixir, \"Grand\""}, {1}, {"ros\xE9\nred"}, {"a\tb\\c"}, {"x|y"}, {"\x80uro"}});
+}
+
+} // namespace
+
+class FormatsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bytesByHand_data();
+    void bytesByHand();
+    void jsonReadsBack();
+    void jsonLinesReadBack();
+    void csvReadsBack();
+    void tsvReadsBack();
+    void emptyBatches_data();
+    void emptyBatches();
+    void piecesKeepBytesAndDraws_data();
+    void piecesKeepBytesAndDraws();
+    void oddsBytesByHand_data();
+    void oddsBytesByHand();
+    void oddsJsonReadsBack();
+    void oddsCsvReadsBack();
+    void percentText_data();
+    void percentText();
+};
+
+void FormatsTest::bytesByHand_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray type = "Elixir, \"Grand\"";
+    QTest::newRow("tsv") << int(ReportFormat::Tsv)
+                         << QByteArray("number\ttype\tcolor\todor\tappearance\ttranslucency\n"
+                                       "1\tElixir, \"Grand\"\tros\xC3\xA9\\nred\ta\\tb\\\\c\tx|y\t"
+                                       "\xE2\x82\xACuro\n"
+                                       "2\tElixir, \"Grand\"\tros\xC3\xA9\\nred\ta\\tb\\\\c\tx|y\t"
+                                       "\xE2\x82\xACuro\n");
+    QTest::newRow("csv") << int(ReportFormat::Csv)
+                         << QByteArray("number,type,color,odor,appearance,translucency\r\n"
+                                       "1,\"Elixir, \"\"Grand\"\"\",\"ros\xC3\xA9\nred\",a\tb\\c,"
+                                       "x|y,\xE2\x82\xACuro\r\n"
+                                       "2,\"Elixir, \"\"Grand\"\"\",\"ros\xC3\xA9\nred\",a\tb\\c,"
+                                       "x|y,\xE2\x82\xACuro\r\n");
+    QTest::newRow("markdown")
+        << int(ReportFormat::Markdown)
+        << QByteArray("| # | Type | Color | Odor/taste | Appearance | Translucency |\n"
+                      "| ---: | --- | --- | --- | --- | --- |\n"
+                      "| 1 | Elixir, \"Grand\" | ros\xC3\xA9<br>red | a\tb\\\\c | x\\|y | "
+                      "\xE2\x82\xACuro |\n"
+                      "| 2 | Elixir, \"Grand\" | ros\xC3\xA9<br>red | a\tb\\\\c | x\\|y | "
+                      "\xE2\x82\xACuro |\n");
+    const QByteArray object =
+        "\"type\": \"Elixir, \\\"Grand\\\"\", \"color\": \"ros\xC3\xA9\\nred\", "
+        "\"odor\": \"a\\tb\\\\c\", \"appearance\": \"x|y\", "
+        "\"translucency\": \"\xE2\x82\xACuro\", \"text\": \"";
+    const QByteArray line = "\\t: Elixir, \\\"Grand\\\"\\tros\xC3\xA9\\nred-colored, a\\tb\\\\c "
+                            "odor/taste, x|y, \xE2\x82\xACuro appearance.\"}";
+    QTest::newRow("json") << int(ReportFormat::Json)
+                          << "{\"seed\": 4000000000, \"count\": 2, \"potions\": [\n"
+                             "{\"number\": 1, " +
+                                 object + "1" + line +
+                                 ",\n"
+                                 "{\"number\": 2, " +
+                                 object + "2" + line + "\n]}\n";
+    QTest::newRow("jsonl") << int(ReportFormat::Jsonl)
+                           << "{\"number\": 1, " + object + "1" + line +
+                                  "\n"
+                                  "{\"number\": 2, " +
+                                  object + "2" + line + "\n";
+}
+
+void FormatsTest::bytesByHand()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(Formatted(SingleEntries(), 4000000000u, 2, ReportFormat(format)), expected);
+}
+
+void FormatsTest::jsonReadsBack()
+{
+    const Catalogue catalogue = AwkwardCatalogue();
+    const QList<Expected> potions = ExpectedPotions(catalogue, 77, 600);
+    QJsonParseError error;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(Formatted(catalogue, 77, 600, ReportFormat::Json, 4096), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject root = document.object();
+    QCOMPARE(root.keys(), (QStringList{"count", "potions", "seed"}));
+    QCOMPARE(root.value("seed").toInteger(), 77);
+    QCOMPARE(root.value("count").toInteger(), 600);
+    const QJsonArray array = root.value("potions").toArray();
+    QCOMPARE(array.size(), potions.size());
+    for (qsizetype i = 0; i < potions.size(); ++i)
+        CompareObject(array[i].toObject(), potions[i]);
+    // The lines together are the text report of the same seed, so every potion is the same one.
+    QString lines;
+    for (const Expected& potion : potions)
+        lines += potion.line + u'\n';
+    RandomState state = Seeded(77);
+    QCOMPARE(lines, DecodeAnsi(ComposeReport(catalogue, state, 600)));
+}
+
+void FormatsTest::jsonLinesReadBack()
+{
+    const Catalogue catalogue = AwkwardCatalogue();
+    const QList<Expected> potions = ExpectedPotions(catalogue, 5, 300);
+    const QByteArray bytes = Formatted(catalogue, 5, 300, ReportFormat::Jsonl, 1000);
+    QVERIFY(bytes.endsWith('\n'));
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    QCOMPARE(lines.size(), potions.size());
+    for (qsizetype i = 0; i < potions.size(); ++i) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(lines[i], &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        CompareObject(document.object(), potions[i]);
+    }
+}
+
+void FormatsTest::csvReadsBack()
+{
+    const Catalogue catalogue = AwkwardCatalogue();
+    const QList<Expected> potions = ExpectedPotions(catalogue, 9, 400);
+    const QList<QStringList> records =
+        ReadCsv(Formatted(catalogue, 9, 400, ReportFormat::Csv, 2000));
+    QCOMPARE(records.size(), potions.size() + 1);
+    QCOMPARE(records[0], FieldNames);
+    for (qsizetype i = 0; i < potions.size(); ++i)
+        QCOMPARE(records[i + 1], Row(potions[i]));
+}
+
+void FormatsTest::tsvReadsBack()
+{
+    const Catalogue catalogue = AwkwardCatalogue();
+    const QList<Expected> potions = ExpectedPotions(catalogue, 11, 400);
+    const QList<QStringList> records =
+        ReadTsv(Formatted(catalogue, 11, 400, ReportFormat::Tsv, 3000));
+    QCOMPARE(records.size(), potions.size() + 1);
+    QCOMPARE(records[0], FieldNames);
+    for (qsizetype i = 0; i < potions.size(); ++i)
+        QCOMPARE(records[i + 1], Row(potions[i]));
+}
+
+void FormatsTest::emptyBatches_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<qint32>("count");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("json, none") << int(ReportFormat::Json) << 0
+                                << QByteArray("{\"seed\": 3, \"count\": 0, \"potions\": [\n]}\n");
+    QTest::newRow("json, negative count counts none")
+        << int(ReportFormat::Json) << MinInt
+        << QByteArray("{\"seed\": 3, \"count\": 0, \"potions\": [\n]}\n");
+    QTest::newRow("jsonl") << int(ReportFormat::Jsonl) << -1 << QByteArray();
+    QTest::newRow("csv: the header alone")
+        << int(ReportFormat::Csv) << 0
+        << QByteArray("number,type,color,odor,appearance,translucency\r\n");
+    QTest::newRow("markdown: the header alone")
+        << int(ReportFormat::Markdown) << 0
+        << QByteArray("| # | Type | Color | Odor/taste | Appearance | Translucency |\n"
+                      "| ---: | --- | --- | --- | --- | --- |\n");
+}
+
+void FormatsTest::emptyBatches()
+{
+    QFETCH(int, format);
+    QFETCH(qint32, count);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(Formatted(AwkwardCatalogue(), 3, count, ReportFormat(format)), expected);
+}
+
+void FormatsTest::piecesKeepBytesAndDraws_data()
+{
+    QTest::addColumn<int>("format");
+    for (const ReportFormat format : {ReportFormat::Tsv, ReportFormat::Csv, ReportFormat::Json,
+                                      ReportFormat::Jsonl, ReportFormat::Markdown})
+        QTest::addRow("%d", int(format)) << int(format);
+}
+
+void FormatsTest::piecesKeepBytesAndDraws()
+{
+    QFETCH(int, format);
+
+    // A long entry makes the worst potion far larger than the usual one.
+    Catalogue catalogue = AwkwardCatalogue();
+    catalogue.Lists[ColorList][5] = QByteArray(3000, '"');
+    constexpr qint32 Count = 2000;
+    const QByteArray whole = Formatted(catalogue, 123, Count, ReportFormat(format), 1 << 24);
+
+    for (const qsizetype pieceBytes :
+         {qsizetype(1), qsizetype(5000), qsizetype(20000), qsizetype(65536)}) {
+        RandomState state = Seeded(123);
+        FormattedReport report(catalogue, state, Count, ReportFormat(format), 123);
+        // Whole potions while the worst one fits a piece; else parts, and no piece passes it.
+        const bool inParts = report.worstPotionBytes() > pieceBytes;
+        const qsizetype most = pieceBytes + 200 + (inParts ? 0 : report.worstPotionBytes());
+        QByteArray all;
+        QByteArray piece;
+        while (!report.atEnd()) {
+            piece.resize(0);
+            report.composePiece(piece, pieceBytes);
+            QVERIFY(!piece.isEmpty());
+            QVERIFY(piece.size() < most);
+            if (!report.atEnd())
+                QVERIFY(piece.size() >= pieceBytes); // full pieces, not a potion each
+            all += piece;
+            QVERIFY(all.size() <= whole.size());
+        }
+        QVERIFY(all == whole);
+        // The draws end where the text report's end.
+        RandomState text = Seeded(123);
+        (void)ComposeReport(catalogue, text, Count);
+        QVERIFY(SameState(state, text));
+    }
+}
+
+void FormatsTest::oddsBytesByHand_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Weights 3, 0, 5, -1: total 7, and 2^31 = 7 * 306783378 + 2. b of 0 to 2 picks "Fire,
+    // hot"; b of 3 to 6 the third type, "Caf\xE9".
+    QTest::newRow("text")
+        << int(ReportFormat::Text)
+        << QByteArray("Type       Weight  Chance\n"
+                      "Fire, hot       3  42.86%  \xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96"
+                      "\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x8B\n"
+                      "Ice | x         0   0.00%\n"
+                      "Caf\xC3\xA9 now        5  57.14%  "
+                      "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"
+                      "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x8D\n"
+                      "Never          -1   0.00%\n"
+                      "(no type)           0.00%\n"
+                      "Total           7\n");
+    QTest::newRow("csv") << int(ReportFormat::Csv)
+                         << QByteArray("name,weight,chance\r\n"
+                                       "\"Fire, hot\",3,0.4285714291036129\r\n"
+                                       "Ice | x,0,0\r\n"
+                                       "\"Caf\xC3\xA9\nnow\",5,0.5714285708963871\r\n"
+                                       "Never,-1,0\r\n"
+                                       "(no type),,0\r\n");
+    QTest::newRow("tsv") << int(ReportFormat::Tsv)
+                         << QByteArray("name\tweight\tchance\n"
+                                       "Fire, hot\t3\t0.4285714291036129\n"
+                                       "Ice | x\t0\t0\n"
+                                       "Caf\xC3\xA9\\nnow\t5\t0.5714285708963871\n"
+                                       "Never\t-1\t0\n"
+                                       "(no type)\t\t0\n");
+    QTest::newRow("markdown") << int(ReportFormat::Markdown)
+                              << QByteArray("| name | weight | chance |\n"
+                                            "| --- | ---: | ---: |\n"
+                                            "| Fire, hot | 3 | 0.4285714291036129 |\n"
+                                            "| Ice \\| x | 0 | 0 |\n"
+                                            "| Caf\xC3\xA9<br>now | 5 | 0.5714285708963871 |\n"
+                                            "| Never | -1 | 0 |\n"
+                                            "| (no type) |  | 0 |\n");
+}
+
+void FormatsTest::oddsBytesByHand()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, expected);
+
+    const Catalogue catalogue = MakeCatalogue(
+        {{"Fire, hot", "Ice | x", "Caf\xE9\nnow", "Never"}, {3, 0, 5, -1}, {}, {}, {}, {}});
+    const Odds odds = ComputeOdds(catalogue);
+    QCOMPARE(odds.typeDraws, (QList<quint64>{3 * 306783378ull + 2, 0, 4 * 306783378ull, 0}));
+    QCOMPARE(FormatOdds(catalogue, odds, ReportFormat(format)), expected);
+}
+
+void FormatsTest::oddsJsonReadsBack()
+{
+    const Catalogue catalogue =
+        MakeCatalogue({{"A \"quoted\" one", "", "\x01"}, {-3, 2, 0}, {}, {}, {}, {}});
+    const Odds odds{-1, {0, 0, 0}, quint64(1) << 31}; // as the walk for -3, 2, 0 has it
+    for (const ReportFormat format : {ReportFormat::Json, ReportFormat::Jsonl}) {
+        const QByteArray bytes = FormatOdds(catalogue, odds, format);
+        QVERIFY(bytes.endsWith("}\n"));
+        QCOMPARE(bytes.count('\n'), format == ReportFormat::Jsonl ? 1 : 5);
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(bytes, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root.keys(), (QStringList{"none", "total", "types"}));
+        QCOMPARE(root.value("total").toInteger(), -1);
+        QCOMPARE(root.value("none").toDouble(), 1.0);
+        const QJsonArray types = root.value("types").toArray();
+        QCOMPARE(types.size(), 3);
+        const QStringList names{"A \"quoted\" one", "", "\x01"};
+        const QList<int> weights{-3, 2, 0};
+        for (qsizetype i = 0; i < 3; ++i) {
+            const QJsonObject type = types[i].toObject();
+            QCOMPARE(type.value("name").toString(), names[i]);
+            QCOMPARE(type.value("weight").toInteger(), weights[i]);
+            QVERIFY(type.value("chance").isDouble());
+            QCOMPARE(type.value("chance").toDouble(), 0.0);
+        }
+    }
+}
+
+void FormatsTest::oddsCsvReadsBack()
+{
+    // Chances that need every digit: 1 and 2^31 - 1 draw values of 2^31.
+    const Catalogue catalogue = MakeCatalogue({{"rare", "common"}, {1, 2}, {}, {}, {}, {}});
+    const Odds odds{3, {1, (quint64(1) << 31) - 1}, 0};
+    const QList<QStringList> records = ReadCsv(FormatOdds(catalogue, odds, ReportFormat::Csv));
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records[1].value(0), "rare");
+    QCOMPARE(records[1].value(2).toDouble(), 1.0 / 2147483648.0);
+    QCOMPARE(records[2].value(2).toDouble(), 2147483647.0 / 2147483648.0);
+    QCOMPARE(records[3], (QStringList{"(no type)", "", "0"}));
+}
+
+void FormatsTest::percentText_data()
+{
+    QTest::addColumn<quint64>("draws");
+    QTest::addColumn<QString>("expected");
+
+    const quint64 all = quint64(1) << 31;
+    QTest::newRow("never") << 0ull << "0.00%";
+    QTest::newRow("one value in 2^31 is not never") << 1ull << "<0.01%";
+    QTest::newRow("just under a hundredth rounds up") << all / 10000 << "0.01%";
+    QTest::newRow("3/8") << all / 8 * 3 << "37.50%";
+    QTest::newRow("1/32 = 3.125%: halves round up") << all / 32 << "3.13%";
+    QTest::newRow("all but one value is not certain") << all - 1 << ">99.99%";
+    QTest::newRow("certain") << all << "100.00%";
+}
+
+void FormatsTest::percentText()
+{
+    QFETCH(quint64, draws);
+    QFETCH(QString, expected);
+
+    QCOMPARE(PercentText(draws), expected);
+}
+
+QTEST_GUILESS_MAIN(FormatsTest)
+#include "tst_formats.moc"
