@@ -10,6 +10,8 @@ namespace vialwright {
 
 inline constexpr int ListCapacity = 100;
 inline constexpr int ListCount = 5;
+// The count of potions a generation makes until the user types another.
+inline constexpr qint32 DefaultGenerateCount = 10;
 
 // List numbers, in the order of the list files.
 enum ListIndex : int
@@ -29,7 +31,7 @@ struct Catalogue
     std::array<std::array<Text, ListCapacity>, ListCount> Lists{};
     std::array<qint32, ListCapacity> Weights{};
     std::array<qint32, ListCount> Counts{};
-    qint32 GenerateCount = 10;
+    qint32 GenerateCount = DefaultGenerateCount;
     bool Populating = false;
 };
 

@@ -1,10 +1,16 @@
 #include "Functions.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
 namespace vialwright {
 
 namespace {
 
 constexpr char MiddleDot = char(0xB7);
+// Room beyond its size that a token read may keep: a little, for no copy of a short one.
+constexpr qsizetype SpareBytes = qsizetype(4) << 10;
 
 [[nodiscard]] char EncodeByte(char c)
 {
@@ -67,22 +73,40 @@ void ReadToken(Text& destination, TextInStream& stream)
         return;
     }
 
-    Text token;
-    while (c >= 0 && !IsListWhitespace(static_cast<unsigned char>(c))) {
-        token.append(DecodeByte(static_cast<char>(c)));
-        c = stream.get();
+    // The token comes in runs as large as the stream holds, decoded as they are copied in.
+    // resize() grows the text where it stands (by realloc, which moves no bytes of a large
+    // block); append() in this Qt copies the whole text to a new block each time it grows,
+    // which holds a long token twice.
+    Text token(1, DecodeByte(static_cast<char>(c)));
+    for (QByteArrayView run = stream.takeTokenBytes(); !run.isEmpty();
+         run = stream.takeTokenBytes()) {
+        const qsizetype from = token.size();
+        token.resize(from + run.size());
+        char* const bytes = token.data() + from;
+        for (qsizetype at = 0; at < run.size(); ++at)
+            bytes[at] = DecodeByte(run[at]);
     }
+    // The whitespace byte that ended the token, or the end of the data, which this reports.
+    (void)stream.get();
+    if (stream.fail())
+        return;
 
+    // Trimmed where it stands: a trimmed copy would hold a long token twice for a moment.
     qsizetype first = 0;
     qsizetype last = token.size();
     while (first < last && IsTrimmed(token.at(first)))
         ++first;
     while (last > first && IsTrimmed(token.at(last - 1)))
         --last;
-    if (first == 0 && last == token.size())
-        destination = std::move(token);
-    else
-        destination = token.sliced(first, last - first);
+    if (first > 0) {
+        char* const bytes = token.data();
+        std::memmove(bytes, bytes + first, size_t(last - first));
+    }
+    token.truncate(last - first);
+    // A grown text keeps up to twice its size; what a long entry does not use is given back.
+    if (token.capacity() - token.size() > SpareBytes)
+        token.squeeze();
+    destination = std::move(token);
 }
 
 bool IsNumber(const Text& text)
@@ -117,6 +141,19 @@ std::optional<qint32> TextToInteger(QByteArrayView text)
     if (magnitude > (negative ? Limit : Limit - 1))
         return std::nullopt;
     return static_cast<qint32>(negative ? -magnitude : magnitude);
+}
+
+std::optional<qint32> TextToClampedInteger(QByteArrayView text)
+{
+    if (const auto value = TextToInteger(text))
+        return value;
+    // Refused for its size alone when it has the form of a number.
+    const bool negative = text.startsWith('-');
+    const QByteArrayView digits = negative ? text.sliced(1) : text;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+        return std::nullopt;
+    return negative ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
 }
 
 Text IntegerToText(qint32 value)

@@ -24,6 +24,10 @@ void ReadToken(Text& destination, TextInStream& stream);
 // gives no value; the caller raises the conversion error.
 [[nodiscard]] std::optional<qint32> TextToInteger(QByteArrayView text);
 
+// The same conversion, for a text that only needs to say where a number lies: a whole number
+// beyond the signed 32-bit range gives the nearer end of that range instead of no value.
+[[nodiscard]] std::optional<qint32> TextToClampedInteger(QByteArrayView text);
+
 // Plain decimal text of an integer: '-' before negatives, no leading zeros, no grouping.
 [[nodiscard]] Text IntegerToText(qint32 value);
 

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,34 +44,83 @@ constexpr qsizetype QuotedBytes = 60;
     return DecodeAnsi(text.first(QuotedBytes)) + QStringLiteral("...");
 }
 
+[[nodiscard]] QString TooLarge()
+{
+    return QStringLiteral("is larger than %1 MiB, far more than a list of at most %2 entries "
+                          "needs, and was not read; its list stays empty")
+        .arg(ListFileByteLimit / (1024 * 1024))
+        .arg(ListCapacity);
+}
+
+[[nodiscard]] QString CannotRead(const QString& reason)
+{
+    return QStringLiteral("cannot be read (%1); its list stays empty").arg(reason);
+}
+
+// The file's bytes as the stream asks for them, a buffer at a time. The size was checked
+// before, but a file that grows while it is read still stops at the limit, and one whose size
+// the system does not know (as in /proc) is read to its end. The reasons are whole findings.
+[[nodiscard]] ByteReader ListFileReader(std::shared_ptr<RegularFile> file)
+{
+    return [file = std::move(file), done = qint64(0)](char* data, qint64 maxBytes,
+                                                      QString& error) mutable {
+        const qint64 got = file->read(data, qMin(maxBytes, ListFileByteLimit + 1 - done));
+        if (got < 0) {
+            error = CannotRead(file->errorString());
+            return got;
+        }
+        done += got;
+        if (done > ListFileByteLimit) {
+            error = TooLarge();
+            return qint64(-1);
+        }
+        return got;
+    };
+}
+
 [[nodiscard]] TextInStream OpenList(const QString& path, const QString& file, LoadReport& report)
 {
-    FileRead read = ReadRegularFile(path);
+    auto opened = std::make_shared<RegularFile>(path);
+    const FileCheck check = opened->check();
     QString problem;
-    switch (read.check.kind) {
+    switch (check.kind) {
     case FileCheck::Kind::Regular:
-        if (!read.tooLarge)
-            return TextInStream(std::move(read.bytes));
-        problem = QStringLiteral("is larger than %1 MiB, far more than a list of at most %2 "
-                                 "entries needs, and was not read; its list stays empty")
-                      .arg(ListFileByteLimit / (1024 * 1024))
-                      .arg(ListCapacity);
+        if (check.size <= ListFileByteLimit)
+            return TextInStream(ListFileReader(std::move(opened)));
+        problem = TooLarge();
         break;
     case FileCheck::Kind::Missing:
         // First start in an empty folder: our own list stands in, without a word.
         report.builtInUsed.append(file);
         return OpenBuiltIn(file);
     case FileCheck::Kind::NotRegular:
-        problem = QStringLiteral("is not a regular file (%1); its list stays empty")
-                      .arg(read.check.detail);
+        problem =
+            QStringLiteral("is not a regular file (%1); its list stays empty").arg(check.detail);
         break;
     case FileCheck::Kind::Unreadable:
-        problem =
-            QStringLiteral("cannot be read (%1); its list stays empty").arg(read.check.detail);
+        problem = CannotRead(check.detail);
         break;
     }
     report.findings.append({file, 0, problem});
     return TextInStream::notOpened(problem);
+}
+
+// A file that could not be read to its end gives nothing: what came of it may be any part of
+// it, and what its reading found is moot beside the reason it stopped.
+void DropPartialRead(Catalogue& catalogue, int list, qint32 from, qsizetype findingsBefore,
+                     const TextInStream& stream, const QString& file, LoadReport& report)
+{
+    if (stream.readError().isEmpty())
+        return;
+    qint32& count = catalogue.Counts[list];
+    for (qint32 i = from; i < count; ++i) {
+        catalogue.Lists[list][i] = Text();
+        if (list == TypeList)
+            catalogue.Weights[i] = 0;
+    }
+    count = from;
+    report.findings.resize(findingsBefore);
+    report.findings.append({file, 0, stream.readError()});
 }
 
 // Hands the bytes of a file over one piece at a time: false when there are no more, with the
@@ -187,8 +237,8 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
 {
     LoadReport report;
 
-    // Every file is opened before any is read; a stream holds its whole file, so each one is
-    // closed again as soon as it is open.
+    // Every file is opened before any is read; each is closed as soon as its stream has read
+    // it to its end.
     std::vector<TextInStream> streams;
     streams.reserve(ListCount);
     for (int k = 0; k < ListCount; ++k)
@@ -225,8 +275,10 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue)
     return WriteAtomically(path, TypesFileBytes(catalogue));
 }
 
-void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
-                       LoadReport& report)
+namespace {
+
+void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
+                         LoadReport& report)
 {
     auto& entries = catalogue.Lists[list];
     qint32& count = catalogue.Counts[list];
@@ -254,8 +306,8 @@ void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, con
         report.findings.append({file, stream.line(), CutBySubstitute()});
 }
 
-bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
-                   LoadReport& report)
+[[nodiscard]] bool ReadTypePairs(Catalogue& catalogue, TextInStream& stream, const QString& file,
+                                 LoadReport& report)
 {
     auto& names = catalogue.Lists[TypeList];
     qint32& count = catalogue.Counts[TypeList];
@@ -345,6 +397,27 @@ bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& fi
         return false;
     }
     return inFull;
+}
+
+} // namespace
+
+void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
+                       LoadReport& report)
+{
+    const qint32 from = catalogue.Counts[list];
+    const qsizetype findingsBefore = report.findings.size();
+    ReadAttributeTokens(catalogue, list, stream, file, report);
+    DropPartialRead(catalogue, list, from, findingsBefore, stream, file, report);
+}
+
+bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
+                   LoadReport& report)
+{
+    const qint32 from = catalogue.Counts[TypeList];
+    const qsizetype findingsBefore = report.findings.size();
+    const bool inFull = ReadTypePairs(catalogue, stream, file, report);
+    DropPartialRead(catalogue, TypeList, from, findingsBefore, stream, file, report);
+    return inFull && stream.readError().isEmpty();
 }
 
 QByteArray TypesFileBytes(const Catalogue& catalogue)

@@ -66,7 +66,9 @@ private:
 };
 
 // Reads one attribute list from a stream into list k, as LoadCatalogue does for a file.
-// Exposed for the fuzzer and tests.
+// A stream that fails with a readError() leaves the list as it was, and that reason is then
+// the one finding about the file; the same holds for ReadTypesList. Exposed for the fuzzer
+// and tests.
 void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
                        LoadReport& report);
 // Reads "Types.pot" from a stream into list 4 and Weights. Returns whether the file was read

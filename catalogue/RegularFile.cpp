@@ -134,40 +134,4 @@ RegularFile::RegularFile(const QString& path)
 
 #endif
 
-FileRead ReadRegularFile(const QString& path, qint64 limit)
-{
-    RegularFile file(path);
-    FileRead result{file.check(), false, QByteArray()};
-    if (!file.isOpen())
-        return result;
-    if (result.check.size > limit) {
-        result.tooLarge = true;
-        return result;
-    }
-    // The size is a hint only: a file that grows while it is read still stops at the limit,
-    // and one whose size the system does not know (as in /proc) is read to its end.
-    constexpr qint64 Chunk = 64 * 1024;
-    result.bytes.reserve(qsizetype(result.check.size));
-    qint64 done = 0;
-    for (;;) {
-        const qint64 want = qMin(Chunk, limit + 1 - done);
-        result.bytes.resize(qsizetype(done + want));
-        const qint64 got = file.read(result.bytes.data() + done, want);
-        if (got < 0) {
-            result.check = Unreadable(file.errorString());
-            result.bytes.clear();
-            return result;
-        }
-        done += got;
-        result.bytes.resize(qsizetype(done));
-        if (done > limit) {
-            result.tooLarge = true;
-            result.bytes = QByteArray();
-            return result;
-        }
-        if (got == 0)
-            return result;
-    }
-}
-
 } // namespace vialwright

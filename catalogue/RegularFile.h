@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QByteArray>
 #include <QFile>
 #include <QString>
 
 namespace vialwright {
 
 // The most bytes a list file may hold. A hundred entries take a few kilobytes; the bound only
-// keeps a wrong file (a disk image, a log) from being read whole into memory.
+// keeps a wrong file (a disk image, a log) out of memory, and the longest entry, which a load
+// holds once, well below a hundred megabytes.
 inline constexpr qint64 ListFileByteLimit = qint64(64) * 1024 * 1024;
 
 // What stands at a path, as far as reading it as a list file goes.
@@ -50,16 +50,5 @@ private:
     FileCheck m_check;
     QFile m_file;
 };
-
-struct FileRead
-{
-    FileCheck check;
-    bool tooLarge = false; // a regular file of more than the limit, left unread
-    QByteArray bytes;
-};
-
-// Reads a regular file of at most `limit` bytes whole; a larger one is not read at all, and a
-// read error makes the check Unreadable.
-[[nodiscard]] FileRead ReadRegularFile(const QString& path, qint64 limit = ListFileByteLimit);
 
 } // namespace vialwright

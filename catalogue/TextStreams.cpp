@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <cstring>
+#include <memory>
+
 namespace vialwright {
 
 namespace {
@@ -12,24 +15,37 @@ constexpr char Substitute = 0x1A;
 
 } // namespace
 
-TextInStream::TextInStream(QByteArray bytes) : m_data(std::move(bytes))
+TextInStream::TextInStream(QByteArray bytes)
+    : TextInStream(
+          [bytes, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
+              const qsizetype got = qMin(qsizetype(maxBytes), bytes.size() - at);
+              std::memcpy(data, bytes.constData() + at, size_t(got));
+              at += got;
+              return qint64(got);
+          },
+          qMin(DefaultBufferBytes, bytes.size() + 1))
 {
-    // A 0x1A byte ends the data, as it does for a text-mode stream; a lone 0x1A closing the
-    // file is the old end-of-file mark and cuts nothing.
-    const qsizetype cut = m_data.indexOf(Substitute);
-    m_end = cut < 0 ? m_data.size() : cut;
-    m_cutBySubstitute = cut >= 0 && cut + 1 < m_data.size();
+    // A lone 0x1A closing the file is the old end-of-file mark and cuts nothing.
+    const qsizetype cut = bytes.indexOf(Substitute);
+    m_cutBySubstitute = cut >= 0 && cut + 1 < bytes.size();
+}
+
+TextInStream::TextInStream(ByteReader reader, qsizetype bufferBytes)
+    : m_reader(std::move(reader)), m_bufferBytes(qMax(bufferBytes, qsizetype(1))), m_drained(false)
+{
 }
 
 TextInStream TextInStream::openFile(const QString& path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return TextInStream(std::move(bytes));
-    }
-    return notOpened(file.errorString());
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return notOpened(file->errorString());
+    return TextInStream([file](char* data, qint64 maxBytes, QString& error) {
+        const qint64 got = file->read(data, maxBytes);
+        if (got < 0)
+            error = file->errorString();
+        return got;
+    });
 }
 
 TextInStream TextInStream::notOpened(QString reason)
@@ -41,22 +57,84 @@ TextInStream TextInStream::notOpened(QString reason)
     return failed;
 }
 
-void TextInStream::skipCarriageReturns()
+bool TextInStream::fill(qsizetype wanted)
 {
-    while (m_pos < m_end && m_data.at(m_pos) == '\r')
-        ++m_pos;
+    while (m_end - m_pos < wanted && !m_drained) {
+        if (m_pos > 0) {
+            std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(m_end - m_pos));
+            m_end -= m_pos;
+            m_pos = 0;
+        }
+        const qsizetype room = qMax(m_bufferBytes, wanted);
+        if (m_buffer.size() < room)
+            m_buffer.resize(room);
+        const qint64 got = m_reader(m_buffer.data() + m_end, m_buffer.size() - m_end, m_readError);
+        if (got < 0) {
+            failReading();
+            return false;
+        }
+        if (got == 0)
+            m_drained = true;
+        else
+            convert(got);
+    }
+    if (m_drained) {
+        // The file is closed as soon as it has given all it will.
+        m_reader = nullptr;
+    }
+    return m_end > m_pos;
+}
+
+void TextInStream::convert(qint64 got)
+{
+    // Carriage returns go as the bytes come in, so that everything after this sees only the
+    // bytes that make tokens, and a 0x1A stops the data, as it does for a text-mode stream.
+    char* const data = m_buffer.data();
+    const qsizetype stop = m_end + qsizetype(got);
+    qsizetype kept = m_end;
+    for (qsizetype at = m_end; at < stop; ++at) {
+        const char c = data[at];
+        if (c == '\r')
+            continue;
+        if (c == Substitute) {
+            m_end = kept;
+            m_drained = true;
+            m_cutBySubstitute = m_cutBySubstitute || at + 1 < stop || anythingFollows();
+            return;
+        }
+        data[kept++] = c;
+    }
+    m_end = kept;
+}
+
+bool TextInStream::anythingFollows()
+{
+    char next = 0;
+    const qint64 got = m_reader(&next, 1, m_readError);
+    if (got < 0)
+        failReading();
+    return got > 0;
+}
+
+void TextInStream::failReading()
+{
+    m_fail = true;
+    m_drained = true;
+    m_reader = nullptr;
+    m_buffer = QByteArray();
+    m_pos = m_end = 0;
 }
 
 int TextInStream::get()
 {
     if (m_fail)
         return -1;
-    skipCarriageReturns();
-    if (m_pos >= m_end) {
-        m_eof = true;
+    if (m_pos == m_end && !fill(1)) {
+        if (!m_fail)
+            m_eof = true;
         return -1;
     }
-    const auto c = static_cast<unsigned char>(m_data.at(m_pos++));
+    const auto c = static_cast<unsigned char>(m_buffer.at(m_pos++));
     if (c == '\n')
         ++m_line;
     return c;
@@ -64,10 +142,9 @@ int TextInStream::get()
 
 int TextInStream::peek()
 {
-    if (m_fail)
+    if (m_fail || (m_pos == m_end && !fill(1)))
         return -1;
-    skipCarriageReturns();
-    return m_pos < m_end ? static_cast<unsigned char>(m_data.at(m_pos)) : -1;
+    return static_cast<unsigned char>(m_buffer.at(m_pos));
 }
 
 void TextInStream::skipWhitespace()
@@ -76,20 +153,25 @@ void TextInStream::skipWhitespace()
         get();
 }
 
-Text TextInStream::peekToken(qsizetype maxBytes) const
+Text TextInStream::peekToken(qsizetype maxBytes)
 {
-    Text token;
-    if (m_fail)
-        return token;
-    for (qsizetype pos = m_pos; pos < m_end && token.size() < maxBytes; ++pos) {
-        const char c = m_data.at(pos);
-        if (c == '\r')
-            continue;
-        if (IsListWhitespace(static_cast<unsigned char>(c)))
-            break;
-        token.append(c);
-    }
-    return token;
+    if (m_fail || !fill(maxBytes))
+        return Text();
+    qsizetype stop = m_pos;
+    while (stop < m_end && stop - m_pos < maxBytes &&
+           !IsListWhitespace(static_cast<unsigned char>(m_buffer.at(stop))))
+        ++stop;
+    return m_buffer.sliced(m_pos, stop - m_pos);
+}
+
+QByteArrayView TextInStream::takeTokenBytes()
+{
+    if (m_fail || (m_pos == m_end && !fill(1)))
+        return {};
+    const qsizetype start = m_pos;
+    while (m_pos < m_end && !IsListWhitespace(static_cast<unsigned char>(m_buffer.at(m_pos))))
+        ++m_pos;
+    return QByteArrayView(m_buffer.constData() + start, m_pos - start);
 }
 
 bool TextInStream::readInteger(qint32& value)
@@ -125,7 +207,7 @@ void TextInStream::unget()
 {
     // Only ever called right after get() returned a byte, so the byte before m_pos is it.
     --m_pos;
-    if (m_data.at(m_pos) == '\n')
+    if (m_buffer.at(m_pos) == '\n')
         --m_line;
 }
 

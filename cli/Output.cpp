@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,22 +35,38 @@ void TerminalFilter::append(QByteArray& out, QByteArrayView utf8)
 {
     out.reserve(out.size() + utf8.size() + 4);
     qsizetype at = 0;
-    if (m_pendingLead && !utf8.isEmpty()) {
-        m_pendingLead = false;
-        if (IsC1Second(static_cast<unsigned char>(utf8.front()))) {
-            out.append(Replacement);
-            at = 1;
-        } else {
-            out.append(C1Lead);
+    if (!utf8.isEmpty()) {
+        const auto first = static_cast<unsigned char>(utf8.front());
+        switch (std::exchange(m_pending, Pending::None)) {
+        case Pending::None:
+            break;
+        case Pending::Lead:
+            if (IsC1Second(first)) {
+                out.append(Replacement);
+                at = 1;
+            } else {
+                out.append(C1Lead);
+            }
+            break;
+        case Pending::CarriageReturn:
+            out.append(first == '\n' ? QByteArrayView("\r") : QByteArrayView(Replacement));
+            break;
         }
     }
     for (; at < utf8.size(); ++at) {
         const auto byte = static_cast<unsigned char>(utf8[at]);
-        if (IsC0OrDel(byte)) {
+        const bool last = at + 1 == utf8.size();
+        if (byte == '\r') {
+            if (last)
+                m_pending = Pending::CarriageReturn;
+            else
+                out.append(utf8[at + 1] == '\n' ? QByteArrayView("\r")
+                                                : QByteArrayView(Replacement));
+        } else if (IsC0OrDel(byte)) {
             out.append(Replacement);
         } else if (utf8[at] == C1Lead) {
-            if (at + 1 == utf8.size()) {
-                m_pendingLead = true;
+            if (last) {
+                m_pending = Pending::Lead;
             } else if (IsC1Second(static_cast<unsigned char>(utf8[at + 1]))) {
                 out.append(Replacement);
                 ++at;
@@ -64,9 +81,16 @@ void TerminalFilter::append(QByteArray& out, QByteArrayView utf8)
 
 void TerminalFilter::finish(QByteArray& out)
 {
-    if (m_pendingLead)
+    switch (std::exchange(m_pending, Pending::None)) {
+    case Pending::None:
+        break;
+    case Pending::Lead:
         out.append(C1Lead);
-    m_pendingLead = false;
+        break;
+    case Pending::CarriageReturn:
+        out.append(Replacement);
+        break;
+    }
 }
 
 ReportOutput::ReportOutput() : m_fd(STDOUT_FILENO), m_terminal(::isatty(STDOUT_FILENO) == 1) {}
@@ -171,11 +195,18 @@ bool ReportOutput::writeOut(QByteArrayView bytes)
     if (m_error != 0)
         return false;
     if (m_saveFile) {
-        if (m_saveFile->write(bytes.data(), bytes.size()) == bytes.size())
-            return true;
-        m_saveError = m_saveFile->errorString();
-        m_error = -1;
-        return false;
+        // A short write says nothing about why (past the file size limit, the system writes
+        // what fits); writing the rest again fails with the reason.
+        for (qsizetype done = 0; done < bytes.size();) {
+            const qint64 written = m_saveFile->write(bytes.data() + done, bytes.size() - done);
+            if (written <= 0) {
+                m_saveError = m_saveFile->errorString();
+                m_error = -1;
+                return false;
+            }
+            done += qsizetype(written);
+        }
+        return true;
     }
     const char* p = bytes.data();
     qsizetype left = bytes.size();

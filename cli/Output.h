@@ -11,8 +11,10 @@ namespace vialwright {
 
 // Makes UTF-8 text safe to show on a terminal: C0 controls other than tab and line feed, DEL
 // and the C1 controls U+0080 to U+009F become U+FFFD, so that bytes from a hostile list file
-// cannot move the cursor, rewrite the screen or set the title. Everything else passes as it
-// stands. A C1 control split between two calls is still caught.
+// cannot move the cursor, rewrite the screen or set the title. A carriage return right before
+// a line feed passes, so that CSV's line ends look like any other; a lone one, which would
+// send the cursor back over the line, does not. Everything else passes as it stands. A C1
+// control or a CR LF split between two calls is still told apart.
 class TerminalFilter
 {
 public:
@@ -22,7 +24,14 @@ public:
     void finish(QByteArray& out);
 
 private:
-    bool m_pendingLead = false; // the text so far ends with the first byte of U+0080..U+00BF
+    // The text so far ends with a byte whose fate the next byte decides.
+    enum class Pending
+    {
+        None,
+        Lead,           // the first byte of U+0080..U+00BF
+        CarriageReturn, // a CR, kept only when a line feed follows
+    };
+    Pending m_pending = Pending::None;
 };
 
 // Where the report goes: standard output or a file, the bytes unchanged when it is not a

@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <new>
 
@@ -154,6 +155,11 @@ int Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+#ifdef SIGXFSZ
+    // Past the file size limit (ulimit -f) a write then fails with a reason to tell, and the
+    // saved file's temporary copy is removed, instead of the signal ending the program there.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Memory is bounded by design; should it run out all the same, the user gets a reason and
     // a failed exit rather than an abort.
     try {

@@ -6,8 +6,10 @@
 #include "ListFolder.h"
 #include "TextStreams.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 using namespace vialwright;
 
@@ -102,6 +104,35 @@ void FuzzTypes(const Text& bytes)
     Check(TypesFileBytes(reread) == saved);
 }
 
+// Reading through a small buffer, filled a few bytes at a time, must find just the same.
+void FuzzBuffering(const Text& bytes)
+{
+    const qsizetype piece = bytes.isEmpty() ? 1 : 1 + static_cast<unsigned char>(bytes.back()) % 7;
+    TextInStream buffered(
+        [&bytes, piece, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
+            const qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
+            std::memcpy(data, bytes.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        },
+        piece + 1);
+    TextInStream whole(bytes);
+    Catalogue first;
+    Catalogue second;
+    LoadReport firstReport;
+    LoadReport secondReport;
+    const QString file = QStringLiteral("Types.pot");
+    Check(ReadTypesList(first, whole, file, firstReport) ==
+          ReadTypesList(second, buffered, file, secondReport));
+    Check(first.Counts == second.Counts && first.Lists == second.Lists &&
+          first.Weights == second.Weights);
+    Check(firstReport.findings.size() == secondReport.findings.size());
+    for (qsizetype i = 0; i < firstReport.findings.size(); ++i) {
+        Check(firstReport.findings[i].line == secondReport.findings[i].line);
+        Check(firstReport.findings[i].problem == secondReport.findings[i].problem);
+    }
+}
+
 void FuzzConversions(const Text& bytes)
 {
     if (const auto value = TextToInteger(bytes)) {
@@ -119,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzTokens(bytes);
     FuzzAttributes(bytes);
     FuzzTypes(bytes);
+    FuzzBuffering(bytes);
     FuzzConversions(bytes);
     return 0;
 }

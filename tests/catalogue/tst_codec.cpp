@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -18,6 +20,46 @@ namespace {
 Text Bytes(const char* data, qsizetype size)
 {
     return Text(data, size);
+}
+
+// How a stream gets its bytes: whole from memory (bufferBytes 0), or from a reader that hands
+// over at most `piece` bytes a call into a buffer of bufferBytes, so that the refills fall
+// everywhere in the data.
+struct Feed
+{
+    qsizetype bufferBytes = 0;
+    qsizetype piece = 0;
+};
+
+constexpr Feed Feeds[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {5, 5}};
+
+// Fails with `error` once failAfter bytes are handed over; never when failAfter is negative.
+TextInStream Stream(const Text& data, Feed feed, qsizetype failAfter = -1,
+                    const QString& error = QString())
+{
+    if (feed.bufferBytes == 0)
+        return TextInStream(data);
+    return TextInStream(
+        [data, feed, failAfter, error, at = qsizetype(0)](char* out, qint64 maxBytes,
+                                                          QString& reason) mutable {
+            if (failAfter >= 0 && at >= failAfter) {
+                reason = error;
+                return qint64(-1);
+            }
+            qsizetype got = std::min({qsizetype(maxBytes), feed.piece, data.size() - at});
+            if (failAfter >= 0)
+                got = qMin(got, failAfter - at);
+            std::memcpy(out, data.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        },
+        feed.bufferBytes);
+}
+
+QByteArray Described(Feed feed)
+{
+    return "buffer " + QByteArray::number(feed.bufferBytes) + ", pieces of " +
+           QByteArray::number(feed.piece);
 }
 
 } // namespace
@@ -34,12 +76,16 @@ private slots:
     void readTokenConditions();
     void failedStreams();
     void textMode();
+    void bufferedStream();
+    void readErrorMidToken();
     void integerField_data();
     void integerField();
     void isNumber_data();
     void isNumber();
     void textToInteger_data();
     void textToInteger();
+    void textToClampedInteger_data();
+    void textToClampedInteger();
     void integerToText();
     void ansiEveryByteComesBack();
     void ansiTable_data();
@@ -165,17 +211,19 @@ void CodecTest::readTokenConditions()
     QFETCH(bool, eof);
     QFETCH(bool, fail);
 
-    TextInStream in(data);
-    Text scratch;
-    for (int i = 0; i < readsBefore; ++i) {
-        ReadToken(scratch, in);
-        QVERIFY(!in.fail());
+    for (const Feed feed : Feeds) {
+        TextInStream in = Stream(data, feed);
+        Text scratch;
+        for (int i = 0; i < readsBefore; ++i) {
+            ReadToken(scratch, in);
+            QVERIFY2(!in.fail(), Described(feed));
+        }
+        Text destination("old");
+        ReadToken(destination, in);
+        QVERIFY2(destination == token, Described(feed));
+        QVERIFY2(in.eof() == eof, Described(feed));
+        QVERIFY2(in.fail() == fail, Described(feed));
     }
-    Text destination("old");
-    ReadToken(destination, in);
-    QCOMPARE(destination, token);
-    QCOMPARE(in.eof(), eof);
-    QCOMPARE(in.fail(), fail);
 }
 
 void CodecTest::failedStreams()
@@ -232,6 +280,58 @@ void CodecTest::textMode()
     QVERIFY(!TextInStream(Text("a")).cutBySubstitute());
 }
 
+void CodecTest::bufferedStream()
+{
+    for (const Feed feed : Feeds) {
+        // Carriage returns and a line feed around every refill; the peek looks across them.
+        TextInStream in = Stream(Text("\r\ra\rb\r\ncd\ref\tg\032h"), feed);
+        in.skipWhitespace();
+        QVERIFY2(in.peekToken(60) == Text("ab"), Described(feed));
+        Text token;
+        ReadToken(token, in);
+        QVERIFY2(token == Text("ab") && in.line() == 2, Described(feed));
+        QVERIFY2(in.peekToken(3) == Text("cde"), Described(feed));
+        QVERIFY2(in.peekToken(60) == Text("cdef"), Described(feed));
+        ReadToken(token, in);
+        QVERIFY2(token == Text("cdef") && !in.eof(), Described(feed));
+        ReadToken(token, in);
+        QVERIFY2(token == Text("g") && in.eof() && !in.fail(), Described(feed));
+        QVERIFY2(in.cutBySubstitute() && in.readError().isEmpty(), Described(feed));
+
+        // A 0x1A that ends a piece is told apart from one that ends the file.
+        TextInStream last = Stream(Text("abcd\032"), feed);
+        ReadToken(token, last);
+        QVERIFY2(token == Text("abcd") && last.eof() && !last.cutBySubstitute(), Described(feed));
+    }
+
+    // A token far longer than the buffer comes whole, decoded and trimmed.
+    const Text longToken = "\xB7" + Text("ab|").repeated(30000) + "\xB7\xB7";
+    TextInStream in = Stream(longToken + "\r\nnext", Feed{7, 7});
+    Text token;
+    ReadToken(token, in);
+    QCOMPARE(token, Text("ab\n").repeated(30000).chopped(1));
+    ReadToken(token, in);
+    QCOMPARE(token, Text("next"));
+    QVERIFY(in.eof());
+}
+
+void CodecTest::readErrorMidToken()
+{
+    const QString reason = QStringLiteral("cannot be read (Input/output error)");
+    for (const Feed feed : {Feed{1, 1}, Feed{4, 3}, Feed{64, 64}}) {
+        TextInStream in = Stream(Text("red\xB7\r\nblue\xB7\r\n"), feed, 9, reason);
+        Text token;
+        ReadToken(token, in);
+        QVERIFY2(token == Text("red") && in.readError().isEmpty(), Described(feed));
+        // The file fails in the middle of "blue": no token, no end, and the reason.
+        ReadToken(token, in);
+        QVERIFY2(token.isEmpty() && in.fail() && !in.eof(), Described(feed));
+        QVERIFY2(in.readError() == reason, Described(feed));
+        qint32 value = 5;
+        QVERIFY2(!in.readInteger(value) && value == 5 && !in.eof(), Described(feed));
+    }
+}
+
 void CodecTest::integerField_data()
 {
     QTest::addColumn<Text>("data");
@@ -273,16 +373,18 @@ void CodecTest::integerField()
     QFETCH(bool, eof);
     QFETCH(Text, rest);
 
-    TextInStream in(data);
-    qint32 read = -99;
-    QCOMPARE(in.readInteger(read), ok);
-    QCOMPARE(in.fail(), !ok);
-    QCOMPARE(in.eof(), eof);
-    QCOMPARE(read, ok ? value : -99);
-    if (ok && !eof) {
-        Text next;
-        ReadToken(next, in);
-        QCOMPARE(next, rest);
+    for (const Feed feed : Feeds) {
+        TextInStream in = Stream(data, feed);
+        qint32 read = -99;
+        QVERIFY2(in.readInteger(read) == ok, Described(feed));
+        QVERIFY2(in.fail() == !ok, Described(feed));
+        QVERIFY2(in.eof() == eof, Described(feed));
+        QVERIFY2(read == (ok ? value : -99), Described(feed));
+        if (ok && !eof) {
+            Text next;
+            ReadToken(next, in);
+            QVERIFY2(next == rest, Described(feed));
+        }
     }
 }
 
@@ -347,6 +449,34 @@ void CodecTest::textToInteger()
     QFETCH(Text, text);
     QFETCH(std::optional<qint32>, value);
     QCOMPARE(TextToInteger(text), value);
+}
+
+void CodecTest::textToClampedInteger_data()
+{
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<std::optional<qint32>>("value");
+
+    const std::optional<qint32> none;
+    const std::optional<qint32> largest(2147483647);
+    const std::optional<qint32> smallest(std::numeric_limits<qint32>::min());
+    QTest::newRow("in range") << Text("-0042") << std::optional<qint32>(-42);
+    QTest::newRow("largest") << Text("2147483647") << largest;
+    QTest::newRow("one past the largest") << Text("2147483648") << largest;
+    QTest::newRow("one past the smallest") << Text("-2147483649") << smallest;
+    QTest::newRow("far above") << Text("99999999999999999999999999") << largest;
+    QTest::newRow("far below") << Text("-99999999999999999999999999") << smallest;
+    QTest::newRow("empty") << Text() << none;
+    QTest::newRow("lone minus") << Text("-") << none;
+    QTest::newRow("far out with a minus inside") << Text("99999999999-9") << none;
+    QTest::newRow("far out with a letter") << Text("99999999999a") << none;
+    QTest::newRow("plus sign") << Text("+1") << none;
+}
+
+void CodecTest::textToClampedInteger()
+{
+    QFETCH(Text, text);
+    QFETCH(std::optional<qint32>, value);
+    QCOMPARE(TextToClampedInteger(text), value);
 }
 
 void CodecTest::integerToText()

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -192,6 +193,8 @@ private slots:
     void findings_data();
     void findings();
     void fillsFromCurrentCount();
+    void readErrorDropsTheFile_data();
+    void readErrorDropsTheFile();
     void missingFilesUseBuiltInLists();
     void notPlainFiles_data();
     void notPlainFiles();
@@ -231,6 +234,12 @@ void ListFolderTest::attributeCounting_data()
         return all;
     }();
     QTest::newRow("0x1A as the very last byte") << Text("red\xB7\r\n\x1A") << QByteArrayList{"red"};
+    // The file is read 64 KiB at a time.
+    QTest::newRow("an entry longer than a read, carriage returns inside")
+        << Text("ab\r").repeated(40000) + "\r\nred\xB7"
+        << QByteArrayList{Text("ab").repeated(40000), "red"};
+    QTest::newRow("0x1A as the last byte of the first read")
+        << "red\xB7\r\n" + Text(65529, 'x') + "\x1A" << QByteArrayList{"red", Text(65529, 'x')};
 }
 
 void ListFolderTest::attributeCounting()
@@ -382,6 +391,19 @@ void ListFolderTest::findings_data()
     QTest::newRow("0x1A between name and weight")
         << types << TypesHeader + "A\xB7\t5\r\nB\xB7\t\0326\r\n"
         << 1 << LoadFinding{types, 3, cut + backup};
+    // The file is read 64 KiB at a time: byte 65535 is the last of the first read.
+    QTest::newRow("0x1A ending the first read, more after it")
+        << colors << "red\xB7\r\n" + Text(65529, 'x') + "\032green\xB7\r\n"
+        << 2 << LoadFinding{colors, 2, cut};
+    QTest::newRow("a weight split by the end of the first read")
+        << types << TypesHeader + "A\xB7\t5\r\n" + Text(65512, 'n') + "\xB7\t1e5\r\n"
+        << 1
+        << LoadFinding{types, 3, badWeight.arg(QString(60, u'n') + QStringLiteral("..."), "1e5")};
+    QTest::newRow("more than a hundred long entries")
+        << colors << Lines(QString(1000, u'c'), 105) << 100
+        << LoadFinding{colors, 101,
+                       QStringLiteral("the list holds at most 100 entries; the entries from this "
+                                      "line on were left out")};
 }
 
 void ListFolderTest::findings()
@@ -403,6 +425,59 @@ void ListFolderTest::findings()
     QCOMPARE(report.findings[0].file, finding.file);
     QCOMPARE(report.findings[0].line, finding.line);
     QCOMPARE(report.findings[0].problem, finding.problem);
+}
+
+void ListFolderTest::readErrorDropsTheFile_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<Text>("bytes");
+
+    // Without the failure the first gives two entries, the second a finding about its header.
+    QTest::newRow("attribute file") << int(ColorList) << Text("red\xB7\r\nblue\xB7\r\ngreen\xB7");
+    QTest::newRow("types without header")
+        << int(TypeList) << Text("Healing\xB7\t5\r\nMending\xB7\t3\r\nFading\xB7\t2\r\n");
+}
+
+void ListFolderTest::readErrorDropsTheFile()
+{
+    QFETCH(int, list);
+    QFETCH(Text, bytes);
+
+    const QString reason = QStringLiteral("cannot be read (Input/output error); its list stays "
+                                          "empty");
+    const qsizetype failAfter = bytes.size() - 4;
+    TextInStream stream(
+        [&, at = qsizetype(0)](char* data, qint64 maxBytes, QString& error) mutable {
+            if (at >= failAfter) {
+                error = reason;
+                return qint64(-1);
+            }
+            const qsizetype got = qMin(qsizetype(maxBytes), failAfter - at);
+            std::memcpy(data, bytes.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        });
+    Catalogue catalogue;
+    AddType(catalogue, "Kept", 4);
+    catalogue.Lists[ColorList][0] = "kept";
+    catalogue.Counts[ColorList] = 1;
+    LoadReport report;
+    const QString file = QString::fromLatin1(ListFileNames[list]);
+    if (list == TypeList)
+        QVERIFY(!ReadTypesList(catalogue, stream, file, report));
+    else
+        ReadAttributeList(catalogue, list, stream, file, report);
+
+    QCOMPARE(report.findings.size(), 1);
+    QCOMPARE(report.findings[0].file, file);
+    QCOMPARE(report.findings[0].line, 0);
+    QCOMPARE(report.findings[0].problem, reason);
+    QCOMPARE(Entries(catalogue, ColorList), QByteArrayList{"kept"});
+    QCOMPARE(Types(catalogue), (PotionTypes{{"Kept", 4}}));
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(catalogue.Lists[list][i], Text());
+        QCOMPARE(catalogue.Weights[i], 0);
+    }
 }
 
 void ListFolderTest::fillsFromCurrentCount()

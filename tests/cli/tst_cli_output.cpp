@@ -141,6 +141,17 @@ void CliOutputTest::terminalFilter_data()
     QTest::newRow("no-break space split between writes")
         << QByteArrayList{"a\xC2", "", "\xA0z"} << QByteArray("a\xC2\xA0z");
     QTest::newRow("a first byte left at the end") << QByteArrayList{"a\xC2"} << QByteArray("a\xC2");
+    QTest::newRow("CSV line ends stay")
+        << QByteArrayList{"a,b\r\nc\r\n"} << QByteArray("a,b\r\nc\r\n");
+    QTest::newRow("CR LF split between writes")
+        << QByteArrayList{"a\r", "", "\nb"} << QByteArray("a\r\nb");
+    QTest::newRow("lone CR before text") << QByteArrayList{"a\rb"} << "a" + Fffd + "b";
+    QTest::newRow("lone CR at the end of a write")
+        << QByteArrayList{"a\r", "b\n"} << "a" + Fffd + "b\n";
+    QTest::newRow("CR at the very end") << QByteArrayList{"a\r"} << "a" + Fffd;
+    QTest::newRow("two CRs before a line feed") << QByteArrayList{"a\r\r\n"} << "a" + Fffd + "\r\n";
+    QTest::newRow("CR before a split C1 control")
+        << QByteArrayList{"\r", "\xC2", "\x85"} << Fffd + Fffd;
 }
 
 void CliOutputTest::terminalFilter()

@@ -4,10 +4,14 @@
 #include "Report.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -337,22 +341,48 @@ void CliReportTest::failedWriteSaysWhy_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("what");
+    // Where the output goes: the full device, or a file in a folder of its own under a file
+    // size limit, by redirection or by --output.
+    QTest::addColumn<QString>("target");
 
-    QTest::newRow("help") << QStringList{"--help"} << QByteArray("help");
-    QTest::newRow("version") << QStringList{"--version"} << QByteArray("version");
-    QTest::newRow("short report") << QStringList{"--count", "3"} << QByteArray("report");
-    QTest::newRow("long report") << QStringList{"--count", "100000"} << QByteArray("report");
+    const QString full = QStringLiteral("/dev/full");
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray("help") << full;
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray("version") << full;
+    QTest::newRow("short report") << QStringList{"--count", "3"} << QByteArray("report") << full;
+    QTest::newRow("long report") << QStringList{"--count", "100000"} << QByteArray("report")
+                                 << full;
+    QTest::newRow("redirected past the file size limit")
+        << QStringList{"--count", "100000"} << QByteArray("report") << QStringLiteral("stdout");
+    QTest::newRow("--output past the file size limit")
+        << QStringList{"--count", "100000"} << QByteArray("report") << QStringLiteral("--output");
 }
 
 void CliReportTest::failedWriteSaysWhy()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, what);
+    QFETCH(QString, target);
 
     const QTemporaryDir empty;
+    const QTemporaryDir written;
+    QVERIFY(written.isValid());
+    const QString file = written.filePath(QStringLiteral("batch.txt"));
     QProcess process;
     process.setWorkingDirectory(empty.path());
-    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    if (target == QStringLiteral("/dev/full")) {
+        process.setStandardOutputFile(target);
+    } else {
+        // A report of about 8 MB meets the limit early, in the middle of a write.
+        process.setChildProcessModifier([] {
+            constexpr rlim_t Limit = rlim_t(64) << 10;
+            const rlimit limit{Limit, Limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        if (target == QStringLiteral("stdout"))
+            process.setStandardOutputFile(file);
+        else
+            arguments += {"--output", file};
+    }
     process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
     QVERIFY(process.waitForFinished(120000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -362,6 +392,12 @@ void CliReportTest::failedWriteSaysWhy()
     QVERIFY2(err.startsWith("vialwright-report: cannot write the " + what + ": ") &&
                  err.size() > what.size() + 40,
              err.constData());
+    if (target == QStringLiteral("/dev/full"))
+        return;
+    QVERIFY2(err.contains(std::strerror(EFBIG)), err.constData());
+    // The file --output names appears only once complete, and its temporary copy is gone.
+    const QStringList left = QDir(written.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, target == QStringLiteral("stdout") ? QStringList{"batch.txt"} : QStringList{});
 }
 
 void CliReportTest::outOfMemoryIsAReason()
