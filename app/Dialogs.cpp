@@ -54,7 +54,7 @@ public:
 
     std::unique_ptr<Progress> startProgress(qint64 total) override
     {
-        return MakeProgressDialog(m_parent, total);
+        return MakeProgressDialog(m_parent, total, QStringLiteral("Generating potions..."));
     }
 
 private:

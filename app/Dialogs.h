@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Progress.h"
+
 #include <QString>
 
 #include <memory>
@@ -7,16 +9,6 @@
 class QWidget;
 
 namespace vialwright {
-
-// Feedback for a long generation: shown only once the run has taken a while.
-class Progress
-{
-public:
-    virtual ~Progress() = default;
-    virtual void setValue(qint64 done) = 0;
-    // Also lets the dialog's Cancel button be pressed.
-    [[nodiscard]] virtual bool cancelled() = 0;
-};
 
 // Everything the window asks of the user or tells them in a box. The real boxes block, so tests
 // put a recording stand-in in their place.

@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "LoadWarning.h"
+#include "Recovery.h"
 #include "ReportBox.h"
 #include "StringGrid.h"
 #include "UpDown.h"
@@ -8,11 +9,14 @@
 #include "ui_Main.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace vialwright {
 
@@ -58,6 +62,9 @@ TForm1::~TForm1()
 
 void TForm1::buildControls()
 {
+    // Every control but the report box, which has a font of its own, inherits this one. Set
+    // before they are made, each takes it as it is made rather than a change of it afterwards.
+    setFont(FormFont());
     Ui::TForm1 ui;
     ui.setupUi(this);
     Panel2 = ui.Panel2;
@@ -71,8 +78,6 @@ void TForm1::buildControls()
     Panel1 = ui.Panel1;
     RichEdit1 = ui.RichEdit1;
 
-    // Every control but the report box, which has a font of its own, inherits this one.
-    setFont(FormFont());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(DesktopCentre(screen->virtualGeometry(), size().grownBy(AssumedFrame)));
@@ -107,9 +112,8 @@ void TForm1::FormClose()
 
 void TForm1::SaveForShutdown(bool interactionAllowed)
 {
-    if (m_shutdownSaved || m_closed)
+    if (m_closed)
         return;
-    m_shutdownSaved = true;
     RunHandler(*m_dialogs, [this, interactionAllowed] { saveTypes(interactionAllowed); });
 }
 
@@ -119,13 +123,40 @@ void TForm1::saveTypes(bool mayAsk)
     // list would wipe the saved types.
     if (!m_loaded)
         return;
+    // The session's commit saved these types already, and the end that follows it may neither
+    // ask again nor leave a second recovery file. Types changed since (a logout that another
+    // program cancelled) are saved anew.
+    const QByteArray bytes = TypesFileBytes(m_catalogue);
+    if (m_endSaved == bytes)
+        return;
+    m_endSaved = bytes;
     for (;;) {
         const SaveResult result = m_folder.SaveTypes(m_catalogue);
-        if (result.ok || !mayAsk)
+        m_typesUnsaved = !result.ok;
+        if (result.ok)
             return;
-        if (m_dialogs->askSaveFailed(result.error) != Dialogs::SaveFailedChoice::Retry)
+        if (!mayAsk) {
+            keepUnsavedTypes(result.error, false);
             return;
+        }
+        if (m_dialogs->askSaveFailed(result.error) != Dialogs::SaveFailedChoice::Retry) {
+            keepUnsavedTypes(result.error, true);
+            return;
+        }
     }
+}
+
+void TForm1::keepUnsavedTypes(const QString& saveError, bool inABox)
+{
+    const RecoveryResult kept =
+        WriteRecoveryFile(*m_endSaved, RecoveryFolder(), QDateTime::currentDateTime());
+    // Standard error hears of it even when a box shows it too: a signal can end the program
+    // while that box is still open, and the path must be findable afterwards.
+    const QByteArray message = UnsavedTypesMessage(saveError, kept).toLocal8Bit();
+    std::fwrite(message.constData(), 1, size_t(message.size()), stderr);
+    std::fflush(stderr);
+    if (inABox)
+        m_dialogs->showInformation(UnsavedTypesBoxText(kept));
 }
 
 bool TForm1::event(QEvent* event)
@@ -138,9 +169,10 @@ bool TForm1::event(QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // After a save for the session's end or a signal, the program is ending already.
-    if (!m_shutdownSaved)
-        RunHandler(*m_dialogs, [this] { FormClose(); });
+    // A close while a generation runs (the session ends inside the progress box's event
+    // processing) ends the program: the run stops as Cancel would stop it.
+    CancelGeneration();
+    RunHandler(*m_dialogs, [this] { FormClose(); });
     m_closed = true;
     event->accept();
 }

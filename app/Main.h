@@ -26,9 +26,9 @@ class UpDown;
 // What the window is started with; the program uses the defaults, tests inject the rest.
 struct FormOptions
 {
-    QString folder;               // empty: the current working directory
-    std::optional<quint32> seed;  // empty: the clock
-    Dialogs* dialogs = nullptr;   // null: the real message boxes
+    QString folder;              // empty: the current working directory
+    std::optional<quint32> seed; // empty: the clock
+    Dialogs* dialogs = nullptr;  // null: the real message boxes
 };
 
 // The main window. It wires the controls to the catalogue and the generator; the algorithms
@@ -66,10 +66,17 @@ public:
     void GeneratePotions();
     void FillTypeGrid();
 
-    // Saves once for an ending session or a termination signal, as a close does; a failure is
-    // told only when the session allows interaction. Nothing is saved a second time, nor after
-    // the window has closed.
+    // Saves for the session's commit of its data or a termination signal, as a close does. A
+    // failure is asked about only when the session allows interaction; otherwise it is told on
+    // standard error and the types go to a recovery file. Types that an earlier save at the end
+    // has already dealt with are not saved again (that later save would only repeat the same
+    // bytes, or write a second recovery file), and nothing is saved after the window has closed.
     void SaveForShutdown(bool interactionAllowed = false);
+    // Ends a generation in progress at its next look at Cancel, as Cancel does, and any later
+    // one at its first: the program is ending and must not wait for a run.
+    void CancelGeneration() { m_generationCancelled = true; }
+    // Whether the last save at the end failed, so that the types are not in "Types.pot".
+    [[nodiscard]] bool typesUnsaved() const { return m_typesUnsaved; }
 
     [[nodiscard]] const Catalogue& catalogue() const { return m_catalogue; }
     [[nodiscard]] Catalogue& catalogue() { return m_catalogue; }
@@ -94,11 +101,17 @@ private:
     RandomState m_random;
     ListFolder m_folder;
     LoadReport m_loadReport;
-    bool m_shutdownSaved = false;
     // Nothing is written over "Types.pot" before the lists have been read from it.
     bool m_loaded = false;
     bool m_closed = false;
+    // The types as the last save at the end left them, in "Types.pot" or a recovery file.
+    std::optional<QByteArray> m_endSaved;
+    bool m_typesUnsaved = false;
+    bool m_generationCancelled = false;
     void saveTypes(bool mayAsk);
+    // After a failed save: keeps the types in a recovery file and tells where, in a box or, with
+    // nobody to ask, on standard error.
+    void keepUnsavedTypes(const QString& saveError, bool inABox);
     void showLoadFindings();
 
     // Potion type grid (MainGrid.cpp).

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int CountMin = 1;
 constexpr int CountMax = 500;
-constexpr int CountStart = 10;
 
 // The report's columns: the ": " and the type, the description, and a stop far right.
 const QList<qreal> ReportTabStopsInPoints = {20, 100, 800};
@@ -62,9 +61,13 @@ private:
 
 void TForm1::setUpGenerationControls()
 {
+    // A step reads the field as the count field does; a far-out number lies beyond an end.
+    UpDown1->setConversion([](QStringView text) -> std::optional<qint64> {
+        return TextToClampedInteger(text.toLatin1());
+    });
     UpDown1->setAssociate(NumGenerateEdit);
     UpDown1->setRange(CountMin, CountMax);
-    UpDown1->setPosition(CountStart);
+    UpDown1->setPosition(DefaultGenerateCount);
     UpDown1->setWrap(false);
 
     connect(GenerateBtn, &QPushButton::clicked, this,
@@ -126,7 +129,8 @@ void TForm1::fillReport()
             progress = m_dialogs->startProgress(total);
         }
         progress->setValue(composer.nextNumber() - 1);
-        if (progress->cancelled())
+        // The look at Cancel handles events, among them a quit request, which cancels too.
+        if (progress->cancelled() || m_generationCancelled)
             break;
     }
 }

@@ -38,7 +38,7 @@ void TForm1::setUpTypeGrid()
     TypeGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TypeGrid->setShowGrid(true);
 
-    connect(TypeGrid, &StringGrid::setEditText, this,
+    connect(TypeGrid, &StringGrid::cellTextEdited, this,
             [this] { RunHandler(*m_dialogs, [this] { TypeGridSetEditText(); }); });
     // clicked follows the mouse and the keyboard (and click() in code), never setChecked.
     connect(EditCheck, &QCheckBox::clicked, this,
@@ -53,9 +53,10 @@ void TForm1::FillTypeGrid()
     for (int i = 0; i < count; ++i) {
         TypeGrid->setCell(NameCol, i + 1, DecodeAnsi(m_catalogue.Lists[TypeList][i]));
         TypeGrid->setCell(WeightCol, i + 1, DecodeAnsi(IntegerToText(m_catalogue.Weights[i])));
-        TypeGrid->setRowCount(TypeGrid->rowCount() + 1);
     }
-    TypeGrid->setRowCount(TypeGrid->rowCount() - 1);
+    // A row more per type and one less at the end, as a single change: the grid keeps the texts
+    // of rows it does not show yet, and lays itself out once rather than once per type.
+    TypeGrid->setRowCount(TypeGrid->rowCount() + count - 1);
 }
 
 void TForm1::EditCheckClick()

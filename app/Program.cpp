@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "ErrorDisplay.h"
+#include "FileIcon.h"
 #include "Main.h"
 #include "Shutdown.h"
 
@@ -25,10 +26,10 @@ public:
 
 QIcon ApplicationIcon()
 {
-    QIcon icon;
+    QList<IconFile> files;
     for (const int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/vialwright-%1.png").arg(size), QSize(size, size));
-    return icon;
+        files.append({QStringLiteral(":/icons/vialwright-%1.png").arg(size), QSize(size, size)});
+    return FileIcon(files);
 }
 
 int RunProgram(const FormFactory& makeForm, Dialogs& errorDisplay)
@@ -36,12 +37,17 @@ int RunProgram(const FormFactory& makeForm, Dialogs& errorDisplay)
     try {
         const std::unique_ptr<TForm1> form = makeForm();
         MainFormSlot slot(form.get());
-        ShutdownWatch shutdown(*form);
+        // A child of the window, so that it goes with it, and tests can find it there.
+        new ShutdownWatch(*form, form.get());
         form->show();
         // Without a window manager (a virtual display) nothing else would activate the window,
         // and the lists are loaded at its first activation.
         form->activateWindow();
         QApplication::exec();
+        // A script that ended the program by a signal learns from this that the edits are not
+        // in "Types.pot".
+        if (form->typesUnsaved())
+            return ExitTypesUnsaved;
     } catch (const std::exception& e) {
         errorDisplay.showError(ErrorBoxText(ErrorMessage(e)));
     } catch (...) {

@@ -136,17 +136,25 @@ void ShutdownWatch::endSession([[maybe_unused]] QSessionManager& manager)
 {
 #if QT_CONFIG(sessionmanager)
     const bool interactionAllowed = manager.allowsInteraction();
-    m_form.SaveForShutdown(interactionAllowed);
+    commitData(interactionAllowed);
     if (interactionAllowed)
         manager.release();
-    // exit() rather than quit(): quit() would close the window, and the close would save again.
-    QCoreApplication::exit(0);
 #endif
+}
+
+void ShutdownWatch::commitData(bool interactionAllowed)
+{
+    m_form.SaveForShutdown(interactionAllowed);
 }
 
 void ShutdownWatch::endForSignal()
 {
+    // The signal may come inside a long generation's event processing, which would go on to its
+    // end after exit() unless it is told to stop.
+    m_form.CancelGeneration();
     m_form.SaveForShutdown();
+    // exit() rather than quit(): quit() would close the window, and the close would be one
+    // more save to skip.
     QCoreApplication::exit(0);
 }
 

@@ -33,8 +33,10 @@ private:
     QSocketNotifier* m_notifier = nullptr;
 };
 
-// Ends the program as a close of the window would when the desktop session ends or a
-// termination signal arrives: the types are saved once, then the event loop ends.
+// Saves the types when the desktop session commits its data, and ends the program as a close
+// of the window would when a termination signal arrives: a generation in progress stops as
+// Cancel stops it, the types are saved, then the event loop ends. The session's own end comes
+// to the window as a close.
 class ShutdownWatch : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,11 @@ class ShutdownWatch : public QObject
 public:
     explicit ShutdownWatch(TForm1& form, QObject* parent = nullptr);
     ~ShutdownWatch() override;
+
+    // What the session's request to commit its data does: the types are saved, and the program
+    // goes on, for another program may still cancel the logout; the session manager ends it
+    // later. Public because only Qt can make a QSessionManager, so tests make the request here.
+    void commitData(bool interactionAllowed);
 
 private:
     void endSession(QSessionManager& manager);

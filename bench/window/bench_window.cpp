@@ -1,9 +1,14 @@
 // A press of Generate through the window, against the toolkit's floor: the same box filled with
-// the same finished text in one setPlainText call. Time is measured here; peak memory in a fresh
-// child process per case (this program started again with --child), so that no case inherits
-// another's heap. Runs offscreen unless a platform is named.
+// the same finished text in one setPlainText call. Warm times are measured here, a press after
+// a press in one window; the cold first press and the memory in fresh child processes (this
+// program started again with --child), one case each, so that no case inherits another's heap.
+// Both sides are measured the same way: from just before the box operation, with what it is
+// given already in place (the loaded lists for the press, the finished text for the floor).
+// Runs offscreen unless a platform is named.
 
 #include "Ansi.h"
+#include "BenchFigures.h"
+#include "ListFolder.h"
 #include "Main.h"
 #include "Random.h"
 #include "Report.h"
@@ -19,14 +24,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace vialwright;
+using namespace benchfigures;
 
 namespace {
 
@@ -44,15 +50,44 @@ const char* CaseName(Case c)
     return c == Case::Generate ? "generate" : "floor";
 }
 
-// A shown and activated window on the built-in lists, its count set through the field.
+// The lists a case draws from: the built-in ones (lines of some 87 bytes at a million potions),
+// or one short entry each, for lines of 60 bytes at a million potions (and 59 at 100,000).
+enum class Lines
+{
+    BuiltIn,
+    Short
+};
+
+const char* LinesName(Lines lines)
+{
+    return lines == Lines::BuiltIn ? "built-in" : "60-byte";
+}
+
+bool WriteShortLists(const QString& folder)
+{
+    const QByteArray entries[ListCount] = {"red", "dry", "x", "y", "Heal"};
+    for (int list = 0; list < ListCount; ++list) {
+        QByteArray bytes = entries[list] + "\xB7\r\n";
+        if (list == TypeList)
+            bytes = "Name\xB7\tWeight\xB7\r\n" + entries[list] + "\xB7\t1\r\n";
+        QFile file(folder + u'/' + QLatin1String(ListFileNames[list]));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+    }
+    return true;
+}
+
+// A shown and activated window on the case's lists, its count set through the field.
 struct Window
 {
-    QTemporaryDir empty; // no list files: every list is the built-in one
+    QTemporaryDir folder; // no list files: every list is the built-in one
     std::unique_ptr<TForm1> form;
 
-    explicit Window(qint32 count)
+    Window(qint32 count, Lines lines)
     {
-        form = std::make_unique<TForm1>(FormOptions{empty.path(), Seed, nullptr});
+        if (lines == Lines::Short && !WriteShortLists(folder.path()))
+            std::fprintf(stderr, "the short lists could not be written\n");
+        form = std::make_unique<TForm1>(FormOptions{folder.path(), Seed, nullptr});
         form->show();
         form->activateWindow();
         // The first activation loads the lists.
@@ -104,133 +139,163 @@ void ResetPeak()
         clearRefs.write("5");
 }
 
-// One case, once, in this process: prints the peak resident size of the whole process and its
-// rise over the resident size before the case began, in kB.
-int RunChild(Case which, qint32 count)
+// One case, once, in this process: prints the time of the box operation in ms, the peak
+// resident size of the whole process and its rise over the resident size just before the
+// operation, in kB, and the lines the box holds.
+int RunChild(Case which, qint32 count, Lines lines)
 {
-    const Window window(count);
+    const Window window(count, lines);
+    const QString text = which == Case::Floor ? window.finishedText(count) : QString();
     const qint64 before = StatusKb("VmRSS:").value_or(0);
     ResetPeak();
-    if (which == Case::Generate) {
+    QElapsedTimer clock;
+    clock.start();
+    if (which == Case::Generate)
         window.press();
-    } else {
-        window.fill(window.finishedText(count));
-    }
+    else
+        window.fill(text);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
     const qint64 peak = StatusKb("VmHWM:").value_or(0);
-    std::printf("peak_kb %lld rise_kb %lld lines %lld\n", static_cast<long long>(peak),
+    std::printf("ms %.3f peak_kb %lld rise_kb %lld lines %lld\n", ms, static_cast<long long>(peak),
                 static_cast<long long>(peak - before),
                 static_cast<long long>(window.form->RichEdit1->lineCount()));
     return 0;
 }
 
-struct Memory
+struct Fresh
 {
-    double peakMb = 0;
-    double riseMb = 0;
+    std::vector<double> coldMs;
+    std::vector<double> peakMb;
+    std::vector<double> riseMb;
 };
 
-Memory MeasureInChild(Case which, qint32 count)
+bool MeasureInChild(Case which, qint32 count, Lines lines, Fresh& into)
 {
     QProcess child;
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--child"), QLatin1String(CaseName(which)), QString::number(count)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), QLatin1String(CaseName(which)), QString::number(count),
+                 QLatin1String(LinesName(lines))});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return {};
+        return false;
     const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
-    if (fields.size() < 4)
-        return {};
-    return {fields[1].toDouble() / 1024, fields[3].toDouble() / 1024};
+    if (fields.size() < 8 || fields[7].toLongLong() != count)
+        return false;
+    into.coldMs.push_back(fields[1].toDouble());
+    into.peakMb.push_back(fields[3].toDouble() / 1024);
+    into.riseMb.push_back(fields[5].toDouble() / 1024);
+    return true;
 }
 
-double Median(std::vector<double> values)
+int FreshRuns(qint32 count)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double Fastest(const std::vector<double>& values)
-{
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+    return count <= 100'000 ? 7 : 5;
 }
 
 struct Result
 {
     std::vector<double> generateMs;
     std::vector<double> floorMs;
-    Memory generateMemory;
-    Memory floorMemory;
+    Fresh generate;
+    Fresh floor;
 };
 
-std::map<qint32, Result> Results;
+std::map<std::pair<Lines, qint32>, Result> Results;
 
 // Each iteration presses Generate and then fills the same box with the same finished text, so
 // that both see the same machine: other work on it slows the two alike. The benchmark's own time
 // is the press (its CPU column covers both); the floor and the ratios are counters.
-void BM_GenerateAgainstFloor(benchmark::State& state)
+void BM_GenerateAgainstFloor(benchmark::State& state, Lines lines)
 {
     const auto count = qint32(state.range(0));
-    const Window window(count);
-    const QString text = window.finishedText(count);
-    Result& result = Results[count];
-
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        window.press();
-        const double pressMs = double(clock.nsecsElapsed()) / 1e6;
-        if (window.form->RichEdit1->lineCount() != count) {
-            state.SkipWithError("the box does not hold the whole report");
-            break;
+    Result& result = Results[{lines, count}];
+    {
+        const Window window(count, lines);
+        const QString text = window.finishedText(count);
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            clock.start();
+            window.press();
+            const double pressMs = double(clock.nsecsElapsed()) / 1e6;
+            if (window.form->RichEdit1->lineCount() != count) {
+                state.SkipWithError("the box does not hold the whole report");
+                return;
+            }
+            clock.restart();
+            window.fill(text);
+            const double fillMs = double(clock.nsecsElapsed()) / 1e6;
+            result.generateMs.push_back(pressMs);
+            result.floorMs.push_back(fillMs);
+            state.SetIterationTime(pressMs / 1e3);
         }
-        clock.restart();
-        window.fill(text);
-        const double fillMs = double(clock.nsecsElapsed()) / 1e6;
-        result.generateMs.push_back(pressMs);
-        result.floorMs.push_back(fillMs);
-        state.SetIterationTime(pressMs / 1e3);
     }
 
-    result.generateMemory = MeasureInChild(Case::Generate, count);
-    result.floorMemory = MeasureInChild(Case::Floor, count);
+    // Alternated, so that other work on the machine slows both alike.
+    for (int run = 0; run < FreshRuns(count); ++run) {
+        if (!MeasureInChild(Case::Generate, count, lines, result.generate) ||
+            !MeasureInChild(Case::Floor, count, lines, result.floor)) {
+            state.SkipWithError("a child process failed");
+            return;
+        }
+    }
     state.counters["floor_ms"] = Median(result.floorMs);
-    state.counters["time_ratio"] = Median(result.generateMs) / Median(result.floorMs);
-    state.counters["peak_MB"] = result.generateMemory.peakMb;
-    state.counters["floor_peak_MB"] = result.floorMemory.peakMb;
-    state.counters["peak_ratio"] = result.generateMemory.peakMb / result.floorMemory.peakMb;
+    state.counters["time_ratio"] = Ratio(Median(result.generateMs), Median(result.floorMs));
+    state.counters["cold_ratio"] =
+        Ratio(Median(result.generate.coldMs), Median(result.floor.coldMs));
+    state.counters["rise_MB"] = Median(result.generate.riseMb);
+    state.counters["floor_rise_MB"] = Median(result.floor.riseMb);
+    state.counters["rise_ratio"] =
+        Ratio(Median(result.generate.riseMb), Median(result.floor.riseMb));
 }
 
 void Register()
 {
-    for (const qint32 count : Sizes) {
-        const int iterations = count <= 500 ? 200 : count <= 100'000 ? 15 : 7;
-        benchmark::RegisterBenchmark("generate_vs_floor", BM_GenerateAgainstFloor)
-            ->Arg(count)
-            ->Iterations(iterations)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    for (const Lines lines : {Lines::BuiltIn, Lines::Short}) {
+        for (const qint32 count : Sizes) {
+            const int iterations = count <= 500 ? 200 : count <= 100'000 ? 15 : 7;
+            benchmark::RegisterBenchmark(
+                (std::string("generate_vs_floor/") + LinesName(lines)).c_str(),
+                [lines](benchmark::State& state) { BM_GenerateAgainstFloor(state, lines); })
+                ->Arg(count)
+                ->Iterations(iterations)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+// One table: for each case, the program's figures and the floor's, picked from its result.
+template <typename Pick>
+void PrintTable(const char* title, Pick pick)
+{
+    std::printf("\n%s\n", title);
+    PrintHeader("lines, potions");
+    for (const auto& [key, result] : Results) {
+        const auto [own, floor] = pick(result);
+        PrintRow(QByteArray(LinesName(key.first)) + ", " + QByteArray::number(key.second), *own,
+                 *floor);
     }
 }
 
 void PrintSummary()
 {
-    std::printf("\nTimes in ms (fastest / median run), memory in MB (peak of the process / rise "
-                "over its size before the case, each case in a fresh process)\n");
-    std::printf("%9s | %9s %9s %6s | %9s %9s %6s | %8s %8s %6s | %8s %8s %6s\n", "potions",
-                "gen fast", "floor", "ratio", "gen med", "floor", "ratio", "gen peak", "floor",
-                "ratio", "gen rise", "floor", "ratio");
-    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    for (const auto& [count, r] : Results) {
-        const double genFast = Fastest(r.generateMs), floorFast = Fastest(r.floorMs);
-        const double genMedian = Median(r.generateMs), floorMedian = Median(r.floorMs);
-        std::printf("%9d | %9.1f %9.1f %6.2f | %9.1f %9.1f %6.2f | %8.1f %8.1f %6.2f | %8.1f "
-                    "%8.1f %6.2f\n",
-                    count, genFast, floorFast, ratio(genFast, floorFast), genMedian, floorMedian,
-                    ratio(genMedian, floorMedian), r.generateMemory.peakMb, r.floorMemory.peakMb,
-                    ratio(r.generateMemory.peakMb, r.floorMemory.peakMb), r.generateMemory.riseMb,
-                    r.floorMemory.riseMb, ratio(r.generateMemory.riseMb, r.floorMemory.riseMb));
-    }
-    std::printf("goal: every ratio within 1.20\n");
+    PrintTable("A press of Generate, warm (a press after a press in one window), ms",
+               [](const Result& r) {
+                   return std::pair{&r.generateMs, &r.floorMs};
+               });
+    PrintTable("The first press in a fresh process, ms", [](const Result& r) {
+        return std::pair{&r.generate.coldMs, &r.floor.coldMs};
+    });
+    PrintTable("Memory: rise of the peak resident size over the size just before the "
+               "operation, in a fresh process, MB",
+               [](const Result& r) {
+                   return std::pair{&r.generate.riseMb, &r.floor.riseMb};
+               });
+    PrintTable("Memory: peak resident size of the whole process, MB (the floor's holds its "
+               "finished text besides)",
+               [](const Result& r) {
+                   return std::pair{&r.generate.peakMb, &r.floor.peakMb};
+               });
+    std::printf("goal: every time and rise ratio within 1.20\n");
 }
 
 } // namespace
@@ -241,9 +306,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
+    if (argc == 5 && qstrcmp(argv[1], "--child") == 0) {
         const Case which = qstrcmp(argv[2], "floor") == 0 ? Case::Floor : Case::Generate;
-        return RunChild(which, qint32(QByteArray(argv[3]).toInt()));
+        const Lines lines =
+            qstrcmp(argv[4], LinesName(Lines::Short)) == 0 ? Lines::Short : Lines::BuiltIn;
+        return RunChild(which, qint32(QByteArray(argv[3]).toInt()), lines);
     }
 
     Register();

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -43,8 +44,19 @@ enum class Lists
     AllEmpty,
     NoTypes,
     Short,
-    LongColor
+    LongColor,
+    MebibyteColor,
+    // Entries with a no-break space (0xA0) and a line feed (a bar in the file) inside.
+    Unusual
 };
+
+// A colour of exactly 1 MiB in words, so that the box can wrap it as it would real text.
+QByteArray MebibyteColor()
+{
+    QByteArray color = QByteArray("crimson ").repeated(131072);
+    color.back() = 'x';
+    return color;
+}
 
 bool PrepareFolder(const QString& folder, Lists lists)
 {
@@ -63,14 +75,22 @@ bool PrepareFolder(const QString& folder, Lists lists)
     case Lists::NoTypes:
         return write(TypeList, TypesFile({}, {}));
     case Lists::Short:
-    case Lists::LongColor: {
-        const QByteArray colors = lists == Lists::Short ? ListEntry("red") + ListEntry("blue")
-                                                        : ListEntry(QByteArray(240, 'r'));
+    case Lists::LongColor:
+    case Lists::MebibyteColor: {
+        const QByteArray colors = lists == Lists::Short       ? ListEntry("red") + ListEntry("blue")
+                                  : lists == Lists::LongColor ? ListEntry(QByteArray(240, 'r'))
+                                                              : ListEntry(MebibyteColor());
         return write(ColorList, colors) && write(OdorList, ListEntry("sweet")) &&
                write(AppearanceList, ListEntry("bubbling")) &&
                write(TranslucencyList, ListEntry("cloudy")) &&
                write(TypeList, TypesFile({"Heal", "Mend"}, {3, 1}));
     }
+    case Lists::Unusual:
+        return write(ColorList, ListEntry("deep\xA0red") + ListEntry("pale|blue")) &&
+               write(OdorList, ListEntry("sweet\xA0\xA0sour")) &&
+               write(AppearanceList, ListEntry("a|b|c")) &&
+               write(TranslucencyList, ListEntry("clear")) &&
+               write(TypeList, TypesFile({"Heal\xA0pure", "Mend|Well"}, {3, 1}));
     }
     return false;
 }
@@ -152,8 +172,10 @@ private slots:
     void cancelKeepsThePartialReport();
     void boxLimitRaisesTheInsertionError_data();
     void boxLimitRaisesTheInsertionError();
+    void longEntriesReachTheBoxLimitInSmallPieces();
     void progressBoxShowsLateAndCancels();
     void reportBoxPassesTabOnAndKeepsItsFont();
+    void copyOfTheReportIsTheReport();
 };
 
 void GenerateTest::countField_data()
@@ -209,6 +231,9 @@ void GenerateTest::countField_data()
                                 << 10 << QStringList{};
     QTest::newRow("2147483648") << QStringList{"type:2147483648"} << "2147483648" << 214748364 << 10
                                 << notValid("2147483648");
+    QTest::newRow("step from a far-out number")
+        << QStringList{"type:99999999999", "down"} << "499" << 499 << 499
+        << (notValid("9999999999") + notValid("99999999999"));
     QTest::newRow("-2147483648") << QStringList{"type:-2147483648"} << "-2147483648"
                                  << qint32(-2147483647 - 1) << 10 << notValid("-");
 }
@@ -463,6 +488,47 @@ void GenerateTest::boxLimitRaisesTheInsertionError()
         QVERIFY(box->tabStopsInPoints().isEmpty());
 }
 
+void GenerateTest::longEntriesReachTheBoxLimitInSmallPieces()
+{
+    // Lines of a 1 MiB colour: 1,048,642 characters for potions 1 to 9 and one more from 10 on,
+    // so 95 lines fit in 100,000,000 characters and the 96th is refused. Pieces of a few
+    // megabytes get there; a piece of a thousand such lines would hold a gigabyte, twice over
+    // once decoded.
+    const auto peakKb = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+        return qint64(-1);
+    };
+    Window w;
+    QVERIFY(w.open(Lists::MebibyteColor));
+    ReportBox* box = w.form->RichEdit1;
+    QCOMPARE(box->characterLimit(), qint64(100'000'000));
+    w.setCount(3000);
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY(clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1);
+    clearRefs.close();
+    const qint64 before = peakKb();
+    w.pressGenerate();
+    const qint64 rise = peakKb() - before;
+
+    QCOMPARE(w.dialogs.errors, QStringList{QStringLiteral("RichEdit line insertion error.")});
+    QCOMPARE(box->lineCount(), 95);
+    QCOMPARE(box->characterCount(), 9 * qint64(1'048'642) + 86 * qint64(1'048'643));
+    RandomState state;
+    SeedRandom(state, Seed);
+    const QString first = LibraryLines(w.dir.path(), state, 1).first();
+    QCOMPARE(box->document()->firstBlock().text(), first);
+    QVERIFY(box->document()->findBlockByNumber(94).text().startsWith(u"95\t: "));
+    QVERIFY(box->document()->findBlockByNumber(95).text().isEmpty());
+    // Generous: the box's own text is some 200 MB; one oversized piece alone passes 3 GB.
+    QVERIFY2(rise < 1'500'000, qPrintable(QStringLiteral("peak rose by %1 kB").arg(rise)));
+}
+
 void GenerateTest::progressBoxShowsLateAndCancels()
 {
     QWidget window;
@@ -507,6 +573,27 @@ void GenerateTest::reportBoxPassesTabOnAndKeepsItsFont()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != box);
     QCOMPARE(box->toPlainText(), QStringLiteral("ab"));
+}
+
+void GenerateTest::copyOfTheReportIsTheReport()
+{
+    Window w;
+    QVERIFY(w.open(Lists::Unusual));
+    w.setCount(50);
+    w.pressGenerate();
+    RandomState state;
+    SeedRandom(state, Seed);
+    Catalogue catalogue;
+    (void)ListFolder(w.dir.path()).LoadCatalogue(catalogue);
+    const QString report = DecodeAnsi(ComposeReport(catalogue, state, 50));
+    QVERIFY(report.contains(u'\u00A0'));
+
+    QApplication::clipboard()->clear();
+    w.form->RichEdit1->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), w.form->RichEdit1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), report);
 }
 
 QTEST_MAIN(GenerateTest)

@@ -25,6 +25,8 @@ public:
     QList<qint64> progressValues;
     int cancelChecks = 0;
     int cancelAfterChecks = -1; // never
+    // Runs at every look at Cancel, where the real box handles events.
+    std::function<void()> onCancelCheck;
 
     void showError(const QString& text) override { errors << text; }
     void showLoadWarning(const QString& text) override { loadWarnings << text; }
@@ -52,6 +54,8 @@ private:
         bool cancelled() override
         {
             ++m_owner.cancelChecks;
+            if (m_owner.onCancelCheck)
+                m_owner.onCancelCheck();
             return m_owner.cancelAfterChecks >= 0 &&
                    m_owner.cancelChecks >= m_owner.cancelAfterChecks;
         }

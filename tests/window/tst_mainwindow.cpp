@@ -82,6 +82,19 @@ QString TextOf(QWidget* widget)
     return {};
 }
 
+// The recovery files the window has written into the state folder the tests give it.
+QStringList RecoveryFiles()
+{
+    const QDir folder(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/vialwright"));
+    QStringList paths;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+const QString KeptInBox = QStringLiteral(
+    "The potion types were not saved to \"Types.pot\". A copy of them is kept in %1.");
+
 // A window on its own folder of lists, with the boxes recorded instead of shown.
 struct Window
 {
@@ -106,6 +119,8 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void controls_data();
     void controls();
     void window();
@@ -120,8 +135,23 @@ private slots:
     void saveFailure();
     void shutdownSavesOnce_data();
     void shutdownSavesOnce();
+    void editsAfterTheSessionsCommitAreSavedAtTheClose();
     void errorInAHandlerKeepsTheProgramRunning();
+
+private:
+    QTemporaryDir m_stateHome;
 };
+
+void MainWindowTest::initTestCase()
+{
+    QVERIFY(m_stateHome.isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_stateHome.path()));
+}
+
+void MainWindowTest::init()
+{
+    QVERIFY(QDir(m_stateHome.filePath("vialwright")).removeRecursively());
+}
 
 void MainWindowTest::controls_data()
 {
@@ -383,6 +413,8 @@ void MainWindowTest::closeWritesTheTypes()
     QCOMPARE(ReadAll(folder.filePath("Types.pot")), ReadAll(DataFile("Types.pot")));
     QVERIFY(window.dialogs.saveFailedReasons.isEmpty());
     QVERIFY(window.dialogs.errors.isEmpty());
+    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(!window.form->typesUnsaved());
 
     // The close saved; a termination signal arriving after it saves nothing more.
     QVERIFY(QFile::remove(folder.filePath("Types.pot")));
@@ -471,11 +503,20 @@ void MainWindowTest::saveFailure()
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
     for (const QString& reason : window.dialogs.saveFailedReasons)
         QVERIFY(!reason.isEmpty());
-    if (repairOnFirstAsk)
-        QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
-    else
-        QVERIFY(!QFileInfo(target).isFile());
     QVERIFY(window.dialogs.errors.isEmpty());
+    QCOMPARE(window.form->typesUnsaved(), !repairOnFirstAsk);
+    if (repairOnFirstAsk) {
+        QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
+        QVERIFY(RecoveryFiles().isEmpty());
+        QVERIFY(window.dialogs.informations.isEmpty());
+        return;
+    }
+    // Closed without saving: the types are kept aside, and the user is told where.
+    QVERIFY(!QFileInfo(target).isFile());
+    const QStringList kept = RecoveryFiles();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(ReadAll(kept.first()), ReadAll(DataFile("Types.pot")));
+    QCOMPARE(window.dialogs.informations, QStringList{KeptInBox.arg(kept.first())});
 }
 
 void MainWindowTest::shutdownSavesOnce_data()
@@ -485,7 +526,7 @@ void MainWindowTest::shutdownSavesOnce_data()
     QTest::addColumn<int>("asks");
 
     QTest::newRow("signal") << false << false << 0;
-    QTest::newRow("signal, save fails: nobody to tell") << false << true << 0;
+    QTest::newRow("signal, save fails: nobody to ask") << false << true << 0;
     QTest::newRow("session end with interaction") << true << false << 0;
     QTest::newRow("session end with interaction, save fails") << true << true << 1;
 }
@@ -505,19 +546,54 @@ void MainWindowTest::shutdownSavesOnce()
 
     window.form->SaveForShutdown(interactionAllowed);
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
+    QCOMPARE(window.form->typesUnsaved(), broken);
+    const QStringList kept = RecoveryFiles();
     if (broken) {
         QVERIFY(!QFileInfo(target).isFile());
         QVERIFY(QDir().rmdir(target));
+        // Asked or not, the types are kept aside; only a box tells where, the terminal
+        // message is the program's test.
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(ReadAll(kept.first()), ReadAll(DataFile("Types.pot")));
+        const QStringList told =
+            asks > 0 ? QStringList{KeptInBox.arg(kept.first())} : QStringList();
+        QCOMPARE(window.dialogs.informations, told);
     } else {
         QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
         QVERIFY(QFile::remove(target));
+        QVERIFY(kept.isEmpty());
+        QVERIFY(window.dialogs.informations.isEmpty());
     }
 
-    // Once only: neither a second request nor the close that may follow saves again.
+    // Once only: neither a second request nor the close that may follow saves again, asks
+    // again or keeps a second copy.
+    const QStringList told = window.dialogs.informations;
     window.form->SaveForShutdown(interactionAllowed);
     window.form->close();
     QVERIFY(!QFile::exists(target));
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
+    QCOMPARE(RecoveryFiles(), kept);
+    QCOMPARE(window.dialogs.informations, told);
+    QCOMPARE(window.form->typesUnsaved(), broken);
+}
+
+void MainWindowTest::editsAfterTheSessionsCommitAreSavedAtTheClose()
+{
+    // Another program cancelled the logout, and the user goes on working.
+    QTemporaryDir folder;
+    Window window(folder.path());
+    QVERIFY(window.showActive());
+    window.form->SaveForShutdown();
+    const QString target = folder.filePath("Types.pot");
+    QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
+
+    window.form->catalogue().Weights[0] = 7;
+    QVERIFY(window.form->close());
+    QByteArray expected = ReadAll(DataFile("Types.pot"));
+    QVERIFY(expected.contains("\r\nMending\xB7\t120\r\n"));
+    expected.replace("\r\nMending\xB7\t120\r\n", "\r\nMending\xB7\t7\r\n");
+    QCOMPARE(ReadAll(target), expected);
+    QVERIFY(RecoveryFiles().isEmpty());
 }
 
 void MainWindowTest::errorInAHandlerKeepsTheProgramRunning()

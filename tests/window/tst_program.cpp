@@ -2,20 +2,31 @@
 #include "FakeDialogs.h"
 #include "Main.h"
 #include "Program.h"
+#include "ReportBox.h"
+#include "Shutdown.h"
 #include "TestFiles.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,20 +35,150 @@ using namespace testfiles;
 
 namespace {
 
+// How "Types.pot" is made to fail once the program has read it.
+enum class Breakage
+{
+    None,
+    FolderInItsPlace,
+    // The recovery file cannot be written either.
+    FileSizeLimit,
+    // A tiny filesystem of its own, full, in a mount namespace of the program's own.
+    FullDisk
+};
+
+// How the end comes after the session's commit, or during a run.
+enum class End
+{
+    SessionEnd,
+    Signal
+};
+
+QStringList FilesIn(const QString& folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+#ifdef Q_OS_LINUX
+
+// Whatever the test runner ignores or blocks, the program starts with the usual signals.
+void DefaultTerminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        ::signal(number, SIG_DFL);
+        sigaddset(&set, number);
+    }
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// The exit code of a child that could not make its full disk, which the test then skips.
+constexpr int NoFullDisk = 125;
+
+// In the child before it becomes the program, so only system calls on what the parent made:
+// a tmpfs of a few pages over the folder, holding "Types.pot" with its access time far back
+// (its first read moves it, which tells the test the lists are loaded), then filled up.
+bool MountFullDisk(const char* folder, const QByteArray& types)
+{
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder, "tmpfs", 0, "size=16k,mode=0755") != 0 || ::chdir(folder) != 0)
+        return false;
+    const int file = ::open("Types.pot", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file < 0 || ::write(file, types.constData(), size_t(types.size())) != types.size())
+        return false;
+    ::close(file);
+    const timespec times[2] = {{1, 0}, {0, UTIME_OMIT}};
+    if (::utimensat(AT_FDCWD, "Types.pot", times, 0) != 0)
+        return false;
+    static const char zeros[4096] = {};
+    const int filler = ::open("filler", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (filler < 0)
+        return false;
+    while (::write(filler, zeros, sizeof zeros) > 0) {
+    }
+    ::close(filler);
+    return true;
+}
+
+// Waits until the program has closed "Types.pot" after reading it: it reads that file last
+// while loading, within its first activation.
+bool WaitUntilTypesClosed(int watch, QProcess& program)
+{
+    const QDeadlineTimer deadline(60'000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        pollfd watched{watch, POLLIN, 0};
+        if (::poll(&watched, 1, 50) <= 0)
+            continue;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t length = ::read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && qstrcmp(event->name, "Types.pot") == 0)
+                return true;
+            at += qsizetype(sizeof(inotify_event)) + event->len;
+        }
+    }
+    return false;
+}
+
+// The same for a file in the program's own mount namespace, seen through its root: the file's
+// access time moves at its first read.
+bool WaitUntilTypesRead(const QByteArray& path, QProcess& program)
+{
+    const QDeadlineTimer deadline(60'000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        struct stat status = {};
+        if (::stat(path.constData(), &status) == 0 && status.st_atim.tv_sec > 1)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+#endif
+
 } // namespace
+
+Q_DECLARE_METATYPE(Breakage)
+Q_DECLARE_METATYPE(End)
 
 class ProgramTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void icon();
     void errorWhileMakingTheWindow();
     void runsUntilTheWindowCloses();
     void signalSavesAndEnds_data();
     void signalSavesAndEnds();
+    void sessionCommitSavesAndGoesOn_data();
+    void sessionCommitSavesAndGoesOn();
+    void quitDuringALongRunEndsIt_data();
+    void quitDuringALongRunEndsIt();
     void noDisplay();
+
+private:
+    QTemporaryDir m_stateHome;
 };
+
+void ProgramTest::initTestCase()
+{
+    QVERIFY(m_stateHome.isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_stateHome.path()));
+}
+
+void ProgramTest::init()
+{
+    QVERIFY(QDir(m_stateHome.filePath("vialwright")).removeRecursively());
+}
 
 void ProgramTest::icon()
 {
@@ -105,10 +246,14 @@ void ProgramTest::runsUntilTheWindowCloses()
 void ProgramTest::signalSavesAndEnds_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<Breakage>("breakage");
 #ifdef Q_OS_LINUX
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGTERM") << SIGTERM << Breakage::None;
+    QTest::newRow("SIGINT") << SIGINT << Breakage::None;
+    QTest::newRow("SIGHUP") << SIGHUP << Breakage::None;
+    QTest::newRow("SIGTERM, a folder in the file's place") << SIGTERM << Breakage::FolderInItsPlace;
+    QTest::newRow("SIGHUP, file size limit: no copy either") << SIGHUP << Breakage::FileSizeLimit;
+    QTest::newRow("SIGINT, full disk") << SIGINT << Breakage::FullDisk;
 #endif
 }
 
@@ -118,6 +263,9 @@ void ProgramTest::signalSavesAndEnds()
     QSKIP("Termination signals are a Linux matter here");
 #else
     QFETCH(int, signalNumber);
+    QFETCH(Breakage, breakage);
+    if (breakage == Breakage::FullDisk && ::geteuid() != 0)
+        QSKIP("Mounting a full disk of its own needs root");
 
     // A folder of lists whose "Types.pot" has bare line feeds: the save rewrites it with the
     // line ends the program writes, so the file tells whether it was saved.
@@ -126,10 +274,13 @@ void ProgramTest::signalSavesAndEnds()
         QVERIFY(QFile::copy(DataFile(name), folder.filePath(name)));
     const QByteArray saved = ReadAll(DataFile("Types.pot"));
     QVERIFY(saved.contains("\r\n"));
-    QVERIFY(WriteAll(folder.filePath("Types.pot"), QByteArray(saved).replace("\r\n", "\n")));
+    const QByteArray bareLineFeeds = QByteArray(saved).replace("\r\n", "\n");
+    QVERIFY(WriteAll(folder.filePath("Types.pot"), bareLineFeeds));
+    QTemporaryDir stateHome;
+    const QString recoveryFolder = stateHome.filePath("vialwright");
 
-    // The program reads "Types.pot" last while loading, within its first activation; the
-    // signal is sent once it has closed the file, so the save has the loaded types to write.
+    // The signal is sent once the program has read "Types.pot", so the save has the loaded
+    // types to write.
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     QVERIFY(watch >= 0);
     const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
@@ -140,17 +291,18 @@ void ProgramTest::signalSavesAndEnds()
     program.setWorkingDirectory(folder.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome.path());
     program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    // Whatever the test runner ignores or blocks, the program starts with the usual signals.
-    program.setChildProcessModifier([] {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-            ::signal(number, SIG_DFL);
-            sigaddset(&set, number);
+    const QByteArray folderPath = QFile::encodeName(folder.path());
+    program.setChildProcessModifier([breakage, &folderPath, &bareLineFeeds] {
+        DefaultTerminationSignals();
+        if (breakage == Breakage::FileSizeLimit) {
+            // Smaller than either file the program will write.
+            const rlimit tiny{64, 64};
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
         }
-        ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        if (breakage == Breakage::FullDisk && !MountFullDisk(folderPath.constData(), bareLineFeeds))
+            ::_exit(NoFullDisk);
     });
     program.start(QStringLiteral(VIALWRIGHT_EXECUTABLE), {});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
@@ -161,30 +313,234 @@ void ProgramTest::signalSavesAndEnds()
         }
     });
 
-    bool typesRead = false;
-    const QDeadlineTimer deadline(60'000);
-    while (!typesRead && !deadline.hasExpired() && program.state() == QProcess::Running) {
-        pollfd watched{watch, POLLIN, 0};
-        if (::poll(&watched, 1, 50) <= 0)
-            continue;
-        alignas(inotify_event) char buffer[4096];
-        const ssize_t length = ::read(watch, buffer, sizeof buffer);
-        for (ssize_t at = 0; at < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len > 0 && qstrcmp(event->name, "Types.pot") == 0)
-                typesRead = true;
-            at += qsizetype(sizeof(inotify_event)) + event->len;
-        }
+    const bool typesRead =
+        breakage == Breakage::FullDisk
+            ? WaitUntilTypesRead("/proc/" + QByteArray::number(program.processId()) + "/root" +
+                                     folderPath + "/Types.pot",
+                                 program)
+            : WaitUntilTypesClosed(watch, program);
+    if (!typesRead && program.state() == QProcess::NotRunning && program.exitCode() == NoFullDisk)
+        QSKIP("No mount namespace with a tmpfs can be made here");
+    QVERIFY2(typesRead, "the program never read Types.pot: " + program.readAllStandardError());
+    if (breakage == Breakage::FolderInItsPlace) {
+        QVERIFY(QFile::remove(folder.filePath("Types.pot")));
+        QVERIFY(QDir(folder.path()).mkdir("Types.pot"));
     }
-    QVERIFY2(typesRead, "the program never read Types.pot: " + program.readAll());
 
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
     QVERIFY(program.waitForFinished(60'000));
-    const QByteArray output = program.readAll();
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit, output.constData());
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(ReadAll(folder.filePath("Types.pot")), saved);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+    const QStringList kept = FilesIn(recoveryFolder);
+    const QString failed =
+        QStringLiteral("vialwright: the potion types could not be saved to \"Types.pot\" (");
+    switch (breakage) {
+    case Breakage::None:
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(ReadAll(folder.filePath("Types.pot")), saved);
+        QVERIFY2(!errors.contains(QStringLiteral("vialwright:")), qPrintable(errors));
+        QVERIFY(kept.isEmpty());
+        break;
+    case Breakage::FolderInItsPlace:
+    case Breakage::FullDisk: {
+        QCOMPARE(program.exitCode(), ExitTypesUnsaved);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(ReadAll(kept.first()), saved);
+        QVERIFY2(errors.contains(failed), qPrintable(errors));
+        const QString where =
+            QStringLiteral("); a copy of them is kept in %1.\n").arg(kept.first());
+        QVERIFY2(errors.contains(where), qPrintable(errors));
+        if (breakage == Breakage::FullDisk)
+            QVERIFY2(errors.contains(QStringLiteral("No space left on device")),
+                     qPrintable(errors));
+        break;
+    }
+    case Breakage::FileSizeLimit:
+        QCOMPARE(program.exitCode(), ExitTypesUnsaved);
+        QCOMPARE(ReadAll(folder.filePath("Types.pot")), bareLineFeeds);
+        QVERIFY(kept.isEmpty());
+        QVERIFY2(errors.contains(failed), qPrintable(errors));
+        QVERIFY2(errors.contains(QStringLiteral(", and no copy of them could be kept in %1/Types-")
+                                     .arg(recoveryFolder)),
+                 qPrintable(errors));
+        break;
+    }
 #endif
+}
+
+void ProgramTest::sessionCommitSavesAndGoesOn_data()
+{
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<End>("end");
+
+    QTest::newRow("saved, then the session ends") << false << End::SessionEnd;
+    QTest::newRow("save fails, then the session ends") << true << End::SessionEnd;
+#ifdef Q_OS_LINUX
+    QTest::newRow("saved, then SIGTERM") << false << End::Signal;
+    QTest::newRow("save fails, then SIGTERM") << true << End::Signal;
+#endif
+}
+
+void ProgramTest::sessionCommitSavesAndGoesOn()
+{
+    QFETCH(bool, broken);
+    QFETCH(End, end);
+
+    QTemporaryDir folder;
+    const QString target = folder.filePath("Types.pot");
+    FakeDialogs dialogs;
+    FakeDialogs errorDisplay;
+    TForm1* made = nullptr;
+    QByteArray savedAtCommit;
+    QStringList keptAtCommit;
+    bool wentOn = false;
+
+    // Once the window has loaded: the session commits, and only a later turn of the event loop
+    // ends it, as the session manager would.
+    QTimer driver;
+    driver.setInterval(5);
+    int step = 0;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (!made || made->catalogue().FirstActivation)
+            return;
+        if (step++ == 0) {
+            if (broken)
+                QDir().mkdir(target);
+            if (auto* watch = made->findChild<ShutdownWatch*>())
+                watch->commitData(false);
+            savedAtCommit = ReadAll(target);
+            keptAtCommit = FilesIn(m_stateHome.filePath("vialwright"));
+            // Were the types saved a second time, this would come back.
+            QFile::remove(target);
+            return;
+        }
+        driver.stop();
+        wentOn = made->isVisible();
+        if (end == End::SessionEnd) {
+            // What Qt does at the session manager's end: every window is closed, then it quits.
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        } else {
+#ifdef Q_OS_LINUX
+            ::raise(SIGTERM);
+#endif
+        }
+    });
+    driver.start();
+#ifdef Q_OS_LINUX
+    DefaultTerminationSignals();
+#endif
+
+    const int exitCode = RunProgram(
+        [&] {
+            auto form = std::make_unique<TForm1>(FormOptions{folder.path(), 1u, &dialogs});
+            made = form.get();
+            return form;
+        },
+        errorDisplay);
+
+    QVERIFY(wentOn);
+    const QStringList kept = FilesIn(m_stateHome.filePath("vialwright"));
+    if (broken) {
+        QVERIFY(savedAtCommit.isEmpty());
+        QCOMPARE(keptAtCommit.size(), 1);
+        QCOMPARE(ReadAll(keptAtCommit.first()), ReadAll(DataFile("Types.pot")));
+        QCOMPARE(exitCode, ExitTypesUnsaved);
+    } else {
+        QCOMPARE(savedAtCommit, ReadAll(DataFile("Types.pot")));
+        QVERIFY(keptAtCommit.isEmpty());
+        QCOMPARE(exitCode, 0);
+    }
+    // The end neither saved again nor kept a second copy, and showed no box.
+    QVERIFY(!QFileInfo::exists(target) || QFileInfo(target).isDir());
+    QCOMPARE(kept, keptAtCommit);
+    QVERIFY(dialogs.saveFailedReasons.isEmpty());
+    QVERIFY(dialogs.informations.isEmpty());
+    QVERIFY(dialogs.errors.isEmpty());
+    QVERIFY(errorDisplay.errors.isEmpty());
+}
+
+void ProgramTest::quitDuringALongRunEndsIt_data()
+{
+    QTest::addColumn<End>("end");
+    QTest::newRow("session end") << End::SessionEnd;
+#ifdef Q_OS_LINUX
+    QTest::newRow("SIGTERM") << End::Signal;
+#endif
+}
+
+void ProgramTest::quitDuringALongRunEndsIt()
+{
+    QFETCH(End, end);
+
+    constexpr qint32 Count = 1'400'000;
+    constexpr int RequestAtCheck = 3;
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    FakeDialogs errorDisplay;
+    TForm1* made = nullptr;
+    QElapsedTimer sinceRequest;
+    // The look at Cancel handles events, as the real progress box does; the quit request
+    // comes in there.
+    dialogs.onCancelCheck = [&] {
+        if (dialogs.cancelChecks == RequestAtCheck) {
+            sinceRequest.start();
+            if (end == End::SessionEnd) {
+                QEvent quit(QEvent::Quit);
+                QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+            } else {
+#ifdef Q_OS_LINUX
+                ::raise(SIGTERM);
+#endif
+            }
+        }
+        QCoreApplication::processEvents();
+    };
+
+    QTimer driver;
+    driver.setInterval(5);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (!made || made->catalogue().FirstActivation)
+            return;
+        driver.stop();
+        made->NumGenerateEdit->setText(QString::number(Count));
+        made->GenerateBtn->click();
+    });
+    driver.start();
+
+    // What the report holds once the event loop has ended, before the window goes.
+    qint64 linesAtTheEnd = -1;
+    QList<qreal> tabStopsAtTheEnd;
+    QObject context;
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &context, [&] {
+        linesAtTheEnd = made->RichEdit1->lineCount();
+        tabStopsAtTheEnd = made->RichEdit1->tabStopsInPoints();
+    });
+#ifdef Q_OS_LINUX
+    DefaultTerminationSignals();
+#endif
+
+    const int exitCode = RunProgram(
+        [&] {
+            auto form = std::make_unique<TForm1>(FormOptions{folder.path(), 1u, &dialogs});
+            made = form.get();
+            return form;
+        },
+        errorDisplay);
+    qInfo("ended %lld ms after the request", qlonglong(sinceRequest.elapsed()));
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(dialogs.progressTotals, QList<qint64>{Count});
+    // The run stopped at the look at Cancel that saw the request, or the next one at most,
+    // as a press of Cancel would stop it: the lines so far, laid out in columns.
+    QVERIFY2(dialogs.cancelChecks <= RequestAtCheck + 1,
+             qPrintable(QString::number(dialogs.cancelChecks)));
+    QVERIFY(linesAtTheEnd > 0 && linesAtTheEnd < Count);
+    QCOMPARE(linesAtTheEnd, dialogs.progressValues.last());
+    QCOMPARE(tabStopsAtTheEnd.size(), 3);
+    QCOMPARE(ReadAll(folder.filePath("Types.pot")), ReadAll(DataFile("Types.pot")));
+    QVERIFY(dialogs.errors.isEmpty());
+    QVERIFY(dialogs.saveFailedReasons.isEmpty());
 }
 
 void ProgramTest::noDisplay()

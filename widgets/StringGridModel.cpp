@@ -117,6 +117,13 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(CellAlignment);
+    // A screen reader names each row by its first cell and each column by the cell of the first
+    // row, fixed or not: in a grid without a fixed column the rows still have their titles.
+    if (role == Qt::AccessibleTextRole) {
+        if (orientation == Qt::Horizontal)
+            return text(section + m_fixedCols, 0);
+        return text(0, section + m_fixedRows);
+    }
     if (role != Qt::DisplayRole)
         return QVariant();
     // The headers show the last fixed row and column; an empty text rather than none keeps

@@ -1,6 +1,7 @@
 #include "StringGrid.h"
 
 #include "StringGridDelegate.h"
+#include "StringGridHeader.h"
 #include "StringGridModel.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyleOptionHeader>
 #include <QWheelEvent>
 
@@ -34,6 +36,8 @@ StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), m_model(new StringGridModel(this)), m_rowHeight(DefaultRowHeight)
 {
     setItemDelegate(new StringGridDelegate(this));
+    setHorizontalHeader(new StringGridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new StringGridHeader(Qt::Vertical, this));
     setModel(m_model);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
@@ -166,6 +170,8 @@ void StringGrid::setCell(int col, int row, const QString& text)
         m_editor->setText(text);
         m_editor->selectAll();
     }
+    if ((col == 0 && row == m_row) || (row == 0 && col == m_col))
+        describeCurrentCell();
 }
 
 void StringGrid::replaceCurrentText(const QString& text)
@@ -200,7 +206,14 @@ void StringGrid::setColWidth(int col, int pixels)
 
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTableView::currentChanged(current, previous);
+    // The table view tells a screen reader of each new current cell as a focus on it, even when
+    // another control has the focus and moved the cell (a tick of the check box beside the
+    // grid): such a focus would take the reader away from that control. The table view adds
+    // nothing else.
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
     if (!current.isValid())
         return; // only while the model starts afresh; the grid sets the cell again
     m_col = m_model->colOf(current);
@@ -284,6 +297,8 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_editor && event->type() == QEvent::KeyPress &&
         navigate(static_cast<QKeyEvent*>(event)))
         return true;
+    if (watched == m_editor && event->type() == QEvent::FocusIn)
+        describeCurrentCell();
     if (watched == m_corner && m_corner && event->type() == QEvent::Paint) {
         paintCorner();
         return true;
@@ -305,7 +320,7 @@ void StringGrid::moveByUser(int col, int row, Leave when)
     const QString leftText = cell(leftCol, leftRow);
     if (when == Leave::AfterMove)
         moveSilently(col, row);
-    emit setEditText(leftCol, leftRow, leftText);
+    emit cellTextEdited(leftCol, leftRow, leftText);
     // The receiver may have changed the grid before the pressed cell becomes current.
     if (when == Leave::BeforeMove && isMovable(col, row))
         moveSilently(col, row);
@@ -390,14 +405,38 @@ void StringGrid::onEditorEdited(const QString& text)
 {
     m_model->setText(m_col, m_row, text);
     scrollTo(m_model->cellIndex(m_col, m_row)); // typing into a cell scrolled away shows it
-    emit setEditText(m_col, m_row, text);
+    emit cellTextEdited(m_col, m_row, text);
 }
 
 void StringGrid::showCurrentInEditor()
 {
+    // Named first, so that the new text is told as the new cell's.
+    describeCurrentCell();
     m_editor->setText(cell(m_col, m_row));
     m_editor->selectAll();
     placeEditor();
+}
+
+void StringGrid::describeCurrentCell()
+{
+    // The focus stays in the editor while the current cell moves, so the editor is what a screen
+    // reader presents: it is named by the titles of its cell, the first cell of its row and the
+    // cell of the first row in its column (as the type name and "Weight"), and tells the grid's
+    // hint.
+    QStringList titles;
+    if (m_col > 0 && m_row > 0)
+        titles << cell(0, m_row);
+    if (m_row > 0)
+        titles << cell(m_col, 0);
+    titles.removeAll(QString());
+    const QString name = titles.join(QStringLiteral(", "));
+    // Setting a name tells a screen reader, even the same name again.
+    if (m_editor->accessibleName() != name)
+        m_editor->setAccessibleName(name);
+    const QString description =
+        accessibleDescription().isEmpty() ? toolTip() : accessibleDescription();
+    if (m_editor->accessibleDescription() != description)
+        m_editor->setAccessibleDescription(description);
 }
 
 void StringGrid::placeEditor()

@@ -50,6 +50,12 @@ public:
     void setLineLimit(qint64 lines);
     [[nodiscard]] qint64 lineLimit() const { return m_lineLimit; }
 
+protected:
+    // What a copy, a cut and a drag take: exactly the characters of the selection, with a line
+    // feed for each line break. Qt's own copy builds the text through a document fragment, which
+    // walks every block (seconds for a long report) and turns no-break spaces into plain spaces.
+    [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
+
 private:
     void insertAtEnd(const QString& text);
 

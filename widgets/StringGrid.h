@@ -11,15 +11,15 @@ class StringGridModel;
 
 // A grid of text cells addressed by column and row, with fixed (title) rows and columns and an
 // editor that is always open in the current cell. Cell writes from code are silent; the user's
-// edits raise setEditText.
+// edits raise cellTextEdited.
 //
 // Behaviours that code using the grid can rely on:
-// - setEditText follows every change the user makes in the editor (typing, deleting, paste,
+// - cellTextEdited follows every change the user makes in the editor (typing, deleting, paste,
 //   cut, undo), when the current cell already holds the editor's text.
 // - It follows once more when the editor leaves its cell, naming the cell left: on a mouse
 //   press before the current cell moves, on a move by keyboard or wheel (one row per notch)
 //   after it. Focus moving to another control raises nothing and leaves the editor shown.
-// - setCell never raises setEditText; on the current cell it puts the new text in the editor,
+// - setCell never raises cellTextEdited; on the current cell it puts the new text in the editor,
 //   all of it selected. Moves made by code (setCurrentCell, setRowCount, setFixedCols) raise
 //   nothing either.
 // - setRowCount: below 1 becomes 1; a count not above fixedRows first lowers fixedRows to the
@@ -29,6 +29,10 @@ class StringGridModel;
 //   first non-fixed cell.
 // - Neither mouse nor keyboard makes a fixed cell current. There is at most one fixed row and
 //   one fixed column: they are the view's header sections and stay put while scrolling.
+// - A screen reader sees the grid as a table whose header cells are the titles (the first cell of
+//   each row and the first row's cell of each column, fixed or not). The editor, which has the
+//   focus while the grid has it, is named by the titles of the current cell and described by the
+//   grid's hint; each move of the current cell is told as a focus on the new cell.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -67,7 +71,7 @@ public:
 signals:
     // After each change the user makes in the editor, and once more when the editor leaves
     // its cell. The cell already holds the text.
-    void setEditText(int col, int row, const QString& value);
+    void cellTextEdited(int col, int row, const QString& value);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -97,6 +101,7 @@ private:
     bool navigate(const QKeyEvent* event);
     void onEditorEdited(const QString& text);
     void showCurrentInEditor();
+    void describeCurrentCell();
     void placeEditor();
     void applySizes();
     void paintCorner();

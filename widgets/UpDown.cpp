@@ -1,20 +1,26 @@
 #include "UpDown.h"
 
+#include "UpDownAccessible.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QToolButton>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace vialwright {
 
 namespace {
 
-QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType direction)
+// The name tells a screen reader what the arrow does, since it shows no text.
+QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType direction, const QString& name)
 {
     auto* arrow = new QToolButton(parent);
     arrow->setArrowType(direction);
+    arrow->setAccessibleName(name);
     arrow->setFocusPolicy(Qt::NoFocus);
     arrow->setAutoRepeat(true);
     arrow->setAutoRepeatDelay(UpDown::RepeatDelayMs);
@@ -22,31 +28,14 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType direction)
     return arrow;
 }
 
-// The field's text as a whole number: an optional '-' and digits, nothing else. Far-out
-// values saturate, which is all the caller needs to bring them into the range.
-std::optional<qint64> WholeNumber(QStringView text)
-{
-    constexpr qint64 Saturation = qint64(1) << 40;
-    const bool negative = text.startsWith(u'-');
-    const QStringView digits = negative ? text.mid(1) : text;
-    if (digits.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = std::min(Saturation, value * 10 + (c.unicode() - u'0'));
-    }
-    return negative ? -value : value;
-}
-
 } // namespace
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent)
 {
+    InstallUpDownAccessible();
     setFocusPolicy(Qt::NoFocus);
-    m_up = MakeArrow(this, Qt::UpArrow);
-    m_down = MakeArrow(this, Qt::DownArrow);
+    m_up = MakeArrow(this, Qt::UpArrow, QStringLiteral("Increase"));
+    m_down = MakeArrow(this, Qt::DownArrow, QStringLiteral("Decrease"));
     // Each repeat of a held arrow is a click of its own, so holding gives single steps.
     connect(m_up, &QAbstractButton::clicked, this, &UpDown::stepUp);
     connect(m_down, &QAbstractButton::clicked, this, &UpDown::stepDown);
@@ -72,6 +61,11 @@ void UpDown::setAssociate(QLineEdit* field)
     writeAssociate();
 }
 
+void UpDown::setConversion(Conversion conversion)
+{
+    m_conversion = std::move(conversion);
+}
+
 QLineEdit* UpDown::associate() const
 {
     return m_associate;
@@ -95,8 +89,13 @@ int UpDown::max() const
 
 void UpDown::setPosition(int position)
 {
+    const int before = m_position;
     m_position = std::clamp(position, m_min, m_max);
     writeAssociate();
+    if (m_position != before) {
+        QAccessibleValueChangeEvent changed(this, m_position);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 int UpDown::position() const
@@ -149,9 +148,9 @@ void UpDown::step(int delta)
 
 int UpDown::startingPosition() const
 {
-    if (!m_associate)
+    if (!m_associate || !m_conversion)
         return m_position;
-    const auto typed = WholeNumber(m_associate->text());
+    const auto typed = m_conversion(m_associate->text());
     if (!typed)
         return m_position;
     return int(std::clamp<qint64>(*typed, m_min, m_max));
@@ -198,6 +197,16 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool UpDown::event(QEvent* event)
+{
+    // The arrows show no hint of their own; a screen reader gives them the up-down's.
+    if (event->type() == QEvent::ToolTipChange) {
+        m_up->setAccessibleDescription(toolTip());
+        m_down->setAccessibleDescription(toolTip());
+    }
+    return QWidget::event(event);
 }
 
 void UpDown::resizeEvent(QResizeEvent* event)

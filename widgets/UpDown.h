@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QAbstractButton;
 
 namespace vialwright {
@@ -11,10 +14,14 @@ namespace vialwright {
 // Up-down arrows bound to an edit field: each step moves the position by one within its range
 // and writes it into the field as decimal text. The arrows sit against the field's right edge,
 // the Up and Down keys pressed in the field step like the arrows, and holding an arrow repeats
-// single steps at a steady pace. The control never takes the focus.
+// single steps at a steady pace. The control never takes the focus. A screen reader sees it as a
+// spin button with the position as its value (UpDownAccessible), and its arrows as the buttons
+// "Increase" and "Decrease", described by the up-down's hint.
 //
 // A step starts from the number the field shows, brought into the range, so that a value typed
 // into the field is stepped from; when the field holds no whole number, from the last position.
+// How a text reads as a number is the owner's to say, so that the program has one conversion
+// for every typed number; without it, every step starts from the last position.
 class UpDown : public QWidget
 {
     Q_OBJECT
@@ -25,10 +32,15 @@ public:
     static constexpr int RepeatDelayMs = 400;
     static constexpr int RepeatIntervalMs = 100;
 
+    // The number a text shows, or none. A value beyond the range only needs to lie on the
+    // correct side of it.
+    using Conversion = std::function<std::optional<qint64>(QStringView text)>;
+
     explicit UpDown(QWidget* parent = nullptr);
     ~UpDown() override;
 
     void setAssociate(QLineEdit* field);
+    void setConversion(Conversion conversion);
     [[nodiscard]] QLineEdit* associate() const;
     // Also brings the position into the new range.
     void setRange(int min, int max);
@@ -49,6 +61,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -61,6 +74,7 @@ private:
     QAbstractButton* m_up = nullptr;
     QAbstractButton* m_down = nullptr;
     QPointer<QLineEdit> m_associate;
+    Conversion m_conversion;
     int m_min = 0;
     int m_max = 100;
     int m_position = 0;

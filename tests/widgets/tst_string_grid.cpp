@@ -102,7 +102,7 @@ void StringGridTest::init()
         m_grid->setCell(1, row, weights[row]);
     }
     m_notices.clear();
-    connect(m_grid, &StringGrid::setEditText, this, [this](int col, int row, const QString& v) {
+    connect(m_grid, &StringGrid::cellTextEdited, this, [this](int col, int row, const QString& v) {
         m_notices.append({col, row, v, m_grid->cell(col, row), current()});
     });
 

@@ -1,5 +1,7 @@
 #include "StringGridDelegate.h"
 
+#include "StringGridText.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -12,6 +14,8 @@ void StringGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     initStyleOption(&cell, index);
     cell.state &= ~QStyle::State_HasFocus;
     cell.textElideMode = Qt::ElideNone;
+    if ((cell.displayAlignment & Qt::AlignLeft) && cell.direction == Qt::LeftToRight)
+        cell.text = TextReachingPast(cell.text, cell.fontMetrics, cell.rect.width());
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace vialwright {
 
@@ -16,8 +17,8 @@ namespace {
 class ProgressBox final : public Progress
 {
 public:
-    ProgressBox(QWidget* parent, qint64 total)
-        : m_parent(parent), m_total(std::max<qint64>(total, 0)),
+    ProgressBox(QWidget* parent, qint64 total, QString label)
+        : m_parent(parent), m_label(std::move(label)), m_total(std::max<qint64>(total, 0)),
           // The bar counts in int; a larger total is shown in steps of several potions.
           m_scale(std::max<qint64>(1, m_total / std::numeric_limits<int>::max() + 1))
     {
@@ -54,7 +55,7 @@ private:
         m_dialog = new QProgressDialog(m_parent);
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setWindowTitle(m_parent ? m_parent->window()->windowTitle() : QString());
-        m_dialog->setLabelText(QStringLiteral("Generating potions..."));
+        m_dialog->setLabelText(m_label);
         m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
         m_dialog->setRange(0, int(m_total / m_scale));
         // The run itself keeps the box up; it must not vanish or reset when the bar is full.
@@ -65,6 +66,7 @@ private:
     }
 
     QPointer<QWidget> m_parent;
+    QString m_label;
     qint64 m_total;
     qint64 m_scale;
     QElapsedTimer m_clock;
@@ -75,9 +77,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Progress> MakeProgressDialog(QWidget* parent, qint64 total)
+std::unique_ptr<Progress> MakeProgressDialog(QWidget* parent, qint64 total, const QString& label)
 {
-    return std::make_unique<ProgressBox>(parent, total);
+    return std::make_unique<ProgressBox>(parent, total, label);
 }
 
 } // namespace vialwright

@@ -1,9 +1,10 @@
 #include "ReportBox.h"
 
-#include "Errors.h"
+#include "Exceptions.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -166,6 +167,21 @@ void ReportBox::showStart()
     }
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+QMimeData* ReportBox::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    const QTextDocument* doc = document();
+    // The document holds a line break as a paragraph separator, and no other character stands
+    // for anything else: its raw text is the text, and a selection of it is a slice of that.
+    const bool all =
+        selection.selectionStart() == 0 && selection.selectionEnd() >= doc->characterCount() - 1;
+    QString text = all ? doc->toRawText() : selection.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 qint64 ReportBox::characterCount() const

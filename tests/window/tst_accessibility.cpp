@@ -1,0 +1,544 @@
+#include "FakeDialogs.h"
+#include "Main.h"
+#include "ProgressDialog.h"
+#include "ReportBox.h"
+#include "StringGrid.h"
+#include "TestFiles.h"
+#include "UpDown.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Qt tells screen readers nothing until the platform's accessibility is switched on, which
+// normally follows a screen reader on the session's accessibility bus. The tests switch it on
+// themselves and take the events from Qt before any bus would see them.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace vialwright;
+using namespace testfiles;
+
+namespace {
+
+const QString NumberHint = QStringLiteral("The number of potions to generate");
+const QString GridHint = QStringLiteral("The potion types and their statistical weights. To add a "
+                                        "potion type, type its name at the en of the list.");
+// The field takes its name from its label, colon and all, as Qt gives a buddy's text.
+const QString NumberName = QStringLiteral("Number to generate:");
+
+// What a screen reader was told: the event's kind, the object it is about, the name of what it
+// is about (a cell's name is its text) and, for a value change, the new value.
+struct Told
+{
+    QAccessible::Event type;
+    QObject* object;
+    QString name;
+    QVariant value;
+};
+
+QList<Told>& Events()
+{
+    static QList<Told> events;
+    return events;
+}
+
+void Record(QAccessibleEvent* event)
+{
+    Told told{event->type(), event->object(), {}, {}};
+    if (event->type() == QAccessible::ObjectDestroyed) {
+        Events() << told; // a widget in the middle of its destruction is asked nothing
+        return;
+    }
+    if (QAccessibleInterface* about = event->accessibleInterface())
+        told.name = about->text(QAccessible::Name);
+    if (event->type() == QAccessible::ValueChanged)
+        told.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    Events() << told;
+}
+
+[[nodiscard]] bool SwitchOnAccessibility()
+{
+    QPlatformAccessibility* platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    if (!platform)
+        return false;
+    QAccessible::installUpdateHandler(Record);
+    platform->setActive(true);
+    return QAccessible::isActive();
+}
+
+const QByteArrayList TypeNames = {"Mending", "Small Mending", "Deep Mending"};
+const QList<qint32> TypeWeights = {120, 150, 40};
+
+// A window on a folder with three types of its own; the attribute lists are the built-in ones.
+struct Window
+{
+    Window()
+    {
+        if (WriteAll(folder.filePath("Types.pot"), TypesFile(TypeNames, TypeWeights)))
+            form = std::make_unique<TForm1>(FormOptions{folder.path(), 1234u, &dialogs});
+    }
+    [[nodiscard]] bool showActive()
+    {
+        if (!form)
+            return false;
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+QWidget* Control(TForm1& form, const QString& name)
+{
+    if (name == QLatin1String("GenerateBtn"))
+        return form.GenerateBtn;
+    if (name == QLatin1String("Label2"))
+        return form.Label2;
+    if (name == QLatin1String("NumGenerateEdit"))
+        return form.NumGenerateEdit;
+    if (name == QLatin1String("UpDown1"))
+        return form.UpDown1;
+    if (name == QLatin1String("UpDown1 up arrow"))
+        return form.UpDown1->upArrow();
+    if (name == QLatin1String("UpDown1 down arrow"))
+        return form.UpDown1->downArrow();
+    if (name == QLatin1String("Label1"))
+        return form.Label1;
+    if (name == QLatin1String("TypeGrid"))
+        return form.TypeGrid;
+    if (name == QLatin1String("TypeGrid editor"))
+        return form.TypeGrid->editor();
+    if (name == QLatin1String("EditCheck"))
+        return form.EditCheck;
+    if (name == QLatin1String("RichEdit1"))
+        return form.RichEdit1;
+    return nullptr;
+}
+
+QAccessibleInterface* Accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString Name(QAccessibleInterface* iface)
+{
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
+}
+
+// Header cells come new and unregistered, for the caller to register as an accessibility bridge
+// does; registered, they belong to Qt's cache of interfaces.
+QStringList Names(const QList<QAccessibleInterface*>& cells)
+{
+    QStringList names;
+    for (QAccessibleInterface* cell : cells) {
+        QAccessible::uniqueId(cell);
+        names << Name(cell);
+    }
+    return names;
+}
+
+// Waits until a click through an arrow's press action, which Qt animates, is over.
+[[nodiscard]] bool PressThroughAccessibility(QAbstractButton* arrow)
+{
+    QAccessibleInterface* iface = Accessible(arrow);
+    if (!iface || !iface->actionInterface())
+        return false;
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return QTest::qWaitFor([arrow] { return !arrow->isDown(); });
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void controls_data();
+    void controls();
+    void arrowsPressStepTheCount_data();
+    void arrowsPressStepTheCount();
+    void upDownIsASpinButton();
+    void gridCellsHaveTheirTitlesAsHeaders_data();
+    void gridCellsHaveTheirTitlesAsHeaders();
+    void gridTellsEachMoveAndTheEditorsText();
+    void reportReadableAfterALongRun();
+    void progressBoxTellsItsValue();
+    void keyboardWalk();
+};
+
+void AccessibilityTest::initTestCase()
+{
+    QVERIFY(SwitchOnAccessibility());
+}
+
+void AccessibilityTest::init()
+{
+    Events().clear();
+}
+
+void AccessibilityTest::controls_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("Generate button") << "GenerateBtn" << QAccessible::Button << "Generate"
+                                     << "Push to generate potions.";
+    QTest::newRow("count label") << "Label2" << QAccessible::StaticText << NumberName << NumberHint;
+    QTest::newRow("count field") << "NumGenerateEdit" << QAccessible::EditableText << NumberName
+                                 << NumberHint;
+    QTest::newRow("up-down") << "UpDown1" << QAccessible::SpinBox << NumberName << NumberHint;
+    QTest::newRow("up arrow") << "UpDown1 up arrow" << QAccessible::Button << "Increase"
+                              << NumberHint;
+    QTest::newRow("down arrow") << "UpDown1 down arrow" << QAccessible::Button << "Decrease"
+                                << NumberHint;
+    QTest::newRow("grid label") << "Label1" << QAccessible::StaticText << "Potion Types avaliable"
+                                << "";
+    QTest::newRow("grid") << "TypeGrid" << QAccessible::Table << "Potion Types avaliable"
+                          << GridHint;
+    // At the start the current cell is the first type's weight.
+    QTest::newRow("grid editor") << "TypeGrid editor" << QAccessible::EditableText
+                                 << "Mending, Weight" << GridHint;
+    QTest::newRow("check box") << "EditCheck" << QAccessible::CheckBox << "Edit Potion List"
+                               << "";
+    QTest::newRow("report box") << "RichEdit1" << QAccessible::EditableText << "Report"
+                                << "";
+}
+
+void AccessibilityTest::controls()
+{
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    Window window;
+    QVERIFY(window.showActive());
+    QAccessibleInterface* iface = Accessible(Control(*window.form, control));
+    QVERIFY(iface);
+    QVERIFY(iface->isValid());
+    QCOMPARE(iface->role(), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    QVERIFY(!iface->state().invisible);
+}
+
+void AccessibilityTest::arrowsPressStepTheCount_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("Increase from 10") << "10" << true << "11" << 11;
+    QTest::newRow("Decrease from 10") << "10" << false << "9" << 9;
+    QTest::newRow("Increase at 500 stays") << "500" << true << "500" << 500;
+    QTest::newRow("Decrease at 1 stays") << "1" << false << "1" << 1;
+    QTest::newRow("Increase from a typed 750") << "750" << true << "500" << 500;
+}
+
+void AccessibilityTest::arrowsPressStepTheCount()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, up);
+    QFETCH(QString, shown);
+    QFETCH(int, count);
+
+    Window window;
+    QVERIFY(window.showActive());
+    TForm1& form = *window.form;
+    form.NumGenerateEdit->setText(start);
+    QAbstractButton* arrow = up ? form.UpDown1->upArrow() : form.UpDown1->downArrow();
+    QVERIFY(PressThroughAccessibility(arrow));
+    QCOMPARE(form.NumGenerateEdit->text(), shown);
+    QCOMPARE(form.catalogue().GenerateCount, count);
+    QAccessibleValueInterface* value = Accessible(form.UpDown1)->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), count);
+}
+
+void AccessibilityTest::upDownIsASpinButton()
+{
+    Window window;
+    QVERIFY(window.showActive());
+    TForm1& form = *window.form;
+    QAccessibleInterface* spin = Accessible(form.UpDown1);
+    QVERIFY(spin);
+    QAccessibleValueInterface* value = spin->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->minimumValue().toInt(), 1);
+    QCOMPARE(value->maximumValue().toInt(), 500);
+    QCOMPARE(value->minimumStepSize().toInt(), 1);
+    QCOMPARE(value->currentValue().toInt(), 10);
+    QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("10"));
+
+    // A value set by a screen reader is the count, as a step writes it; beyond the range it
+    // stops at the end, and each change is told.
+    Events().clear();
+    value->setCurrentValue(42);
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("42"));
+    QCOMPARE(form.catalogue().GenerateCount, 42);
+    value->setCurrentValue(9000);
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("500"));
+    value->setCurrentValue(-4);
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("1"));
+    QList<int> told;
+    for (const Told& event : Events()) {
+        if (event.type == QAccessible::ValueChanged && event.object == form.UpDown1)
+            told << event.value.toInt();
+    }
+    QCOMPARE(told, (QList<int>{42, 500, 1}));
+
+    // The spin button's own actions are the arrows' clicks.
+    QAccessibleActionInterface* actions = spin->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("3"));
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    QCOMPARE(form.catalogue().GenerateCount, 2);
+}
+
+void AccessibilityTest::gridCellsHaveTheirTitlesAsHeaders_data()
+{
+    QTest::addColumn<bool>("listEdit");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rowHeader");
+    QTest::addColumn<QString>("columnHeader");
+
+    // Cells count from the first one that is not fixed: in normal mode the names are the fixed
+    // column, so the weights are the only cells.
+    QTest::newRow("normal: first weight") << false << 3 << 1 << 0 << 0 << "120"
+                                          << "Mending"
+                                          << "Weight";
+    QTest::newRow("normal: last weight") << false << 3 << 1 << 2 << 0 << "40"
+                                         << "Deep Mending"
+                                         << "Weight";
+    // In list-edit mode the names are cells too, and the spare row is one more row.
+    QTest::newRow("list-edit: name") << true << 4 << 2 << 1 << 0 << "Small Mending"
+                                     << "Small Mending"
+                                     << "Name";
+    QTest::newRow("list-edit: weight") << true << 4 << 2 << 1 << 1 << "150"
+                                       << "Small Mending"
+                                       << "Weight";
+    QTest::newRow("list-edit: spare weight") << true << 4 << 2 << 3 << 1 << ""
+                                             << ""
+                                             << "Weight";
+}
+
+void AccessibilityTest::gridCellsHaveTheirTitlesAsHeaders()
+{
+    QFETCH(bool, listEdit);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, rowHeader);
+    QFETCH(QString, columnHeader);
+
+    Window window;
+    QVERIFY(window.showActive());
+    if (listEdit)
+        window.form->EditCheck->click();
+    QAccessibleTableInterface* table = Accessible(window.form->TypeGrid)->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(table->columnCount(), columns);
+    QAccessibleInterface* cell = table->cellAt(row, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(Name(cell), text);
+    QAccessibleTableCellInterface* place = cell->tableCellInterface();
+    QVERIFY(place);
+    QCOMPARE(Names(place->rowHeaderCells()), QStringList{rowHeader});
+    QCOMPARE(Names(place->columnHeaderCells()), QStringList{columnHeader});
+}
+
+void AccessibilityTest::gridTellsEachMoveAndTheEditorsText()
+{
+    Window window;
+    QVERIFY(window.showActive());
+    StringGrid* grid = window.form->TypeGrid;
+    QLineEdit* editor = grid->editor();
+    grid->setFocus();
+    QCOMPARE(QApplication::focusWidget(), editor);
+    Events().clear();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(grid->row(), 2);
+    // The cell moved to is told as the focus, with the editor's text...
+    const auto focusOnCell = std::find_if(Events().cbegin(), Events().cend(), [&](const Told& e) {
+        return e.type == QAccessible::Focus && e.object == grid;
+    });
+    QVERIFY(focusOnCell != Events().cend());
+    QCOMPARE(focusOnCell->name, QStringLiteral("150"));
+    // ...and the editor, which keeps the focus, takes the new cell's titles before its text.
+    const auto renamed = std::find_if(Events().cbegin(), Events().cend(), [&](const Told& e) {
+        return e.type == QAccessible::NameChanged && e.object == editor;
+    });
+    QVERIFY(renamed != Events().cend());
+    QCOMPARE(renamed->name, QStringLiteral("Small Mending, Weight"));
+    QCOMPARE(Accessible(editor)->text(QAccessible::Value), QStringLiteral("150"));
+    QVERIFY(Accessible(editor)->state().focused);
+
+    // What is typed is the current cell's text at once.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+    QCOMPARE(Accessible(editor)->text(QAccessible::Value), QStringLiteral("77"));
+    QCOMPARE(Name(Accessible(grid)->tableInterface()->cellAt(1, 0)), QStringLiteral("77"));
+
+    // In list-edit mode the Name cells are named by their column alone.
+    window.form->EditCheck->click();
+    grid->setFocus();
+    QCOMPARE(grid->col(), 0);
+    QCOMPARE(Accessible(editor)->text(QAccessible::Name), QStringLiteral("Name"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(Accessible(editor)->text(QAccessible::Name), QStringLiteral("Mending, Weight"));
+}
+
+void AccessibilityTest::reportReadableAfterALongRun()
+{
+    Window window;
+    QVERIFY(window.showActive());
+    TForm1& form = *window.form;
+    form.NumGenerateEdit->setText(QStringLiteral("10000"));
+    form.GenerateBtn->click();
+    QVERIFY(window.dialogs.errors.isEmpty());
+
+    QAccessibleInterface* box = Accessible(form.RichEdit1);
+    QAccessibleTextInterface* text = box->textInterface();
+    QVERIFY(text);
+    const int characters = text->characterCount();
+    const QString all = text->text(0, characters);
+    QCOMPARE(all, form.RichEdit1->toPlainText());
+    QCOMPARE(all.count(QLatin1Char('\n')), 10000);
+    QVERIFY(all.startsWith(QStringLiteral("1\t: ")));
+    const QString lastLine = all.section(QLatin1Char('\n'), -2, -2);
+    QVERIFY2(lastLine.startsWith(QStringLiteral("10000\t: ")), qPrintable(lastLine));
+    // The caret at the start, where the report begins to be read.
+    QCOMPARE(text->cursorPosition(), 0);
+}
+
+void AccessibilityTest::progressBoxTellsItsValue()
+{
+    QWidget parent;
+    parent.setWindowTitle(QStringLiteral("Vialwright 1.2"));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    const std::unique_ptr<Progress> progress =
+        MakeProgressDialog(&parent, 1000, QStringLiteral("Generating potions..."));
+    QTest::qWait(ProgressShowAfterMs + 100);
+    progress->setValue(400);
+    progress->setValue(650);
+
+    auto* dialog = parent.findChild<QProgressDialog*>();
+    QVERIFY(dialog);
+    QAccessibleInterface* box = Accessible(dialog);
+    QCOMPARE(box->role(), QAccessible::Dialog);
+    QCOMPARE(Name(box), QStringLiteral("Vialwright 1.2"));
+    QAccessibleInterface* bar = nullptr;
+    QStringList texts;
+    for (int i = 0; i < box->childCount(); ++i) {
+        QAccessibleInterface* child = box->child(i);
+        if (child->role() == QAccessible::ProgressBar)
+            bar = child;
+        else
+            texts << Name(child);
+    }
+    QCOMPARE(texts, (QStringList{"Generating potions...", "Cancel"}));
+    QVERIFY(bar);
+    QVERIFY(bar->valueInterface());
+    QCOMPARE(bar->valueInterface()->currentValue().toInt(), 650);
+    QCOMPARE(bar->valueInterface()->maximumValue().toInt(), 1000);
+    QList<int> told;
+    for (const Told& event : Events()) {
+        if (event.type == QAccessible::ValueChanged && event.object == bar->object())
+            told << event.value.toInt();
+    }
+    QCOMPARE(told, (QList<int>{400, 650}));
+}
+
+void AccessibilityTest::keyboardWalk()
+{
+    Window window;
+    QVERIFY(window.showActive());
+    TForm1& form = *window.form;
+    QTRY_COMPARE(QApplication::focusWidget(), form.GenerateBtn);
+
+    struct Stop
+    {
+        QWidget* focus;
+        QAccessible::Role role;
+        QString name;
+    };
+    const QList<Stop> walk = {
+        {form.NumGenerateEdit, QAccessible::EditableText, NumberName},
+        {form.TypeGrid->editor(), QAccessible::EditableText, QStringLiteral("Mending, Weight")},
+        {form.EditCheck, QAccessible::CheckBox, QStringLiteral("Edit Potion List")},
+        {form.RichEdit1, QAccessible::EditableText, QStringLiteral("Report")},
+        {form.GenerateBtn, QAccessible::Button, QStringLiteral("Generate")},
+    };
+    for (const Stop& stop : walk) {
+        Events().clear();
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stop.focus);
+        QAccessibleInterface* iface = Accessible(stop.focus);
+        QCOMPARE(iface->role(), stop.role);
+        QCOMPARE(Name(iface), stop.name);
+        QVERIFY(iface->state().focused);
+        const bool told = std::any_of(Events().cbegin(), Events().cend(), [&](const Told& e) {
+            return e.type == QAccessible::Focus && e.object == stop.focus;
+        });
+        QVERIFY2(told, qPrintable(stop.name));
+    }
+
+    // The keyboard alone works each control: Up in the count field, Space on the check box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.NumGenerateEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("11"));
+    QCOMPARE(Accessible(form.UpDown1)->text(QAccessible::Value), QStringLiteral("11"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.EditCheck);
+    Events().clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(form.EditCheck->isChecked());
+    QVERIFY(Accessible(form.EditCheck)->state().checked);
+    QCOMPARE(form.TypeGrid->rowCount(), 5);
+    // The tick moves the grid's current cell, but the focus stays with the check box, and a
+    // screen reader must not be sent into the grid.
+    const bool gridTold = std::any_of(Events().cbegin(), Events().cend(), [&](const Told& e) {
+        return e.type == QAccessible::Focus && e.object == form.TypeGrid;
+    });
+    QVERIFY(!gridTold);
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
