@@ -2,185 +2,248 @@
 
 #include "Ansi.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace vialwright {
 
 namespace {
 
-// The UTF-8 form of every byte from 0x80 up, taken from DecodeAnsi so that the fields show
-// what the window shows. Every escape the formats need is of an ASCII byte, so the bytes above
-// only ever convert.
-class HighBytes
+// What one byte of a text becomes in a field. Bytes from 0x80 up only ever convert to UTF-8
+// (every escape the formats need is of an ASCII byte), at most three bytes; the longest escape
+// is JSON's \u00XX.
+struct Escape
 {
-public:
-    HighBytes()
-    {
-        for (int byte = 0x80; byte < 0x100; ++byte) {
-            const char ansi = char(byte);
-            m_utf8[std::size_t(byte - 0x80)] = DecodeAnsi(QByteArrayView(&ansi, 1)).toUtf8();
-        }
-    }
+    std::array<char, 8> bytes{};
+    qsizetype size = 0;
+    // A carriage return that, right before a line feed, is one line break with it.
+    bool joinsLineFeed = false;
+};
+constexpr qsizetype MostBytesPerByte = 6;
 
-    [[nodiscard]] const QByteArray& utf8(unsigned char byte) const
-    {
-        return m_utf8[std::size_t(byte - 0x80)];
-    }
-
-private:
-    std::array<QByteArray, 0x80> m_utf8;
+// Every byte's form in one way of writing a field. An escape is copied whole, one fixed-size
+// copy whatever it holds; asItIs marks the bytes, most of them, that stand as they are.
+struct EscapeTable
+{
+    std::array<Escape, 0x100> escapes;
+    std::array<bool, 0x100> asItIs{};
 };
 
-const HighBytes& High()
+struct Rule
 {
-    static const HighBytes high;
-    return high;
+    char byte;
+    std::string_view escape;
+};
+
+constexpr Rule TsvRules[] = {{'\\', "\\\\"}, {'\t', "\\t"}, {'\n', "\\n"}, {'\r', "\\r"}};
+constexpr Rule CsvQuotedRules[] = {{'"', "\"\""}};
+constexpr Rule JsonRules[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
+                              {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"}};
+// A backslash is escaped too, so that one before an escaped '|' cannot undo it.
+constexpr Rule MarkdownRules[] = {{'\\', "\\\\"}, {'|', "\\|"}, {'\r', "<br>"}, {'\n', "<br>"}};
+
+void Set(Escape& escape, QByteArrayView bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), escape.bytes.begin());
+    escape.size = bytes.size();
 }
 
-// Appends ansi in UTF-8, each ASCII byte through escape(out, byte, next), which returns false
-// for a byte that stands as it is; next is the byte after it, or -1 at the end.
-template <typename Escape>
-void Convert(QByteArray& out, QByteArrayView ansi, Escape escape)
+enum Style
 {
-    const HighBytes& high = High();
-    for (qsizetype i = 0; i < ansi.size(); ++i) {
+    Plain,
+    Tsv,
+    CsvQuoted,
+    Json,
+    Markdown,
+    StyleCount,
+};
+
+// The UTF-8 of the bytes from 0x80 up is taken from DecodeAnsi, so that the fields show what
+// the window shows.
+EscapeTable MakeTable(Style style)
+{
+    EscapeTable table;
+    for (int byte = 0; byte < 0x100; ++byte) {
+        const char ansi = char(byte);
+        Set(table.escapes[std::size_t(byte)],
+            byte < 0x80 ? QByteArray(1, ansi) : DecodeAnsi(QByteArrayView(&ansi, 1)).toUtf8());
+    }
+    if (style == Json) {
+        constexpr char Hex[] = "0123456789abcdef";
+        for (int byte = 0; byte < 0x20; ++byte) {
+            const char unicode[] = {'\\', 'u', '0', '0', Hex[byte >> 4], Hex[byte & 0xF]};
+            Set(table.escapes[std::size_t(byte)], QByteArrayView(unicode, sizeof unicode));
+        }
+    }
+    const auto apply = [&table](auto& rules) {
+        for (const Rule& rule : rules)
+            Set(table.escapes[static_cast<unsigned char>(rule.byte)],
+                QByteArrayView(rule.escape.data(), qsizetype(rule.escape.size())));
+    };
+    switch (style) {
+    case Tsv:
+        apply(TsvRules);
+        break;
+    case CsvQuoted:
+        apply(CsvQuotedRules);
+        break;
+    case Json:
+        apply(JsonRules);
+        break;
+    case Markdown:
+        apply(MarkdownRules);
+        table.escapes['\r'].joinsLineFeed = true;
+        break;
+    case Plain:
+    case StyleCount:
+        break;
+    }
+    for (int byte = 0; byte < 0x100; ++byte) {
+        const Escape& escape = table.escapes[std::size_t(byte)];
+        table.asItIs[std::size_t(byte)] =
+            escape.size == 1 && escape.bytes[0] == char(byte) && !escape.joinsLineFeed;
+    }
+    return table;
+}
+
+const EscapeTable& TableOf(ReportFormat format, bool quoted)
+{
+    static const std::array<EscapeTable, StyleCount> tables = [] {
+        std::array<EscapeTable, StyleCount> made;
+        for (int style = 0; style < StyleCount; ++style)
+            made[std::size_t(style)] = MakeTable(Style(style));
+        return made;
+    }();
+    switch (format) {
+    case ReportFormat::Text:
+        return tables[Plain];
+    case ReportFormat::Tsv:
+        return tables[Tsv];
+    case ReportFormat::Csv:
+        return tables[quoted ? CsvQuoted : Plain];
+    case ReportFormat::Json:
+    case ReportFormat::Jsonl:
+        return tables[Json];
+    case ReportFormat::Markdown:
+        return tables[Markdown];
+    }
+    return tables[Plain];
+}
+
+[[nodiscard]] bool CsvNeedsQuotes(QByteArrayView ansi)
+{
+    return std::any_of(ansi.begin(), ansi.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; });
+}
+
+// Texts are escaped this many bytes at a time, so that nothing grows by more than a few times
+// this at once.
+constexpr qsizetype PartBytes = qsizetype(16) << 10;
+
+// Appends the field form of ansi[from, to). A byte's neighbour is looked up in the whole text,
+// so that the parts of a text together are the same as the text escaped at once.
+void AppendEscaped(QByteArray& out, const EscapeTable& table, QByteArrayView ansi, qsizetype from,
+                   qsizetype to)
+{
+    const qsizetype used = out.size();
+    out.resize(used + (to - from) * MostBytesPerByte + qsizetype(sizeof(Escape::bytes)));
+    char* p = out.data() + used;
+    for (qsizetype i = from; i < to; ++i) {
         const auto byte = static_cast<unsigned char>(ansi[i]);
-        if (byte >= 0x80) {
-            out += high.utf8(byte);
+        if (table.asItIs[byte]) {
+            *p++ = char(byte);
             continue;
         }
-        const int next = i + 1 < ansi.size() ? static_cast<unsigned char>(ansi[i + 1]) : -1;
-        if (escape(out, byte, next))
+        const Escape& escape = table.escapes[byte];
+        if (escape.joinsLineFeed && i + 1 < ansi.size() && ansi[i + 1] == '\n')
             continue;
-        out += char(byte);
+        std::memcpy(p, escape.bytes.data(), escape.bytes.size());
+        p += escape.size;
     }
-}
-
-bool TsvEscape(QByteArray& out, unsigned char byte, int)
-{
-    switch (byte) {
-    case '\\':
-        out += "\\\\";
-        return true;
-    case '\t':
-        out += "\\t";
-        return true;
-    case '\n':
-        out += "\\n";
-        return true;
-    case '\r':
-        out += "\\r";
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool JsonEscape(QByteArray& out, unsigned char byte, int)
-{
-    switch (byte) {
-    case '"':
-        out += "\\\"";
-        return true;
-    case '\\':
-        out += "\\\\";
-        return true;
-    case '\b':
-        out += "\\b";
-        return true;
-    case '\f':
-        out += "\\f";
-        return true;
-    case '\n':
-        out += "\\n";
-        return true;
-    case '\r':
-        out += "\\r";
-        return true;
-    case '\t':
-        out += "\\t";
-        return true;
-    default:
-        if (byte >= 0x20)
-            return false;
-        constexpr char Hex[] = "0123456789abcdef";
-        out += "\\u00";
-        out += Hex[byte >> 4];
-        out += Hex[byte & 0xF];
-        return true;
-    }
-}
-
-// A backslash is escaped too, so that one before an escaped '|' cannot undo it. A carriage
-// return and line feed together are one line break.
-bool MarkdownEscape(QByteArray& out, unsigned char byte, int next)
-{
-    switch (byte) {
-    case '\\':
-        out += "\\\\";
-        return true;
-    case '|':
-        out += "\\|";
-        return true;
-    case '\r':
-        if (next != '\n')
-            out += "<br>";
-        return true;
-    case '\n':
-        out += "<br>";
-        return true;
-    default:
-        return false;
-    }
-}
-
-void AppendCsv(QByteArray& out, QByteArrayView ansi)
-{
-    const bool quoted =
-        ansi.contains(',') || ansi.contains('"') || ansi.contains('\n') || ansi.contains('\r');
-    if (quoted)
-        out += '"';
-    Convert(out, ansi, [quoted](QByteArray& to, unsigned char byte, int) {
-        if (!quoted || byte != '"')
-            return false;
-        to += "\"\"";
-        return true;
-    });
-    if (quoted)
-        out += '"';
+    out.resize(p - out.constData());
 }
 
 } // namespace
 
+LongField::LongField(ReportFormat format, QByteArrayView ansi)
+    : format(format), ansi(ansi), quoted(format == ReportFormat::Csv && CsvNeedsQuotes(ansi))
+{
+}
+
 void AppendField(QByteArray& out, ReportFormat format, QByteArrayView ansi)
 {
-    switch (format) {
-    case ReportFormat::Text:
-        Convert(out, ansi, [](QByteArray&, unsigned char, int) { return false; });
-        return;
-    case ReportFormat::Tsv:
-        Convert(out, ansi, TsvEscape);
-        return;
-    case ReportFormat::Csv:
-        AppendCsv(out, ansi);
-        return;
-    case ReportFormat::Json:
-    case ReportFormat::Jsonl:
-        Convert(out, ansi, JsonEscape);
-        return;
-    case ReportFormat::Markdown:
-        Convert(out, ansi, MarkdownEscape);
-        return;
-    }
+    const LongField field(format, ansi);
+    const EscapeTable& table = TableOf(format, field.quoted);
+    if (field.quoted)
+        out += '"';
+    for (qsizetype at = 0; at < ansi.size(); at += PartBytes)
+        AppendEscaped(out, table, ansi, at, std::min(at + PartBytes, ansi.size()));
+    if (field.quoted)
+        out += '"';
 }
 
 QByteArray EscapedField(ReportFormat format, QByteArrayView ansi)
 {
     QByteArray field;
-    field.reserve(ansi.size());
     AppendField(field, format, ansi);
     return field;
+}
+
+qsizetype MostFieldBytes(QByteArrayView ansi)
+{
+    return ansi.size() * MostBytesPerByte + 2;
+}
+
+void FieldParts::start(const LongField& field)
+{
+    m_field = field;
+    m_read = 0;
+    m_started = false;
+    m_finished = false;
+    m_held.resize(0);
+    m_heldAt = 0;
+}
+
+bool FieldParts::append(QByteArray& out, qsizetype maxBytes)
+{
+    while (maxBytes > 0 && !(m_finished && m_heldAt == m_held.size())) {
+        if (m_heldAt == m_held.size()) {
+            // A part that surely fits goes straight into out, saving a copy.
+            const qsizetype next = std::min(PartBytes, m_field.ansi.size() - m_read);
+            if (maxBytes >= MostFieldBytes(m_field.ansi.sliced(m_read, next))) {
+                const qsizetype before = out.size();
+                escapeNextPart(out);
+                maxBytes -= out.size() - before;
+                continue;
+            }
+            m_held.resize(0);
+            m_heldAt = 0;
+            escapeNextPart(m_held);
+        }
+        const qsizetype take = std::min(maxBytes, m_held.size() - m_heldAt);
+        out.append(m_held.constData() + m_heldAt, take);
+        m_heldAt += take;
+        maxBytes -= take;
+    }
+    return m_finished && m_heldAt == m_held.size();
+}
+
+void FieldParts::escapeNextPart(QByteArray& into)
+{
+    if (!m_started && m_field.quoted)
+        into += '"';
+    m_started = true;
+    const qsizetype to = std::min(m_read + PartBytes, m_field.ansi.size());
+    AppendEscaped(into, TableOf(m_field.format, m_field.quoted), m_field.ansi, m_read, to);
+    m_read = to;
+    if (m_read == m_field.ansi.size()) {
+        if (m_field.quoted)
+            into += '"';
+        m_finished = true;
+    }
 }
 
 QByteArray JsonNumber(double value)

@@ -15,6 +15,47 @@ void AppendField(QByteArray& out, ReportFormat format, QByteArrayView ansi);
 
 [[nodiscard]] QByteArray EscapedField(ReportFormat format, QByteArrayView ansi);
 
+// The most bytes AppendField can write for ansi, in any format.
+[[nodiscard]] qsizetype MostFieldBytes(QByteArrayView ansi);
+
+// A text to be written as one field a part at a time, by FieldParts. CSV must know whether the
+// field is quoted before its first byte goes out, so the text is scanned for that once, here,
+// however many times it is written. The text is borrowed and must outlive every use.
+struct LongField
+{
+    LongField() = default;
+    LongField(ReportFormat format, QByteArrayView ansi);
+
+    ReportFormat format = ReportFormat::Text;
+    QByteArrayView ansi;
+    bool quoted = false;
+};
+
+// Writes a field's bytes, the same as AppendField's, as far as each call has room for: for a
+// text so long that it should not be held escaped beside itself. Only a small part of the
+// escaped field is in memory at any time.
+class FieldParts
+{
+public:
+    // Starts writing field from its first byte.
+    void start(const LongField& field);
+
+    // Appends the field's next bytes to out, at most maxBytes of them; true once the whole
+    // field is written.
+    [[nodiscard]] bool append(QByteArray& out, qsizetype maxBytes);
+
+private:
+    // Appends the next part of the escaped field to into.
+    void escapeNextPart(QByteArray& into);
+
+    LongField m_field;
+    qsizetype m_read = 0;    // bytes of m_field.ansi escaped so far
+    bool m_started = false;  // the opening quote, if any, is escaped
+    bool m_finished = false; // the whole field is escaped
+    QByteArray m_held;       // a part escaped without room for it in out, from m_heldAt on
+    qsizetype m_heldAt = 0;
+};
+
 // A fraction as a JSON number that reads back as the same double.
 [[nodiscard]] QByteArray JsonNumber(double value);
 

@@ -1,7 +1,6 @@
 #include "PotionFormats.h"
 
 #include "Draws.h"
-#include "FieldEscapes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -159,6 +158,7 @@ FormattedReport::Piece FormattedReport::keep(QByteArray bytes)
 {
     const qsizetype size = bytes.size();
     bytes.resize(size + Block, '\0');
+    bytes.squeeze(); // escaping took room for the worst case
     m_storage.push_back(std::move(bytes));
     return {m_storage.back().constData(), size};
 }
@@ -173,16 +173,23 @@ void FormattedReport::addField(int list)
     // An empty list still takes entry 0, as the draws do.
     const int stored = std::max(m_counts[std::size_t(list)], 1);
     Table& table = m_tables.emplace_back();
+    LongTable& longTable = m_longTables.emplace_back();
     qsizetype longest = 0;
     for (int i = 0; i <= ListCapacity; ++i) {
         if (i < stored || (list == TypeList && i == NoTypeIndex)) {
             const Text entry = i < ListCapacity ? m_catalogue.Lists[list][i] : Text();
-            QByteArray bytes;
-            bytes.reserve(m_pending.size() + entry.size() + Block);
-            bytes += m_pending;
-            AppendField(bytes, m_format, entry);
+            QByteArray bytes = m_pending;
+            if (entry.size() > LongTextBytes) {
+                // The catalogue keeps the text; it is borrowed from there each time.
+                longTable[std::size_t(i)] =
+                    LongField(m_format, QByteArrayView(m_catalogue.Lists[list][i]));
+                m_hasLongTexts = true;
+                longest = std::max(longest, bytes.size() + MostFieldBytes(entry));
+            } else {
+                AppendField(bytes, m_format, entry);
+                longest = std::max(longest, bytes.size());
+            }
             table[std::size_t(i)] = keep(std::move(bytes));
-            longest = std::max(longest, table[std::size_t(i)].size);
         }
     }
     m_row.push_back({Step::Field, {}, list, m_tables.size() - 1});
@@ -215,7 +222,7 @@ void FormattedReport::composePiece(QByteArray& out, qsizetype pieceBytes)
         out += m_opening;
         m_opened = true;
     }
-    if (m_worstPotion > pieceBytes) {
+    if (m_hasLongTexts || m_worstPotion > pieceBytes) {
         composeParts(out, start, pieceBytes);
         if (m_next > m_last) {
             out += m_closing;
@@ -273,21 +280,34 @@ void FormattedReport::composePiece(QByteArray& out, qsizetype pieceBytes)
 // is appended as far as the piece has room, and the rest waits for the next call.
 void FormattedReport::composeParts(QByteArray& out, qsizetype start, qsizetype pieceBytes)
 {
+    const auto room = [&] { return pieceBytes - (out.size() - start); };
     while (m_next <= m_last) {
         if (!m_partWay.drawn) {
             drawPotion(m_state, m_partWay.index);
             m_partWay.drawn = true;
             m_partWay.number = QByteArray::number(m_next);
         }
-        for (; m_partWay.step <= m_row.size(); ++m_partWay.step, m_partWay.offset = 0) {
-            const Piece part = partOf(m_partWay.step);
-            const qsizetype room = pieceBytes - (out.size() - start);
-            const qsizetype take = std::min(room, part.size - m_partWay.offset);
-            if (take > 0)
-                out.append(part.data + m_partWay.offset, take);
-            m_partWay.offset += std::max<qsizetype>(take, 0);
-            if (m_partWay.offset < part.size)
+        for (; m_partWay.step <= m_row.size(); ++m_partWay.step) {
+            if (!m_partWay.inLongText) {
+                const Piece part = partOf(m_partWay.step);
+                const qsizetype take = std::min(room(), part.size - m_partWay.offset);
+                if (take > 0)
+                    out.append(part.data + m_partWay.offset, take);
+                m_partWay.offset += std::max<qsizetype>(take, 0);
+                if (m_partWay.offset < part.size)
+                    return;
+                const LongField* text = longTextOf(m_partWay.step);
+                if (text == nullptr) {
+                    m_partWay.offset = 0;
+                    continue;
+                }
+                m_longText.start(*text);
+                m_partWay.inLongText = true;
+            }
+            if (!m_longText.append(out, room()))
                 return;
+            m_partWay.offset = 0;
+            m_partWay.inLongText = false;
         }
         m_partWay = {};
         ++m_next;
@@ -310,6 +330,16 @@ FormattedReport::Piece FormattedReport::partOf(std::size_t step) const
         return m_tables[row.table][std::size_t(m_partWay.index[std::size_t(row.list)])];
     }
     return {};
+}
+
+const LongField* FormattedReport::longTextOf(std::size_t step) const
+{
+    if (step == 0 || m_row[step - 1].kind != Step::Field)
+        return nullptr;
+    const Step& row = m_row[step - 1];
+    const LongField& text =
+        m_longTables[row.table][std::size_t(m_partWay.index[std::size_t(row.list)])];
+    return text.ansi.isEmpty() ? nullptr : &text;
 }
 
 } // namespace vialwright

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Catalogue.h"
+#include "FieldEscapes.h"
 #include "Random.h"
 #include "ReportFormat.h"
 
@@ -15,10 +16,16 @@ namespace vialwright {
 // composer's), written piece by piece in UTF-8 so that no run holds more than a piece in memory.
 // The draws are those of the text report: the same order, from the same random state, so that
 // the same seed gives the same potions in every format. The catalogue must not change while
-// the report is in use; its texts are escaped once, when the report is made.
+// the report is in use; its texts are escaped once, when the report is made, but for those
+// longer than LongTextBytes: those are escaped a part at a time each time they go out, so that
+// memory never holds a second copy of a long text.
 class FormattedReport
 {
 public:
+    // A longer text is not held escaped. Far more than a word or a phrase, and few enough
+    // bytes that the escaped texts together stay small.
+    static constexpr qsizetype LongTextBytes = 4096;
+
     FormattedReport(const Catalogue& catalogue, RandomState& state, qint32 count,
                     ReportFormat format, quint32 seed);
     FormattedReport(const FormattedReport&) = delete;
@@ -28,12 +35,12 @@ public:
 
     // Appends the next piece to out: the opening first, then potions until the piece holds
     // pieceBytes, and the closing after the last. When any potion could be larger than
-    // pieceBytes, potions go out a part at a time and no piece passes pieceBytes (but for the
-    // opening and closing); otherwise a piece holds whole potions, passing pieceBytes by less
-    // than one, and room for that is taken in out.
+    // pieceBytes, or a list holds a long text, potions go out a part at a time and no piece
+    // passes pieceBytes (but for the opening and closing); otherwise a piece holds whole
+    // potions, passing pieceBytes by less than one, and room for that is taken in out.
     void composePiece(QByteArray& out, qsizetype pieceBytes);
 
-    // The most one potion can add, separators included.
+    // The most one potion can add, separators included (for a long text, a bound on its bytes).
     [[nodiscard]] qsizetype worstPotionBytes() const { return m_worstPotion; }
 
 private:
@@ -56,25 +63,30 @@ private:
         int list = 0;
         std::size_t table = 0; // in m_tables, for a field
     };
-    // Per entry of a list, for one field: the fixed bytes before it and the escaped entry. The
-    // types have one more, at NoTypeIndex, for a walk that picks none.
+    // Per entry of a list, for one field: the fixed bytes before it and the escaped entry, or
+    // for a long entry only the fixed bytes, its text beside them in the same place of a
+    // LongTable. The types have one more, at NoTypeIndex, for a walk that picks none.
     static constexpr int NoTypeIndex = ListCapacity;
     using Table = std::array<Piece, ListCapacity + 1>;
+    using LongTable = std::array<LongField, ListCapacity + 1>; // an empty text for a short one
 
     // Where a potion that goes out a part at a time stands: its draws, its step (0 for the
-    // separator before it, k for m_row[k - 1]) and the bytes of that step already written.
+    // separator before it, k for m_row[k - 1]), the bytes of that step already written, and
+    // whether those are all and its long text is on its way through m_longText.
     struct PartWay
     {
         bool drawn = false;
         std::array<int, ListCount> index{};
         std::size_t step = 0;
         qsizetype offset = 0;
+        bool inLongText = false;
         QByteArray number;
     };
 
     void drawPotion(RandomState& state, std::array<int, ListCount>& index) const;
     void composeParts(QByteArray& out, qsizetype start, qsizetype pieceBytes);
     [[nodiscard]] Piece partOf(std::size_t step) const;
+    [[nodiscard]] const LongField* longTextOf(std::size_t step) const;
     [[nodiscard]] Piece keep(QByteArray bytes);
     void addLiteral(const char* bytes);
     void addField(int list);
@@ -93,6 +105,9 @@ private:
     std::vector<QByteArray> m_storage; // owns the bytes every piece points into
     std::array<int, ListCount> m_counts{};
     std::vector<Table> m_tables;
+    std::vector<LongTable> m_longTables; // beside m_tables
+    bool m_hasLongTexts = false;
+    FieldParts m_longText;
     std::vector<Step> m_row;
     QByteArray m_pending; // fixed bytes not yet joined to a step
     QByteArray m_opening;

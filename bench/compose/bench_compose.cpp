@@ -2,7 +2,7 @@
 // same draws and copies the same bytes: the floor the composer is measured by. Last, the
 // command line's whole road, composing, UTF-8 and writing, against the C loop that writes.
 
-#include "ListFolder.h"
+#include "ComposeBench.h"
 #include "Random.h"
 #include "Report.h"
 
@@ -19,10 +19,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+using namespace composebench;
 using namespace vialwright;
 
 namespace {
@@ -30,17 +29,6 @@ namespace {
 constexpr qint32 Lines = 1'000'000;
 constexpr qint64 ChunkLines = 65536;
 constexpr quint32 Seed = 20240601;
-
-const Catalogue& BuiltInCatalogue()
-{
-    static const Catalogue catalogue = [] {
-        Catalogue loaded;
-        const QTemporaryDir empty; // no list files: every list comes from the built-in ones
-        (void)ListFolder(empty.path()).LoadCatalogue(loaded);
-        return loaded;
-    }();
-    return catalogue;
-}
 
 // ---- The C loop: plain arrays, the generator written out, memcpy into one malloc'd block.
 
@@ -278,11 +266,6 @@ size_t CLoopStreamed(const CTables& t, unsigned lo, unsigned hi, int lines, char
     return total;
 }
 
-double Seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 // Seconds of one run of the C loop, and the bytes it wrote.
 std::pair<double, size_t> TimeCLoopStreamed()
 {
@@ -304,27 +287,9 @@ std::pair<double, size_t> TimeCLoopStreamed()
 // it takes the built-in lists as the C loop does.
 double TimeReportProgram(const QString& emptyFolder)
 {
-    const QByteArray folder = emptyFolder.toLocal8Bit();
-    const QByteArray count = QByteArray::number(StreamedLines);
-    const QByteArray seed = QByteArray::number(Seed);
-    char* const arguments[] = {const_cast<char*>("vialwright-report"), const_cast<char*>("--dir"),
-                               const_cast<char*>(folder.constData()),  const_cast<char*>("--count"),
-                               const_cast<char*>(count.constData()),   const_cast<char*>("--seed"),
-                               const_cast<char*>(seed.constData()),    nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int spawned =
-        posix_spawn(&child, VIALWRIGHT_REPORT_EXECUTABLE, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return Seconds(std::chrono::steady_clock::now() - start);
+    return RunProgram({"--dir", emptyFolder.toLocal8Bit(), "--count",
+                       QByteArray::number(StreamedLines), "--seed", QByteArray::number(Seed)})
+        .seconds;
 }
 
 struct StreamedRuns
@@ -360,12 +325,6 @@ void ReportProgramStreamed(benchmark::State& bench)
     bench.SetBytesProcessed(int64_t(bench.iterations()) * int64_t(runs.bytes));
 }
 BENCHMARK(ReportProgramStreamed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void PrintStreamedSummary()
 {

@@ -3,11 +3,13 @@
 // written anywhere, so the figures are the formats' own cost. Each run also reports the peak
 // memory it reached (peak_MB), which stays flat however many potions are made. Last, the
 // program itself, once per format, writing to /dev/null: its time against text's and its peak
-// memory, with the bounds they must keep.
+// memory, with the bounds they must keep; then its peak memory in every format for a colour
+// list of one entry as long as a list file may be.
 
-#include "ListFolder.h"
+#include "ComposeBench.h"
 #include "PotionFormats.h"
 #include "Random.h"
+#include "RegularFile.h"
 #include "Report.h"
 #include "Utf8Output.h"
 
@@ -16,57 +18,30 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
+using namespace composebench;
 using namespace vialwright;
 
 constexpr qint32 Potions = 10'000'000;
 constexpr qsizetype PieceBytes = qsizetype(64) << 10;
 constexpr quint32 Seed = 20240601;
 
-const Catalogue& BuiltInCatalogue()
+// Each iteration makes the whole report with report(state), from a freshly seeded state, and
+// returns the bytes it made.
+template <typename Report>
+void Measure(benchmark::State& bench, Report report)
 {
-    static const Catalogue catalogue = [] {
-        Catalogue loaded;
-        const QTemporaryDir empty; // no list files: every list comes from the built-in ones
-        (void)ListFolder(empty.path()).LoadCatalogue(loaded);
-        return loaded;
-    }();
-    return catalogue;
-}
-
-// Linux keeps the process's peak resident memory; writing 5 to clear_refs starts it afresh, so
-// that each run measures its own peak.
-void ResetPeakMemory()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
-double PeakMegabytes()
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    qint64 bytes = 0;
+    ResetPeakMemory();
+    for (auto _ : bench) {
+        RandomState state;
+        SeedRandom(state, Seed);
+        bytes += report(state);
     }
-    return -1;
-}
-
-void Finish(benchmark::State& bench, qint64 bytes)
-{
     bench.SetItemsProcessed(bench.iterations() * Potions);
     bench.SetBytesProcessed(bytes);
     bench.counters["peak_MB"] = PeakMegabytes();
@@ -77,11 +52,8 @@ void TextReport(benchmark::State& bench)
     const AnsiToUtf8 toUtf8;
     QByteArray lines;
     QByteArray utf8;
-    qint64 bytes = 0;
-    ResetPeakMemory();
-    for (auto _ : bench) {
-        RandomState state;
-        SeedRandom(state, Seed);
+    Measure(bench, [&](RandomState& state) {
+        qint64 bytes = 0;
         ReportComposer composer(BuiltInCatalogue(), state, Potions);
         while (!composer.atEnd()) {
             lines.resize(0);
@@ -91,19 +63,16 @@ void TextReport(benchmark::State& bench)
             benchmark::DoNotOptimize(utf8.data());
             bytes += utf8.size();
         }
-    }
-    Finish(bench, bytes);
+        return bytes;
+    });
 }
 BENCHMARK(TextReport)->Unit(benchmark::kMillisecond);
 
 void FormattedReportOf(benchmark::State& bench, ReportFormat format)
 {
     QByteArray piece;
-    qint64 bytes = 0;
-    ResetPeakMemory();
-    for (auto _ : bench) {
-        RandomState state;
-        SeedRandom(state, Seed);
+    Measure(bench, [&](RandomState& state) {
+        qint64 bytes = 0;
         FormattedReport report(BuiltInCatalogue(), state, Potions, format, Seed);
         while (!report.atEnd()) {
             piece.resize(0);
@@ -111,8 +80,8 @@ void FormattedReportOf(benchmark::State& bench, ReportFormat format)
             benchmark::DoNotOptimize(piece.data());
             bytes += piece.size();
         }
-    }
-    Finish(bench, bytes);
+        return bytes;
+    });
 }
 
 void JsonReport(benchmark::State& bench)
@@ -129,43 +98,10 @@ BENCHMARK(CsvReport)->Unit(benchmark::kMillisecond);
 
 // ---- vialwright-report in a process of its own, as a user runs it.
 
-struct ProgramRun
+ProgramRun RunFormat(const QByteArray& format, const QString& folder, qint32 count)
 {
-    double seconds = -1; // negative when it could not be run or failed
-    double peakMegabytes = 0;
-};
-
-ProgramRun RunProgram(const char* format, const QString& emptyFolder)
-{
-    const QByteArray folder = emptyFolder.toLocal8Bit();
-    const QByteArray count = QByteArray::number(Potions);
-    const QByteArray seed = QByteArray::number(Seed);
-    char* const arguments[] = {const_cast<char*>("vialwright-report"),
-                               const_cast<char*>("--dir"),
-                               const_cast<char*>(folder.constData()),
-                               const_cast<char*>("--count"),
-                               const_cast<char*>(count.constData()),
-                               const_cast<char*>("--seed"),
-                               const_cast<char*>(seed.constData()),
-                               const_cast<char*>("--format"),
-                               const_cast<char*>(format),
-                               nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int spawned =
-        posix_spawn(&child, VIALWRIGHT_REPORT_EXECUTABLE, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {};
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return {took.count(), double(usage.ru_maxrss) / 1024};
+    return RunProgram({"--dir", folder.toLocal8Bit(), "--count", QByteArray::number(count),
+                       "--seed", QByteArray::number(Seed), "--format", format});
 }
 
 // The field formats may take at most this much longer than text, and no run more memory.
@@ -175,13 +111,13 @@ constexpr double MaxPeakMegabytes = 64;
 bool ReportPrograms()
 {
     const QTemporaryDir empty;
-    const ProgramRun text = RunProgram("text", empty.path());
+    const ProgramRun text = RunFormat("text", empty.path(), Potions);
     std::printf("\nvialwright-report --count %d > /dev/null, built-in lists\n", Potions);
     std::printf("%-8s %10s %10s %10s\n", "format", "seconds", "x text", "peak MB");
     bool good = text.seconds > 0 && text.peakMegabytes < MaxPeakMegabytes;
     std::printf("%-8s %10.2f %10s %10.1f\n", "text", text.seconds, "", text.peakMegabytes);
     for (const char* format : {"json", "csv"}) {
-        const ProgramRun run = RunProgram(format, empty.path());
+        const ProgramRun run = RunFormat(format, empty.path(), Potions);
         const double ratio = text.seconds > 0 ? run.seconds / text.seconds : 0;
         const bool within =
             run.seconds > 0 && ratio <= MaxTimeRatio && run.peakMegabytes < MaxPeakMegabytes;
@@ -194,6 +130,40 @@ bool ReportPrograms()
     return good;
 }
 
+// The longest entry a list file can hold, written out a few times: every format must write it
+// escaped a part at a time, never holding it a second time beside the catalogue's copy.
+constexpr qint32 LongEntryPotions = 16;
+constexpr double MaxLongEntryPeakMegabytes = 100;
+
+bool ReportLongEntry()
+{
+    const QTemporaryDir folder;
+    QFile colors(folder.filePath(QStringLiteral("Colors.pot")));
+    // Written a megabyte at a time: this process's own peak would show in the program's.
+    const QByteArray block(qsizetype(1) << 20, 'a');
+    bool written = colors.open(QIODevice::WriteOnly);
+    for (qint64 left = ListFileByteLimit - 1; written && left > 0; left -= block.size())
+        written = colors.write(block.first(std::min<qint64>(left, block.size()))) > 0;
+    if (!written || !colors.write("\n") || !colors.flush()) {
+        std::printf("\ncannot write the long colour list\n");
+        return false;
+    }
+    colors.close();
+    std::printf("\nvialwright-report --count %d > /dev/null, one colour of %lld bytes\n",
+                LongEntryPotions, static_cast<long long>(ListFileByteLimit - 1));
+    std::printf("%-8s %10s %10s\n", "format", "seconds", "peak MB");
+    bool good = true;
+    for (const QString& format : ReportFormatNames()) {
+        const ProgramRun run = RunFormat(format.toLatin1(), folder.path(), LongEntryPotions);
+        const bool within = run.seconds > 0 && run.peakMegabytes < MaxLongEntryPeakMegabytes;
+        good = good && within;
+        std::printf("%-8s %10.2f %10.1f%s\n", qPrintable(format), run.seconds, run.peakMegabytes,
+                    within ? "" : "  OUT OF BOUNDS");
+    }
+    std::printf("bound: peak under %.0f MB\n", MaxLongEntryPeakMegabytes);
+    return good;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,5 +173,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return ReportPrograms() ? 0 : 1;
+    const bool programs = ReportPrograms();
+    const bool longEntry = ReportLongEntry();
+    return programs && longEntry ? 0 : 1;
 }

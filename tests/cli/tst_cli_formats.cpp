@@ -4,6 +4,7 @@
 #include "PotionFormats.h"
 #include "Random.h"
 #include "Report.h"
+#include "ReportProcess.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -15,41 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
 #include <sys/resource.h>
 
 using namespace vialwright;
+using namespace reportprocess;
 using namespace testfiles;
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// fileSizeLimit, when set, caps the size of any file the program writes, as a full disk would.
-Run RunReport(const QStringList& arguments, const QString& workingDirectory,
-              rlim_t fileSizeLimit = RLIM_INFINITY)
-{
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    process.setChildProcessModifier([fileSizeLimit] {
-        if (fileSizeLimit == RLIM_INFINITY)
-            return;
-        // A write past the limit then fails with EFBIG instead of ending the process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 // Lists whose texts the field formats must escape: commas, quotes, a '|' (a line break in the
 // window), backslashes, letters beyond ASCII and bytes whose UTF-8 is three bytes long.

@@ -2,6 +2,7 @@
 #include "ListFolder.h"
 #include "Random.h"
 #include "Report.h"
+#include "ReportProcess.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -19,26 +20,10 @@
 #include <unistd.h>
 
 using namespace vialwright;
+using namespace reportprocess;
 using namespace testfiles;
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunReport(const QStringList& arguments, const QString& workingDirectory)
-{
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 // The same run with its standard output on a terminal of its own; what the terminal receives,
 // with the terminal's own carriage returns before line feeds taken out again.

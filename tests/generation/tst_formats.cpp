@@ -176,6 +176,20 @@ Catalogue SingleEntries()
         {{"Elixir, \"Grand\""}, {1}, {"ros\xE9\nred"}, {"a\tb\\c"}, {"x|y"}, {"\x80uro"}});
 }
 
+// One entry per list again, most of them longer than a report holds escaped, so that they go
+// out a part at a time; the translucency is just short enough to be held.
+const QByteArray LongColor = QByteArray("a\r\n").repeated(30000);
+const QByteArray LongOdor = QByteArray(20000, 'b') + '"';
+const QByteArray LongAppearance = QByteArray("|\\\t\x01\b\f\x1F").repeated(1000);
+const QByteArray HeldTranslucency =
+    QByteArray(FormattedReport::LongTextBytes - 2, 'c') + "\xE9\x80";
+
+Catalogue LongEntries()
+{
+    return MakeCatalogue(
+        {{"T"}, {1}, {LongColor}, {LongOdor}, {LongAppearance}, {HeldTranslucency}});
+}
+
 } // namespace
 
 class FormatsTest : public QObject
@@ -193,6 +207,8 @@ private slots:
     void emptyBatches();
     void piecesKeepBytesAndDraws_data();
     void piecesKeepBytesAndDraws();
+    void longTextsByHand_data();
+    void longTextsByHand();
     void oddsBytesByHand_data();
     void oddsBytesByHand();
     void oddsJsonReadsBack();
@@ -391,6 +407,87 @@ void FormatsTest::piecesKeepBytesAndDraws()
         RandomState text = Seeded(123);
         (void)ComposeReport(catalogue, text, Count);
         QVERIFY(SameState(state, text));
+    }
+}
+
+void FormatsTest::longTextsByHand_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("expected");
+
+    // The escaped texts, worked by hand. The colour's carriage returns and line feeds are so
+    // many that parts of any size but a multiple of three end between the two of a pair
+    // somewhere, and markdown must still write each pair as one line break. CSV quotes the
+    // odor for its quote, the last of its bytes, and must know so before the first goes out.
+    const QByteArray translucency =
+        QByteArray(FormattedReport::LongTextBytes - 2, 'c') + "\xC3\xA9\xE2\x82\xAC";
+    const auto rows = [](const QByteArray& before, const QByteArray& between,
+                         const QByteArray& after, const QByteArrayList& fields) {
+        QByteArray bytes;
+        for (const char* number : {"1", "2"})
+            bytes += before + number + between + fields.join(between) + after;
+        return bytes;
+    };
+    QTest::newRow("tsv") << int(ReportFormat::Tsv)
+                         << "number\ttype\tcolor\todor\tappearance\ttranslucency\n" +
+                                rows("", "\t", "\n",
+                                     {"T", QByteArray("a\\r\\n").repeated(30000), LongOdor,
+                                      QByteArray("|\\\\\\t\x01\b\f\x1F").repeated(1000),
+                                      translucency});
+    QTest::newRow("csv") << int(ReportFormat::Csv)
+                         << "number,type,color,odor,appearance,translucency\r\n" +
+                                rows("", ",", "\r\n",
+                                     {"T", '"' + LongColor + '"',
+                                      '"' + QByteArray(20000, 'b') + "\"\"\"", LongAppearance,
+                                      translucency});
+    QTest::newRow("markdown") << int(ReportFormat::Markdown)
+                              << "| # | Type | Color | Odor/taste | Appearance | Translucency |\n"
+                                 "| ---: | --- | --- | --- | --- | --- |\n" +
+                                     rows("| ", " | ", " |\n",
+                                          {"T", QByteArray("a<br>").repeated(30000), LongOdor,
+                                           QByteArray("\\|\\\\\t\x01\b\f\x1F").repeated(1000),
+                                           translucency});
+
+    const QByteArray color = QByteArray("a\\r\\n").repeated(30000);
+    const QByteArray odor = QByteArray(20000, 'b') + "\\\"";
+    const QByteArray appearance = QByteArray("|\\\\\\t\\u0001\\b\\f\\u001f").repeated(1000);
+    const QByteArray object = "\"type\": \"T\", \"color\": \"" + color + "\", \"odor\": \"" + odor +
+                              "\", \"appearance\": \"" + appearance + "\", \"translucency\": \"" +
+                              translucency + "\", \"text\": \"";
+    const QByteArray line = "\\t: T\\t" + color + "-colored, " + odor + " odor/taste, " +
+                            appearance + ", " + translucency + " appearance.\"}";
+    QTest::newRow("json") << int(ReportFormat::Json)
+                          << "{\"seed\": 4, \"count\": 2, \"potions\": [\n{\"number\": 1, " +
+                                 object + "1" + line + ",\n{\"number\": 2, " + object + "2" + line +
+                                 "\n]}\n";
+    QTest::newRow("jsonl") << int(ReportFormat::Jsonl)
+                           << "{\"number\": 1, " + object + "1" + line + "\n{\"number\": 2, " +
+                                  object + "2" + line + "\n";
+}
+
+void FormatsTest::longTextsByHand()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, expected);
+
+    const Catalogue catalogue = LongEntries();
+    for (const qsizetype pieceBytes :
+         {qsizetype(1), qsizetype(7), qsizetype(4096), qsizetype(65536), qsizetype(1) << 24}) {
+        RandomState state = Seeded(4);
+        FormattedReport report(catalogue, state, 2, ReportFormat(format), 4);
+        QByteArray all;
+        QByteArray piece;
+        while (!report.atEnd()) {
+            piece.resize(0);
+            report.composePiece(piece, pieceBytes);
+            // The opening and the closing may come on top; nothing else may.
+            QVERIFY2(piece.size() <= pieceBytes + 200, qPrintable(QString::number(pieceBytes)));
+            if (!report.atEnd())
+                QVERIFY(piece.size() >= pieceBytes);
+            all += piece;
+        }
+        QCOMPARE(all.size(), expected.size());
+        QVERIFY2(all == expected, qPrintable(QString::number(pieceBytes)));
     }
 }
 
