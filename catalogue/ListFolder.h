@@ -73,8 +73,8 @@ void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, con
                        LoadReport& report);
 // Reads "Types.pot" from a stream into list 4 and Weights. Returns whether the file was read
 // in full (a true header, nothing left out, no bad or missing weight, no early end).
-bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
-                   LoadReport& report);
+[[nodiscard]] bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
+                                 LoadReport& report);
 // The exact bytes SaveTypes writes.
 [[nodiscard]] QByteArray TypesFileBytes(const Catalogue& catalogue);
 

@@ -40,6 +40,7 @@ ParsedArguments ParseReportArguments(const QStringList& arguments)
     ReportArguments& result = parsed.arguments;
     bool folderGiven = false;
     bool countGiven = false;
+    bool seedGiven = false;
     const auto fail = [&parsed](QString message) {
         parsed.error = std::move(message);
         return parsed;
@@ -82,6 +83,11 @@ ParsedArguments ParseReportArguments(const QStringList& arguments)
 
         if (name == u"--count") {
             const std::optional<qint32> count = ParseCount(*value);
+            // A text of digits and minus signs is one the window's count field converts, and
+            // refuses with its conversion error; any other it takes back without a word.
+            if (!count && IsNumber(value->toLatin1()))
+                return fail(
+                    QStringLiteral("--count: '%1' is not a valid integer value").arg(*value));
             if (!count)
                 return fail(QStringLiteral("--count '%1' is not a whole number from -2147483648 "
                                            "to 2147483647")
@@ -95,6 +101,7 @@ ParsedArguments ParseReportArguments(const QStringList& arguments)
                                            "4294967295")
                                 .arg(*value));
             result.seed = *seed;
+            seedGiven = true;
         } else if (name == u"--format") {
             const std::optional<ReportFormat> format = ReportFormatNamed(*value);
             if (!format)
@@ -113,6 +120,8 @@ ParsedArguments ParseReportArguments(const QStringList& arguments)
 
     if (result.odds && countGiven)
         return fail(QStringLiteral("--odds gives the chances of one potion: it takes no --count"));
+    if (result.odds && seedGiven)
+        return fail(QStringLiteral("--odds works the chances out exactly: it takes no --seed"));
     if (!result.help && !result.version && folderGiven) {
         const QFileInfo folder(result.folder);
         if (result.folder.isEmpty() || !folder.exists())
@@ -131,7 +140,9 @@ QString ReportUsage()
         "       vialwright-report --odds [--dir DIR] [--format F] [--output FILE]\n"
         "Prints a batch of potions, one per line, as the Vialwright window would report them.\n"
         "\n"
-        "  --count N  number of potions (default %1; 0 or below prints nothing)\n"
+        "  --count N  number of potions (default %1; 0 or below makes none: text and jsonl\n"
+        "             print nothing, tsv, csv and markdown only their header, json a\n"
+        "             document with \"count\": 0 and no potions)\n"
         "  --seed S   seed of the random source, 0 to 4294967295 (default: the clock, in\n"
         "             seconds since 1970, shown as \"seed: S\" on standard error when that is a\n"
         "             terminal); the same seed, folder and count repeat a batch\n"

@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vialwright {
@@ -93,6 +96,15 @@ void TerminalFilter::finish(QByteArray& out)
     }
 }
 
+QByteArray ShownOnTerminal(QByteArrayView utf8)
+{
+    TerminalFilter filter;
+    QByteArray shown;
+    filter.append(shown, utf8);
+    filter.finish(shown);
+    return shown;
+}
+
 ReportOutput::ReportOutput() : m_fd(STDOUT_FILENO), m_terminal(::isatty(STDOUT_FILENO) == 1) {}
 
 ReportOutput::~ReportOutput()
@@ -101,33 +113,71 @@ ReportOutput::~ReportOutput()
         ::close(m_fd);
 }
 
-bool ReportOutput::openFile(const QString& path)
+bool ReportOutput::writeTo(const QString& path)
 {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const FileCheck target = CheckFile(path);
+    switch (target.kind) {
+    case FileCheck::Kind::Regular:
+    case FileCheck::Kind::Missing:
+        return saveTo(path);
+    case FileCheck::Kind::NotRegular:
+        return openStream(path, target.detail);
+    case FileCheck::Kind::Unreadable:
+        // A link to nothing would have its target created, somewhere the user did not name.
+        return refuse(target.detail);
+    }
+    return refuse(QString());
+}
+
+bool ReportOutput::saveTo(const QString& path)
+{
+    // Unbuffered, so that every write reaches the file here and a short one is seen: a
+    // buffered write fails only inside commit(), whose flush error this Qt does not check,
+    // and the cut-off file would replace the whole one.
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return refuse(file->errorString());
+    m_saveFile = std::move(file);
+    m_terminal = false;
+    return true;
+}
+
+bool ReportOutput::openStream(const QString& path, const QString& kind)
+{
+    // A folder, a socket or a block device is no place for a report. What the open reached
+    // is checked again, since the path may have changed since.
+    const auto isStream = [](const struct stat& info) {
+        return S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode);
+    };
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info = {};
+    if (::stat(native.constData(), &info) == 0 && !isStream(info))
+        return refuse(QStringLiteral("it is %1").arg(kind));
+    // Neither created nor emptied: only what is already there is written to. A named pipe
+    // blocks here until a reader opens it, as one piping through it expects.
+    int fd = -1;
+    do {
+        fd = ::open(native.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         m_error = errno;
         return false;
     }
-    if (m_ownsFile)
-        ::close(m_fd);
+    if (::fstat(fd, &info) != 0 || !isStream(info)) {
+        ::close(fd);
+        return refuse(QStringLiteral("it changed while it was opened"));
+    }
     m_fd = fd;
     m_ownsFile = true;
     m_terminal = ::isatty(fd) == 1;
     return true;
 }
 
-bool ReportOutput::saveTo(const QString& path)
+bool ReportOutput::refuse(QString reason)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        m_saveError = file->errorString();
-        m_error = -1;
-        return false;
-    }
-    m_saveFile = std::move(file);
-    m_terminal = false;
-    return true;
+    m_reason = std::move(reason);
+    m_error = -1;
+    return false;
 }
 
 bool ReportOutput::write(QByteArrayView utf8)
@@ -159,7 +209,7 @@ bool ReportOutput::finish()
     if (m_saveFile) {
         // Without the commit the new file is removed and the old one stays.
         if (good && !m_saveFile->commit()) {
-            m_saveError = m_saveFile->errorString();
+            m_reason = m_saveFile->errorString();
             m_error = -1;
             good = false;
         }
@@ -179,7 +229,7 @@ bool ReportOutput::finish()
 QString ReportOutput::errorString() const
 {
     if (m_error == -1)
-        return m_saveError;
+        return m_reason;
     return m_error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error));
 }
 
@@ -200,7 +250,7 @@ bool ReportOutput::writeOut(QByteArrayView bytes)
         for (qsizetype done = 0; done < bytes.size();) {
             const qint64 written = m_saveFile->write(bytes.data() + done, bytes.size() - done);
             if (written <= 0) {
-                m_saveError = m_saveFile->errorString();
+                m_reason = m_saveFile->errorString();
                 m_error = -1;
                 return false;
             }

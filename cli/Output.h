@@ -34,6 +34,9 @@ private:
     Pending m_pending = Pending::None;
 };
 
+// A whole text through TerminalFilter, for a message that goes out in one piece.
+[[nodiscard]] QByteArray ShownOnTerminal(QByteArrayView utf8);
+
 // Where the report goes: standard output or a file, the bytes unchanged when it is not a
 // terminal and through TerminalFilter when it is. Writes are gathered into blocks of a good
 // size for the system; the first failure stops all further writing and keeps its reason.
@@ -46,13 +49,13 @@ public:
     ReportOutput(const ReportOutput&) = delete;
     ReportOutput& operator=(const ReportOutput&) = delete;
 
-    // Writes to the file at path instead, created or emptied.
-    [[nodiscard]] bool openFile(const QString& path);
-    // Writes to the file at path through a new file beside it, which takes its place only
-    // when finish() succeeds: until then, and whatever fails, the file at path stays as it was.
-    [[nodiscard]] bool saveTo(const QString& path);
-
-    [[nodiscard]] bool isTerminal() const { return m_terminal; }
+    // Writes to path instead. A regular file, or nothing at all there, is written through a
+    // new file beside it, which takes its place only when finish() succeeds: until then, and
+    // whatever fails, the file at path stays as it was. A named pipe, a character device or a
+    // terminal is written to as it stands, since a file renamed over it would take its place;
+    // a pipe waits here for its reader. Anything else (a folder, a socket, a link to nothing)
+    // is refused, with the reason.
+    [[nodiscard]] bool writeTo(const QString& path);
 
     // False once anything could not be written.
     [[nodiscard]] bool write(QByteArrayView utf8);
@@ -62,6 +65,9 @@ public:
     [[nodiscard]] QString errorString() const;
 
 private:
+    [[nodiscard]] bool saveTo(const QString& path);
+    [[nodiscard]] bool openStream(const QString& path, const QString& kind);
+    [[nodiscard]] bool refuse(QString reason);
     [[nodiscard]] bool flush();
     [[nodiscard]] bool writeOut(QByteArrayView bytes);
 
@@ -69,7 +75,7 @@ private:
     bool m_ownsFile = false;
     bool m_terminal;
     int m_error = 0;
-    QString m_saveError; // why the saved file failed; m_error is then -1
+    QString m_reason; // why it failed when no error number tells; m_error is then -1
     std::unique_ptr<QSaveFile> m_saveFile;
     TerminalFilter m_filter;
     QByteArray m_filtered;

@@ -30,10 +30,12 @@ constexpr qsizetype ChunkBytes = qsizetype(64) << 10;
 // Pieces of the field formats: larger than the output's blocks, so they go out without a copy.
 constexpr qsizetype FormattedPieceBytes = qsizetype(256) << 10;
 
+// Warnings quote names from the list files, which may hold escape sequences: on a terminal
+// they are shown as the report is.
 void Complain(const QString& message)
 {
     const QByteArray line = "vialwright-report: " + message.toUtf8() + '\n';
-    (void)WriteAll(stderr, line);
+    (void)WriteAll(stderr, ::isatty(STDERR_FILENO) == 1 ? ShownOnTerminal(line) : line);
 }
 
 QString Where(const ReportArguments& arguments, const LoadFinding& finding)
@@ -113,7 +115,7 @@ int Run(int argc, char* argv[])
         return WriteAndFinish(output, QStringLiteral("version"),
                               (ReportVersion() + u'\n').toUtf8());
 
-    if (!arguments.output.isEmpty() && !output.saveTo(arguments.output)) {
+    if (!arguments.output.isEmpty() && !output.writeTo(arguments.output)) {
         Complain(
             QStringLiteral("cannot write '%1': %2").arg(arguments.output, output.errorString()));
         return Failed;

@@ -3,7 +3,6 @@
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,7 +137,8 @@ void AddType(Catalogue& catalogue, const Text& name, qint32 weight)
 }
 
 // Opens the write side of the given pipes after a few seconds, which ends a read that blocks
-// on one of them.
+// on one of them, and tells whether it had to: such an open succeeds only while a reader has
+// the pipe open, which a load that never blocks has long stopped doing by then.
 class PipeUnblocker
 {
 public:
@@ -154,8 +154,10 @@ public:
                     // Without a reader this fails at once and leaves the pipe alone.
                     const int fd = ::open(QFile::encodeName(pipe).constData(),
                                           O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                    if (fd >= 0)
+                    if (fd >= 0) {
+                        m_acted = true;
                         ::close(fd);
+                    }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -172,8 +174,12 @@ public:
             m_thread.join();
     }
 
+    // Whether a reader was found stuck on one of the pipes.
+    [[nodiscard]] bool acted() const { return m_acted; }
+
 private:
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_acted{false};
     std::thread m_thread;
 };
 
@@ -571,14 +577,11 @@ void ListFolderTest::notPlainFiles()
     // A reader that blocks on a pipe is set free after a while, so that the test fails
     // instead of hanging.
     PipeUnblocker unblocker(thing == QStringLiteral("pipe") ? places : QStringList());
-    QElapsedTimer timer;
-    timer.start();
     ListFolder folder(dir.path());
     Catalogue catalogue;
     const LoadReport report = folder.LoadCatalogue(catalogue);
-    const qint64 took = timer.elapsed();
     unblocker.stop();
-    QVERIFY2(took < 2000, qPrintable(QStringLiteral("loading took %1 ms").arg(took)));
+    QVERIFY2(!unblocker.acted(), "loading waited on a pipe until a writer came");
 
     QCOMPARE(report.findings.size(), 2);
     QCOMPARE(report.findings[0].file, QStringLiteral("Colors.pot"));

@@ -166,8 +166,6 @@ void CliFormatsTest::oddsMatchLibrary_data()
         QTest::addRow("%s", name) << QStringList{"--format", name}
                                   << int(*ReportFormatNamed(QString::fromLatin1(name)));
     }
-    QTest::newRow("a seed changes nothing")
-        << QStringList{"--seed", "5", "--format", "csv"} << int(ReportFormat::Csv);
 }
 
 void CliFormatsTest::oddsMatchLibrary()
@@ -193,6 +191,9 @@ void CliFormatsTest::usageErrors_data()
     QTest::newRow("format without value") << QStringList{"--format"} << "--format";
     QTest::newRow("odds with count") << QStringList{"--odds", "--count", "5"} << "--odds";
     QTest::newRow("count before odds") << QStringList{"--count=5", "--odds"} << "--count";
+    QTest::newRow("odds with seed") << QStringList{"--odds", "--seed", "5"} << "--seed";
+    QTest::newRow("seed before odds")
+        << QStringList{"--seed=5", "--format", "csv", "--odds"} << "--seed";
     QTest::newRow("output without value") << QStringList{"--output"} << "--output";
     QTest::newRow("empty output") << QStringList{"--output="} << "--output";
 }
@@ -215,8 +216,8 @@ void CliFormatsTest::outputReplacesFile_data()
 {
     QTest::addColumn<QStringList>("arguments");
 
-    QTest::newRow("text") << QStringList{"--count", "3000"};
-    QTest::newRow("csv") << QStringList{"--count", "3000", "--format", "csv"};
+    QTest::newRow("text") << QStringList{"--count", "3000", "--seed", "8"};
+    QTest::newRow("csv") << QStringList{"--count", "3000", "--seed", "8", "--format", "csv"};
     QTest::newRow("odds") << QStringList{"--odds", "--format", "json"};
 }
 
@@ -227,7 +228,7 @@ void CliFormatsTest::outputReplacesFile()
     const QTemporaryDir folder;
     const QString file = folder.filePath("batch.out");
     QVERIFY(WriteAll(file, "an older batch\n"));
-    const QStringList common = arguments + QStringList{"--dir", m_lists.path(), "--seed", "8"};
+    const QStringList common = arguments + QStringList{"--dir", m_lists.path()};
 
     const Run toFile = RunReport(common + QStringList{"--output", file}, folder.path());
     QCOMPARE(toFile.exitCode, 0);

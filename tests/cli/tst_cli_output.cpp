@@ -166,12 +166,12 @@ void CliOutputTest::fileGetsTheBytesUnchanged()
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("report.txt");
+    QVERIFY(testfiles::WriteAll(path, "an older report\n"));
     // Larger than a block, so that gathered and direct writes both take place.
     const QByteArray big(200'000, 'x');
     {
         ReportOutput output;
-        QVERIFY(output.openFile(path));
-        QVERIFY(!output.isTerminal());
+        QVERIFY(output.writeTo(path));
         QVERIFY(output.write("\x1B[2J"));
         QVERIFY(output.write(big));
         QVERIFY(output.write("\xC2"));
@@ -185,7 +185,7 @@ void CliOutputTest::fileGetsTheBytesUnchanged()
 void CliOutputTest::failedWriteSaysWhy()
 {
     ReportOutput output;
-    QVERIFY(output.openFile(QStringLiteral("/dev/full")));
+    QVERIFY(output.writeTo(QStringLiteral("/dev/full")));
     // A small write is only gathered; the failure shows when it goes out.
     QVERIFY(output.write("potion\n"));
     QVERIFY(!output.finish());
@@ -193,8 +193,16 @@ void CliOutputTest::failedWriteSaysWhy()
     QVERIFY(!output.write("more"));
 
     ReportOutput missing;
-    QVERIFY(!missing.openFile(QStringLiteral("/no-such-folder/report.txt")));
+    QVERIFY(!missing.writeTo(QStringLiteral("/no-such-folder/report.txt")));
     QVERIFY(!missing.errorString().isEmpty());
+
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ReportOutput folder;
+    QVERIFY(!folder.writeTo(dir.path()));
+    QCOMPARE(folder.errorString(), QStringLiteral("it is a folder"));
+    QVERIFY(!folder.write("potion\n"));
+    QVERIFY(!folder.finish());
 }
 
 QTEST_GUILESS_MAIN(CliOutputTest)

@@ -17,6 +17,10 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace vialwright;
@@ -25,9 +29,18 @@ using namespace testfiles;
 
 namespace {
 
-// The same run with its standard output on a terminal of its own; what the terminal receives,
-// with the terminal's own carriage returns before line feeds taken out again.
-Run RunOnTerminal(const QStringList& arguments, const QString& workingDirectory)
+// Which of the program's outputs a terminal takes.
+enum class OnTerminal
+{
+    Output,
+    Errors,
+    NamedByOutputOption, // --output names the terminal's device
+};
+
+// The same run with one output on a terminal of its own; what the terminal receives, with the
+// terminal's own carriage returns before line feeds taken out again.
+Run RunOnTerminal(QStringList arguments, const QString& workingDirectory,
+                  OnTerminal where = OnTerminal::Output)
 {
     int terminal = -1;
     int program = -1;
@@ -35,23 +48,28 @@ Run RunOnTerminal(const QStringList& arguments, const QString& workingDirectory)
         return {};
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
-    process.setChildProcessModifier([program] { ::dup2(program, STDOUT_FILENO); });
+    if (where == OnTerminal::NamedByOutputOption) {
+        arguments += {"--output", QFile::decodeName(::ttyname(program))};
+    } else {
+        const int stream = where == OnTerminal::Output ? STDOUT_FILENO : STDERR_FILENO;
+        process.setChildProcessModifier([program, stream] { ::dup2(program, stream); });
+    }
     process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
     const bool finished =
         process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
     ::close(program);
-    Run run;
+    QByteArray shown;
     ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
     char buffer[4096];
     for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
-        run.out.append(buffer, got);
+        shown.append(buffer, got);
     ::close(terminal);
     if (!finished)
         return {};
-    run.exitCode = process.exitCode();
-    run.err = process.readAllStandardError();
-    run.out.replace("\r\n", "\n");
-    return run;
+    shown.replace("\r\n", "\n");
+    if (where == OnTerminal::Errors)
+        return {process.exitCode(), process.readAllStandardOutput(), shown};
+    return {process.exitCode(), shown, process.readAllStandardError()};
 }
 
 // Lists holding controls inside their entries (the reader trims them at either end): an escape
@@ -88,6 +106,13 @@ void WriteLongLists(const QString& folder)
                      "caf\xE9\r\n" + longColor + "\r\n\x80" + QByteArray(70'000, 'u') + "\r\n"));
 }
 
+// Everything in the folder, hidden files, sockets and links to nothing included.
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
 // The same batch through the library, as the window would make it.
 QByteArray LibraryReport(const QString& folder, quint32 seed, qint32 count)
 {
@@ -107,6 +132,8 @@ class CliReportTest : public QObject
 private slots:
     void argumentErrors_data();
     void argumentErrors();
+    void countErrors_data();
+    void countErrors();
     void acceptedCounts_data();
     void acceptedCounts();
     void seededRunMatchesLibrary_data();
@@ -114,6 +141,11 @@ private slots:
     void handWorkedBatch();
     void loadProblemsAreWarnings();
     void controlsReachOnlyAPipe();
+    void warningsOnTerminalAreFiltered();
+    void outputToNamedPipe();
+    void outputToCharacterDevice();
+    void outputRefused_data();
+    void outputRefused();
     void help();
     void version();
     void failedWriteSaysWhy_data();
@@ -129,19 +161,7 @@ void CliReportTest::argumentErrors_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("named"); // what the message must name
 
-    QTest::newRow("count not a number") << QStringList{"--count", "abc"} << "'abc'";
-    QTest::newRow("count with trailing letters") << QStringList{"--count", "12a"} << "'12a'";
-    QTest::newRow("count with plus sign") << QStringList{"--count", "+5"} << "'+5'";
-    QTest::newRow("count with decimal point") << QStringList{"--count", "1.5"} << "'1.5'";
-    QTest::newRow("count lone minus") << QStringList{"--count", "-"} << "--count";
-    QTest::newRow("count empty") << QStringList{"--count="} << "--count";
-    QTest::newRow("count above 32 bits") << QStringList{"--count", "2147483648"} << "'2147483648'";
-    QTest::newRow("count below 32 bits")
-        << QStringList{"--count", "-2147483649"} << "'-2147483649'";
-    QTest::newRow("count without value") << QStringList{"--count"} << "--count";
-    QTest::newRow("count in Arabic-Indic digits")
-        << QStringList{QString::fromUtf8("--count=\u0663")} << "--count";
-    QTest::newRow("count with a Latin-1 letter") << QStringList{"--count=5\u00B2"} << "--count";
+    QTest::newRow("count without value") << QStringList{"--count"} << "'--count'";
     QTest::newRow("seed negative") << QStringList{"--seed", "-1"} << "'-1'";
     QTest::newRow("seed above 32 bits") << QStringList{"--seed", "4294967296"} << "'4294967296'";
     QTest::newRow("seed not a number") << QStringList{"--seed=0x10"} << "'0x10'";
@@ -165,6 +185,52 @@ void CliReportTest::argumentErrors()
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY(run.err.endsWith('\n'));
     QVERIFY2(run.err.contains(named.toUtf8()), run.err.constData());
+}
+
+void CliReportTest::countErrors_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QByteArray>("message");
+
+    // Digits and minus signs alone: the window's count field converts the text and raises
+    // its conversion error.
+    const auto convertError = [](const char* name, const char* count) {
+        QTest::newRow(name) << QString::fromUtf8(count)
+                            << "vialwright-report: --count: '" + QByteArray(count) +
+                                   "' is not a valid integer value\n";
+    };
+    convertError("lone minus", "-");
+    convertError("two minus signs", "--5");
+    convertError("minus after the digits", "5-");
+    convertError("minus between digits", "1-2");
+    convertError("above 32 bits", "2147483648");
+    convertError("below 32 bits", "-2147483649");
+    convertError("far above 32 bits", "99999999999999999999");
+    // Any other text the field takes back without a word; here the range is named.
+    const auto notANumber = [](const char* name, const char* count) {
+        QTest::newRow(name) << QString::fromUtf8(count)
+                            << "vialwright-report: --count '" + QByteArray(count) +
+                                   "' is not a whole number from -2147483648 to 2147483647\n";
+    };
+    notANumber("letters", "abc");
+    notANumber("trailing letters", "12a");
+    notANumber("plus sign", "+5");
+    notANumber("decimal point", "1.5");
+    notANumber("empty", "");
+    notANumber("space before the digits", " 5");
+    notANumber("Arabic-Indic digit", "\u0663");
+    notANumber("Latin-1 superscript two", "5\u00B2");
+}
+
+void CliReportTest::countErrors()
+{
+    QFETCH(QString, count);
+    QFETCH(QByteArray, message);
+
+    const Run run = RunReport({"--count=" + count}, m_dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err, message);
 }
 
 void CliReportTest::acceptedCounts_data()
@@ -302,6 +368,153 @@ void CliReportTest::controlsReachOnlyAPipe()
     QCOMPARE(onTerminal.exitCode, 0);
     QCOMPARE(onTerminal.err, QByteArray());
     QCOMPARE(onTerminal.out, "1" + shown + "2" + shown);
+
+    const Run named = RunOnTerminal(arguments, m_dir.path(), OnTerminal::NamedByOutputOption);
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(named.err, QByteArray());
+    QCOMPARE(named.out, "1" + shown + "2" + shown);
+}
+
+void CliReportTest::warningsOnTerminalAreFiltered()
+{
+    // A name setting the terminal's title and a weight clearing the screen, both quoted by
+    // the warning about the weight.
+    const QTemporaryDir lists;
+    QVERIFY(lists.isValid());
+    QVERIFY(WriteAll(lists.filePath("Types.pot"), "Name\xB7\tWeight\xB7\r\nHeal\x1B]0;owned\x07"
+                                                  "er\t\x1B[2J\r\n"));
+    const QStringList arguments{"--dir", lists.path(), "--seed", "3", "--count", "1"};
+    const QByteArray fffd = "\xEF\xBF\xBD";
+
+    const Run piped = RunReport(arguments, m_dir.path());
+    QCOMPARE(piped.exitCode, 0);
+    QVERIFY2(piped.err.contains("\"Heal\x1B]0;owned\x07"
+                                "er\" is \"\x1B[2J\""),
+             piped.err.constData());
+
+    const Run onTerminal = RunOnTerminal(arguments, m_dir.path(), OnTerminal::Errors);
+    QCOMPARE(onTerminal.exitCode, 0);
+    QCOMPARE(onTerminal.out, piped.out);
+    QVERIFY2(onTerminal.err.startsWith("vialwright-report: warning: "), onTerminal.err.constData());
+    QVERIFY2(onTerminal.err.contains("\"Heal" + fffd + "]0;owned" + fffd + "er\" is \"" + fffd +
+                                     "[2J\""),
+             onTerminal.err.constData());
+    QVERIFY(!onTerminal.err.contains('\x1B') && !onTerminal.err.contains('\x07'));
+}
+
+void CliReportTest::outputToNamedPipe()
+{
+    // The reader is there before the program comes, so that its open does not wait, and the
+    // report is small enough for the pipe to hold it all until the program has ended.
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pipe = dir.filePath("batch");
+    const QByteArray native = QFile::encodeName(pipe);
+    QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    const int reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    const QStringList arguments{"--seed", "6", "--count", "40"};
+    const Run run = RunReport(arguments + QStringList{"--output", pipe}, m_dir.path());
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    ::close(reader);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(got.count('\n'), 40);
+    QCOMPARE(got, RunReport(arguments, m_dir.path()).out);
+    struct stat info = {};
+    QCOMPARE(::lstat(native.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QCOMPARE(Entries(dir.path()), QStringList{"batch"});
+}
+
+void CliReportTest::outputToCharacterDevice()
+{
+    // A null device of the test's own where it may make one, so that a program that put a
+    // file in its place would not take the system's with it.
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString device = dir.filePath("null");
+    QByteArray native = QFile::encodeName(device);
+    const bool own = ::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                     ::access(native.constData(), W_OK) == 0;
+    if (!own) {
+        device = QStringLiteral("/dev/null");
+        native = QFile::encodeName(device);
+    }
+    struct stat before = {};
+    QCOMPARE(::stat(native.constData(), &before), 0);
+    QVERIFY(S_ISCHR(before.st_mode));
+
+    const Run run = RunReport({"--seed", "2", "--count", "5000", "--output", device}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY(run.out.isEmpty());
+    struct stat after = {};
+    QCOMPARE(::lstat(native.constData(), &after), 0);
+    QVERIFY(S_ISCHR(after.st_mode));
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    if (own)
+        QCOMPARE(Entries(dir.path()), QStringList{"null"});
+}
+
+void CliReportTest::outputRefused_data()
+{
+    QTest::addColumn<QString>("thing");
+    QTest::addColumn<QByteArray>("reason");
+
+    QTest::newRow("a folder") << "folder" << QByteArray("it is a folder");
+    QTest::newRow("a socket") << "socket" << QByteArray("it is a socket");
+    QTest::newRow("a link to nothing")
+        << "dangling" << QByteArray("a symbolic link to nothing: No such file or directory");
+    QTest::newRow("a link to itself") << "loop" << QByteArray("Too many levels of symbolic links");
+}
+
+void CliReportTest::outputRefused()
+{
+    QFETCH(QString, thing);
+    QFETCH(QByteArray, reason);
+
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("batch");
+    const QByteArray native = QFile::encodeName(path);
+    if (thing == QStringLiteral("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir("batch"));
+    } else if (thing == QStringLiteral("socket")) {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(socket >= 0);
+        const int bound =
+            ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::close(socket);
+        QCOMPARE(bound, 0);
+    } else {
+        // A file made through the link would appear beside it as "missing".
+        QVERIFY(QFile::link(thing == QStringLiteral("loop") ? QStringLiteral("batch")
+                                                            : QStringLiteral("missing"),
+                            path));
+    }
+    struct stat before = {};
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+
+    const Run run = RunReport({"--seed", "1", "--count", "3", "--output", path}, m_dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err, "vialwright-report: cannot write '" + native + "': " + reason + '\n');
+    struct stat after = {};
+    QCOMPARE(::lstat(native.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(Entries(dir.path()), QStringList{"batch"});
 }
 
 void CliReportTest::help()
@@ -329,17 +542,29 @@ void CliReportTest::failedWriteSaysWhy_data()
     // Where the output goes: the full device, or a file in a folder of its own under a file
     // size limit, by redirection or by --output.
     QTest::addColumn<QString>("target");
+    QTest::addColumn<qint64>("limit"); // bytes
 
     const QString full = QStringLiteral("/dev/full");
-    QTest::newRow("help") << QStringList{"--help"} << QByteArray("help") << full;
-    QTest::newRow("version") << QStringList{"--version"} << QByteArray("version") << full;
-    QTest::newRow("short report") << QStringList{"--count", "3"} << QByteArray("report") << full;
-    QTest::newRow("long report") << QStringList{"--count", "100000"} << QByteArray("report")
-                                 << full;
+    const qint64 none = -1;
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray("help") << full << none;
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray("version") << full << none;
+    QTest::newRow("short report") << QStringList{"--count", "3"} << QByteArray("report") << full
+                                  << none;
+    QTest::newRow("long report") << QStringList{"--count", "100000"} << QByteArray("report") << full
+                                 << none;
+    // A report of about 8 MB meets the limit early, in the middle of a write.
     QTest::newRow("redirected past the file size limit")
-        << QStringList{"--count", "100000"} << QByteArray("report") << QStringLiteral("stdout");
+        << QStringList{"--count", "100000"} << QByteArray("report") << QStringLiteral("stdout")
+        << qint64(64) * 1024;
     QTest::newRow("--output past the file size limit")
-        << QStringList{"--count", "100000"} << QByteArray("report") << QStringLiteral("--output");
+        << QStringList{"--count", "100000"} << QByteArray("report") << QStringLiteral("--output")
+        << qint64(64) * 1024;
+    // About 2 kB, all of it written at the end, in one block.
+    const QStringList small{"--count", "10", "--format", "json"};
+    QTest::newRow("--output, a small report, no room at all")
+        << small << QByteArray("report") << QStringLiteral("--output") << qint64(0);
+    QTest::newRow("--output, a small report past 1 kB")
+        << small << QByteArray("report") << QStringLiteral("--output") << qint64(1024);
 }
 
 void CliReportTest::failedWriteSaysWhy()
@@ -347,26 +572,28 @@ void CliReportTest::failedWriteSaysWhy()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, what);
     QFETCH(QString, target);
+    QFETCH(qint64, limit);
 
     const QTemporaryDir empty;
     const QTemporaryDir written;
     QVERIFY(written.isValid());
     const QString file = written.filePath(QStringLiteral("batch.txt"));
+    const QByteArray old = "an older batch\n";
     QProcess process;
     process.setWorkingDirectory(empty.path());
+    if (limit >= 0) {
+        process.setChildProcessModifier([limit] {
+            const rlimit bound{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &bound);
+        });
+    }
     if (target == QStringLiteral("/dev/full")) {
         process.setStandardOutputFile(target);
+    } else if (target == QStringLiteral("stdout")) {
+        process.setStandardOutputFile(file);
     } else {
-        // A report of about 8 MB meets the limit early, in the middle of a write.
-        process.setChildProcessModifier([] {
-            constexpr rlim_t Limit = rlim_t(64) << 10;
-            const rlimit limit{Limit, Limit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
-        if (target == QStringLiteral("stdout"))
-            process.setStandardOutputFile(file);
-        else
-            arguments += {"--output", file};
+        QVERIFY(WriteAll(file, old));
+        arguments += {"--output", file};
     }
     process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
     QVERIFY(process.waitForFinished(120000));
@@ -380,9 +607,10 @@ void CliReportTest::failedWriteSaysWhy()
     if (target == QStringLiteral("/dev/full"))
         return;
     QVERIFY2(err.contains(std::strerror(EFBIG)), err.constData());
-    // The file --output names appears only once complete, and its temporary copy is gone.
-    const QStringList left = QDir(written.path()).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, target == QStringLiteral("stdout") ? QStringList{"batch.txt"} : QStringList{});
+    // The file --output names is replaced only once complete, and its temporary copy is gone.
+    QCOMPARE(QDir(written.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"batch.txt"});
+    if (target == QStringLiteral("--output"))
+        QCOMPARE(ReadAll(file), old);
 }
 
 void CliReportTest::outOfMemoryIsAReason()
