@@ -78,7 +78,6 @@ void TForm1::buildControls()
     Panel1 = ui.Panel1;
     RichEdit1 = ui.RichEdit1;
 
-
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(DesktopCentre(screen->virtualGeometry(), size().grownBy(AssumedFrame)));
 }
@@ -127,8 +126,13 @@ void TForm1::saveTypes(bool mayAsk)
     // ask again nor leave a second recovery file. Types changed since (a logout that another
     // program cancelled) are saved anew.
     const QByteArray bytes = TypesFileBytes(m_catalogue);
-    if (m_endSaved == bytes)
+    if (m_endSaved == bytes) {
+        // A save that failed then is tried once more, in silence: the disk may have been freed
+        // since, and if not, the recovery file already holds these types.
+        if (m_typesUnsaved && m_folder.SaveTypes(m_catalogue).ok)
+            m_typesUnsaved = false;
         return;
+    }
     m_endSaved = bytes;
     for (;;) {
         const SaveResult result = m_folder.SaveTypes(m_catalogue);

@@ -69,8 +69,9 @@ public:
     // Saves for the session's commit of its data or a termination signal, as a close does. A
     // failure is asked about only when the session allows interaction; otherwise it is told on
     // standard error and the types go to a recovery file. Types that an earlier save at the end
-    // has already dealt with are not saved again (that later save would only repeat the same
-    // bytes, or write a second recovery file), and nothing is saved after the window has closed.
+    // has already dealt with are not asked about or kept aside again (that would only repeat the
+    // same box, or write a second recovery file); if that save failed, they are only tried once
+    // more without a word. Nothing is saved after the window has closed.
     void SaveForShutdown(bool interactionAllowed = false);
     // Ends a generation in progress at its next look at Cancel, as Cancel does, and any later
     // one at its first: the program is ending and must not wait for a run.

@@ -7,6 +7,7 @@
 #include "TypeEdits.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QScopeGuard>
 
 namespace vialwright {
@@ -37,6 +38,9 @@ void TForm1::setUpTypeGrid()
     TypeGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TypeGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TypeGrid->setShowGrid(true);
+    // A table takes neither its label's text nor its hint by itself.
+    TypeGrid->setAccessibleName(Label1->text());
+    TypeGrid->setAccessibleDescription(TypeGrid->toolTip());
 
     connect(TypeGrid, &StringGrid::cellTextEdited, this,
             [this] { RunHandler(*m_dialogs, [this] { TypeGridSetEditText(); }); });

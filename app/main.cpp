@@ -19,6 +19,6 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     // Lets Wayland docks and task bars tie the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vialwright.Vialwright"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VIALWRIGHT_APP_ID));
     return vialwright::RunProgram();
 }

@@ -53,10 +53,14 @@ void UpDown::setAssociate(QLineEdit* field)
         return;
     if (m_associate)
         m_associate->removeEventFilter(this);
+    disconnect(m_associateEdited);
     m_associate = field;
     if (!field)
         return;
     field->installEventFilter(this);
+    // A number typed into the field is the value a screen reader hears, since the next step
+    // goes from it.
+    m_associateEdited = connect(field, &QLineEdit::textChanged, this, &UpDown::tellValue);
     placeBesideAssociate();
     writeAssociate();
 }
@@ -89,13 +93,9 @@ int UpDown::max() const
 
 void UpDown::setPosition(int position)
 {
-    const int before = m_position;
     m_position = std::clamp(position, m_min, m_max);
     writeAssociate();
-    if (m_position != before) {
-        QAccessibleValueChangeEvent changed(this, m_position);
-        QAccessible::updateAccessibility(&changed);
-    }
+    tellValue();
 }
 
 int UpDown::position() const
@@ -154,6 +154,16 @@ int UpDown::startingPosition() const
     if (!typed)
         return m_position;
     return int(std::clamp<qint64>(*typed, m_min, m_max));
+}
+
+void UpDown::tellValue()
+{
+    const int value = startingPosition();
+    if (value == m_toldValue)
+        return;
+    m_toldValue = value;
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void UpDown::writeAssociate()

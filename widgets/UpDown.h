@@ -15,8 +15,8 @@ namespace vialwright {
 // and writes it into the field as decimal text. The arrows sit against the field's right edge,
 // the Up and Down keys pressed in the field step like the arrows, and holding an arrow repeats
 // single steps at a steady pace. The control never takes the focus. A screen reader sees it as a
-// spin button with the position as its value (UpDownAccessible), and its arrows as the buttons
-// "Increase" and "Decrease", described by the up-down's hint.
+// spin button whose value is the number a step would start from (UpDownAccessible), and its
+// arrows as the buttons "Increase" and "Decrease", described by the up-down's hint.
 //
 // A step starts from the number the field shows, brought into the range, so that a value typed
 // into the field is stepped from; when the field holds no whole number, from the last position.
@@ -49,6 +49,9 @@ public:
     // Brought into the range, and written into the field.
     void setPosition(int position);
     [[nodiscard]] int position() const;
+    // The number a step starts from: the field's, brought into the range, or the last position
+    // when the field holds no whole number.
+    [[nodiscard]] int startingPosition() const;
     void setWrap(bool wrap);
     [[nodiscard]] bool wrap() const;
 
@@ -67,17 +70,21 @@ protected:
 
 private:
     void step(int delta);
-    [[nodiscard]] int startingPosition() const;
     void writeAssociate();
+    // Tells a screen reader of a new starting position, once per change, whether a step or the
+    // field's text made it.
+    void tellValue();
     void placeBesideAssociate();
 
     QAbstractButton* m_up = nullptr;
     QAbstractButton* m_down = nullptr;
     QPointer<QLineEdit> m_associate;
+    QMetaObject::Connection m_associateEdited;
     Conversion m_conversion;
     int m_min = 0;
     int m_max = 100;
     int m_position = 0;
+    int m_toldValue = 0;
     bool m_wrap = false;
 };
 

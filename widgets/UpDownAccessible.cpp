@@ -42,7 +42,7 @@ QString UpDownAccessible::text(QAccessible::Text t) const
         return field ? field->text(QAccessible::Name) : QString();
     }
     case QAccessible::Value:
-        return QString::number(upDown()->position());
+        return QString::number(upDown()->startingPosition());
     default:
         return QAccessibleWidget::text(t);
     }
@@ -81,7 +81,7 @@ void UpDownAccessible::doAction(const QString& name)
 
 QVariant UpDownAccessible::currentValue() const
 {
-    return upDown()->position();
+    return upDown()->startingPosition();
 }
 
 void UpDownAccessible::setCurrentValue(const QVariant& value)

@@ -7,8 +7,9 @@ namespace vialwright {
 
 class UpDown;
 
-// What a screen reader sees of an UpDown: a spin button whose value is the position, stepped by
-// its arrows. Without a name of its own it takes its field's, since the two work as one control.
+// What a screen reader sees of an UpDown: a spin button stepped by its arrows, whose value is the
+// number a step would start from, so that a count typed into the field is heard as it is used.
+// Without a name of its own it takes its field's, since the two work as one control.
 class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:

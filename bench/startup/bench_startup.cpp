@@ -193,8 +193,15 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 
 int RunParent()
 {
-    QTemporaryDir builtIn;   // no list files: the built-in lists
+    // A child whose save fails keeps its types in the state folder: the children get one of
+    // their own, thrown away afterwards, and leave the user's alone.
+    QTemporaryDir stateHome;
+    // No list files, so the built-in lists: the start-up children end before they could save.
+    QTemporaryDir builtIn;
     QTemporaryDir longNames; // the built-in lists but for the types
+    if (!stateHome.isValid() || !builtIn.isValid() || !longNames.isValid())
+        return 1;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
     const QString typesPath = longNames.filePath(QStringLiteral("Types.pot"));
     const QByteArray types = LongTypesFile();
 
@@ -228,7 +235,12 @@ int RunParent()
         if (!WriteFile(typesPath, types))
             return 1;
         const std::optional<SignalRun> own = TimeSignalCycle(longNames.path());
-        const std::optional<SignalRun> minimal = TimeSignalCycle(builtIn.path());
+        // Every cycle saves a Types.pot where it ran, so the floor's needs a new empty folder
+        // each time to stay on the built-in lists.
+        QTemporaryDir empty;
+        if (!empty.isValid())
+            return 1;
+        const std::optional<SignalRun> minimal = TimeSignalCycle(empty.path());
         QFile saved(typesPath);
         if (!own || !minimal || saved.size() != types.size()) {
             std::fprintf(stderr, "the program did not load, save and exit as it should\n");

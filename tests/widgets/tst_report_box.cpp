@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTextCursor>
 
@@ -27,16 +29,9 @@ const QString Report = QStringLiteral("1\t: Heal\u00A0All\tred-colored, sweet od
 
 const QString Stale = QStringLiteral("nothing copied");
 
-// Gives the tests the road a drag takes: the box's own mime data for its selection.
-class DraggableBox : public ReportBox
-{
-public:
-    using ReportBox::createMimeDataFromSelection;
-};
-
 struct Box
 {
-    DraggableBox box;
+    ReportBox box;
 
     Box()
     {
@@ -58,6 +53,16 @@ struct Box
         cursor.setPosition(anchor);
         cursor.setPosition(position, QTextCursor::KeepAnchor);
         box.setTextCursor(cursor);
+    }
+
+    // In the middle of the character after the position, in the coordinates of the box's view.
+    [[nodiscard]] QPoint pointAt(int position) const
+    {
+        QTextCursor before(box.document());
+        before.setPosition(position);
+        QTextCursor after(box.document());
+        after.setPosition(position + 1);
+        return (box.cursorRect(before).center() + box.cursorRect(after).center()) / 2;
     }
 };
 
@@ -116,7 +121,7 @@ void ReportBoxTest::copyHoldsExactlyTheSelection()
         anchor < 0 ? Report : Report.mid(qMin(anchor, position), qAbs(position - anchor));
     QCOMPARE(QApplication::clipboard()->text(), expected);
     // The copy changes nothing in the box.
-    QCOMPARE(b.box.toPlainText().size(), Report.size());
+    QCOMPARE(b.box.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), Report);
 }
 
 void ReportBoxTest::everyRoadTakesTheSameText_data()
@@ -153,10 +158,18 @@ void ReportBoxTest::everyRoadTakesTheSameText()
         copy->trigger();
         copied = QApplication::clipboard()->text();
     } else {
-        const std::unique_ptr<QMimeData> data(b.box.createMimeDataFromSelection());
-        QVERIFY(data);
-        QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
-        copied = data->text();
+        // Pressed inside the selection and moved: the box starts a drag. The offscreen platform
+        // drops it at once, and the drag, deleted only later, still holds what it carries.
+        QWidget* view = b.box.viewport();
+        const QPoint grip = b.pointAt(from + 3);
+        QTest::mousePress(view, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(view, grip + QPoint(QApplication::startDragDistance() + 5, 0));
+        const QPointer<QDrag> drag = view->findChild<QDrag*>();
+        QTest::mouseRelease(view, Qt::LeftButton, {}, grip);
+        QVERIFY(drag);
+        QVERIFY(drag->mimeData());
+        QCOMPARE(drag->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+        copied = drag->mimeData()->text();
     }
     QCOMPARE(copied, expected);
 

@@ -308,6 +308,28 @@ void AccessibilityTest::upDownIsASpinButton()
     }
     QCOMPARE(told, (QList<int>{42, 500, 1}));
 
+    // A count typed into the field is the value, as a step would start from it and Generate
+    // uses it, told as it is typed; beyond the range it is the end, and a text that is no
+    // number (the field keeps a lone minus sign) leaves the last position.
+    form.NumGenerateEdit->setText(QStringLiteral("50"));
+    QCOMPARE(value->currentValue().toInt(), 50);
+    QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("50"));
+    QCOMPARE(form.catalogue().GenerateCount, 50);
+    form.NumGenerateEdit->setText(QStringLiteral("750"));
+    QCOMPARE(value->currentValue().toInt(), 500);
+    QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("500"));
+    form.NumGenerateEdit->setText(QStringLiteral("-"));
+    QCOMPARE(window.dialogs.errors.size(), 1);
+    QCOMPARE(value->currentValue().toInt(), 1);
+    QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("1"));
+    told.clear();
+    for (const Told& event : Events()) {
+        if (event.type == QAccessible::ValueChanged && event.object == form.UpDown1)
+            told << event.value.toInt();
+    }
+    QCOMPARE(told, (QList<int>{42, 500, 1, 50, 500, 1}));
+    form.NumGenerateEdit->setText(QStringLiteral("1"));
+
     // The spin button's own actions are the arrows' clicks.
     QAccessibleActionInterface* actions = spin->actionInterface();
     QVERIFY(actions);

@@ -135,6 +135,8 @@ private slots:
     void saveFailure();
     void shutdownSavesOnce_data();
     void shutdownSavesOnce();
+    void shutdownSavesOnceTheFolderIsMended_data();
+    void shutdownSavesOnceTheFolderIsMended();
     void editsAfterTheSessionsCommitAreSavedAtTheClose();
     void errorInAHandlerKeepsTheProgramRunning();
 
@@ -550,7 +552,6 @@ void MainWindowTest::shutdownSavesOnce()
     const QStringList kept = RecoveryFiles();
     if (broken) {
         QVERIFY(!QFileInfo(target).isFile());
-        QVERIFY(QDir().rmdir(target));
         // Asked or not, the types are kept aside; only a box tells where, the terminal
         // message is the program's test.
         QCOMPARE(kept.size(), 1);
@@ -566,15 +567,59 @@ void MainWindowTest::shutdownSavesOnce()
     }
 
     // Once only: neither a second request nor the close that may follow saves again, asks
-    // again or keeps a second copy.
+    // again or keeps a second copy; a save that still fails stays as unsaved as it was.
     const QStringList told = window.dialogs.informations;
     window.form->SaveForShutdown(interactionAllowed);
     window.form->close();
-    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFileInfo(target).isFile());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
     QCOMPARE(RecoveryFiles(), kept);
     QCOMPARE(window.dialogs.informations, told);
     QCOMPARE(window.form->typesUnsaved(), broken);
+}
+
+void MainWindowTest::shutdownSavesOnceTheFolderIsMended_data()
+{
+    QTest::addColumn<bool>("interactionAllowed");
+    QTest::addColumn<bool>("laterEndIsAClose");
+
+    QTest::newRow("signal, then the close") << false << true;
+    QTest::newRow("signal, then a second signal") << false << false;
+    QTest::newRow("session end, close without saving, then the close") << true << true;
+}
+
+void MainWindowTest::shutdownSavesOnceTheFolderIsMended()
+{
+    QFETCH(bool, interactionAllowed);
+    QFETCH(bool, laterEndIsAClose);
+
+    QTemporaryDir folder;
+    Window window(folder.path());
+    QVERIFY(window.showActive());
+    const QString target = folder.filePath("Types.pot");
+    QVERIFY(QDir().mkdir(target));
+    window.dialogs.saveFailedAnswers = {Dialogs::SaveFailedChoice::CloseWithoutSaving};
+    window.form->SaveForShutdown(interactionAllowed);
+    QVERIFY(window.form->typesUnsaved());
+    const QStringList kept = RecoveryFiles();
+    QCOMPARE(kept.size(), 1);
+    const int asks = int(window.dialogs.saveFailedReasons.size());
+    QCOMPARE(asks, interactionAllowed ? 1 : 0);
+    const QStringList told = window.dialogs.informations;
+
+    // The disk is freed before the end: the unchanged types reach "Types.pot" after all,
+    // without a box and without a second copy.
+    QVERIFY(QDir().rmdir(target));
+    if (laterEndIsAClose)
+        QVERIFY(window.form->close());
+    else
+        window.form->SaveForShutdown(interactionAllowed);
+    QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
+    QVERIFY(!window.form->typesUnsaved());
+    QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
+    QCOMPARE(window.dialogs.informations, told);
+    QCOMPARE(RecoveryFiles(), kept);
+    QVERIFY(window.dialogs.errors.isEmpty());
 }
 
 void MainWindowTest::editsAfterTheSessionsCommitAreSavedAtTheClose()
