@@ -47,13 +47,19 @@ QString Where(const ReportArguments& arguments, const LoadFinding& finding)
     return file;
 }
 
-// Writes text and ends the output; on failure says why, naming what could not be written.
-int WriteAndFinish(ReportOutput& output, const QString& what, QByteArrayView text)
+// Ends the output after what was written; on failure says why, naming what could not be
+// written.
+int Finish(ReportOutput& output, const QString& what, bool written)
 {
-    if (output.write(text) && output.finish())
+    if (written && output.finish())
         return 0;
     Complain(QStringLiteral("cannot write the %1: %2").arg(what, output.errorString()));
     return Failed;
+}
+
+int WriteAndFinish(ReportOutput& output, const QString& what, QByteArrayView text)
+{
+    return Finish(output, what, output.write(text));
 }
 
 // The report in Windows-1252 chunks of about ChunkBytes, each written as UTF-8.
@@ -128,8 +134,10 @@ int Run(int argc, char* argv[])
         Complain(QStringLiteral("warning: %1: %2").arg(Where(arguments, finding), finding.problem));
 
     if (arguments.odds) {
-        return WriteAndFinish(output, QStringLiteral("odds"),
-                              FormatOdds(catalogue, ComputeOdds(catalogue), arguments.format));
+        const bool written =
+            WriteOdds(catalogue, ComputeOdds(catalogue), arguments.format,
+                      [&output](QByteArrayView part) { return output.write(part); });
+        return Finish(output, QStringLiteral("odds"), written);
     }
 
     // A batch from the clock can be repeated only by someone who learns its seed.
@@ -147,10 +155,7 @@ int Run(int argc, char* argv[])
         FormattedReport report(catalogue, random, arguments.count, arguments.format, seed);
         written = WriteFormatted(report, output);
     }
-    if (written && output.finish())
-        return 0;
-    Complain(QStringLiteral("cannot write the report: %1").arg(output.errorString()));
-    return Failed;
+    return Finish(output, QStringLiteral("report"), written);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "OddsFormats.h"
 
-#include "Ansi.h"
 #include "FieldEscapes.h"
 
 #include <algorithm>
@@ -17,6 +16,9 @@ constexpr char16_t FullBlock = u'\u2588';
 // U+2589 is seven eighths of a cell, down to U+258F, one eighth.
 constexpr char16_t SevenEighths = u'\u2589';
 
+// Bytes gathered before they go to the sink, and the most a long name adds at a time.
+constexpr qsizetype PieceBytes = qsizetype(64) << 10;
+
 // Rounds draws * scale / DrawValues to the nearest whole, halves up; exact in 64 bits for
 // scales up to 2^32.
 quint64 Scaled(quint64 draws, quint64 scale)
@@ -24,89 +26,139 @@ quint64 Scaled(quint64 draws, quint64 scale)
     return (draws * scale + DrawValues / 2) / DrawValues;
 }
 
-QString Bar(quint64 draws)
+QByteArray Bar(quint64 draws)
 {
     const quint64 eighths = Scaled(draws, BarCells * 8);
     QString bar(qsizetype(eighths / 8), QChar(FullBlock));
     if (eighths % 8 != 0)
         bar += QChar(char16_t(SevenEighths + (7 - eighths % 8)));
-    return bar;
+    return bar.toUtf8();
 }
 
-// A type's name on one row of the table: a line break in it shows as a space.
-QString TableName(const Text& name)
+QByteArray Padding(qsizetype width, qsizetype used)
 {
-    QString text = DecodeAnsi(name);
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20)
-            c = u' ';
-    }
-    return text;
+    return QByteArray(std::max<qsizetype>(0, width - used), ' ');
 }
 
-QByteArray TextTable(const Catalogue& catalogue, const Odds& odds)
+// Gathers the bytes into pieces for the sink, and keeps the first refusal.
+class OddsWriter
 {
-    struct Row
+public:
+    explicit OddsWriter(const OddsSink& sink) : m_sink(sink) {}
+
+    void add(QByteArrayView bytes)
     {
-        QString name;
-        QString weight;
-        QString chance;
-        QString bar;
-    };
-    QList<Row> rows;
-    rows.append({QStringLiteral("Type"), QStringLiteral("Weight"), QStringLiteral("Chance"), {}});
-    for (qsizetype i = 0; i < odds.typeDraws.size(); ++i) {
-        const quint64 draws = odds.typeDraws[i];
-        rows.append({TableName(catalogue.Lists[TypeList][i]), QString::number(catalogue.Weights[i]),
-                     PercentText(draws), Bar(draws)});
+        m_piece += bytes;
+        if (m_piece.size() >= PieceBytes)
+            flush();
     }
-    rows.append(
-        {QString::fromLatin1(NoType), {}, PercentText(odds.noneDraws), Bar(odds.noneDraws)});
-    rows.append({QStringLiteral("Total"), QString::number(odds.total), {}, {}});
 
-    qsizetype nameWidth = 0;
-    qsizetype weightWidth = 0;
-    qsizetype chanceWidth = 0;
-    for (const Row& row : rows) {
-        nameWidth = std::max(nameWidth, row.name.size());
-        weightWidth = std::max(weightWidth, row.weight.size());
-        chanceWidth = std::max(chanceWidth, row.chance.size());
+    // A name as one field of the format. On a row of the text table a line break (any control
+    // below a space) would break the row, so it shows as a space there.
+    void addName(ReportFormat format, QByteArrayView ansi)
+    {
+        FieldParts parts;
+        parts.start(LongField(format, ansi));
+        for (bool done = false; !done;) {
+            const qsizetype from = m_piece.size();
+            done = parts.append(m_piece, PieceBytes);
+            if (format == ReportFormat::Text) {
+                // UTF-8 holds bytes below 0x20 only as those characters themselves.
+                std::replace_if(
+                    m_piece.begin() + from, m_piece.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+            }
+            if (m_piece.size() >= PieceBytes)
+                flush();
+        }
     }
-    QString table;
-    for (const Row& row : rows) {
-        QString line = row.name.leftJustified(nameWidth) + QLatin1String("  ") +
-                       row.weight.rightJustified(weightWidth) + QLatin1String("  ") +
-                       row.chance.rightJustified(chanceWidth) + QLatin1String("  ") + row.bar;
-        while (line.endsWith(u' '))
+
+    [[nodiscard]] bool finish()
+    {
+        flush();
+        return m_good;
+    }
+
+private:
+    void flush()
+    {
+        if (m_good && !m_piece.isEmpty())
+            m_good = m_sink(m_piece);
+        m_piece.resize(0);
+    }
+
+    const OddsSink& m_sink;
+    QByteArray m_piece;
+    bool m_good = true;
+};
+
+bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
+{
+    const auto& names = catalogue.Lists[TypeList];
+    const qsizetype types = odds.typeDraws.size();
+    // Windows-1252 gives one character per byte, so a name's width is its length in bytes.
+    qsizetype nameWidth = qsizetype(sizeof "(no type)") - 1;
+    qsizetype weightWidth = qsizetype(sizeof "Weight") - 1;
+    for (qsizetype i = 0; i < types; ++i) {
+        nameWidth = std::max(nameWidth, std::min(OddsNameColumn, names[i].size()));
+        weightWidth = std::max(weightWidth, QByteArray::number(catalogue.Weights[i]).size());
+    }
+    weightWidth = std::max(weightWidth, QByteArray::number(odds.total).size());
+    qsizetype chanceWidth = qsizetype(sizeof "Chance") - 1;
+    for (qsizetype i = 0; i <= types; ++i) {
+        chanceWidth = std::max(chanceWidth,
+                               PercentText(i < types ? odds.typeDraws[i] : odds.noneDraws).size());
+    }
+
+    // A row as the columns set it, without the spaces it would end on.
+    const auto rest = [&](qsizetype nameUsed, const QByteArray& weight, const QByteArray& chance,
+                          const QByteArray& bar) {
+        QByteArray line = Padding(nameWidth, nameUsed) + "  " +
+                          Padding(weightWidth, weight.size()) + weight + "  " +
+                          Padding(chanceWidth, chance.size()) + chance + "  " + bar;
+        while (line.endsWith(' '))
             line.chop(1);
-        table += line + u'\n';
+        out.add(line);
+        out.add("\n");
+    };
+    out.add("Type");
+    rest(4, "Weight", "Chance", {});
+    for (qsizetype i = 0; i < types; ++i) {
+        const quint64 draws = odds.typeDraws[i];
+        out.addName(ReportFormat::Text, QByteArrayView(names[i]));
+        rest(names[i].size(), QByteArray::number(catalogue.Weights[i]), PercentText(draws).toUtf8(),
+             Bar(draws));
     }
-    return table.toUtf8();
+    out.add(NoType);
+    rest(qsizetype(sizeof NoType) - 1, {}, PercentText(odds.noneDraws).toUtf8(),
+         Bar(odds.noneDraws));
+    out.add("Total");
+    rest(5, QByteArray::number(odds.total), {}, {});
+    return out.finish();
 }
 
 // JSON Lines takes the same document on one line.
-QByteArray JsonOdds(const Catalogue& catalogue, const Odds& odds, bool oneLine)
+bool JsonOdds(const Catalogue& catalogue, const Odds& odds, bool oneLine, OddsWriter& out)
 {
     const char* lineBreak = oneLine ? "" : "\n";
-    QByteArray json = "{\"total\": " + QByteArray::number(odds.total) + ", \"types\": [";
+    out.add("{\"total\": " + QByteArray::number(odds.total) + ", \"types\": [");
     for (qsizetype i = 0; i < odds.typeDraws.size(); ++i) {
-        json += i == 0 ? lineBreak : oneLine ? ", " : ",\n";
-        json += "{\"name\": \"" +
-                EscapedField(ReportFormat::Json, QByteArrayView(catalogue.Lists[TypeList][i])) +
-                "\", \"weight\": " + QByteArray::number(catalogue.Weights[i]) +
-                ", \"chance\": " + JsonNumber(Chance(odds.typeDraws[i])) + '}';
+        out.add(i == 0 ? lineBreak : oneLine ? ", " : ",\n");
+        out.add("{\"name\": \"");
+        out.addName(ReportFormat::Json, QByteArrayView(catalogue.Lists[TypeList][i]));
+        out.add("\", \"weight\": " + QByteArray::number(catalogue.Weights[i]) +
+                ", \"chance\": " + JsonNumber(Chance(odds.typeDraws[i])) + '}');
     }
-    json += lineBreak;
-    json += "], \"none\": " + JsonNumber(Chance(odds.noneDraws)) + "}\n";
-    return json;
+    out.add(lineBreak);
+    out.add("], \"none\": " + JsonNumber(Chance(odds.noneDraws)) + "}\n");
+    return out.finish();
 }
 
-QByteArray TableOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format)
+bool TableOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format, OddsWriter& out)
 {
     QByteArray before;
     QByteArray between;
     QByteArray after;
-    QByteArray table;
     switch (format) {
     case ReportFormat::Csv:
         between = ",";
@@ -122,18 +174,20 @@ QByteArray TableOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat 
         after = " |\n";
         break;
     }
-    const auto row = [&](const QByteArray& name, const QByteArray& weight, quint64 draws) {
-        table += before + name + between + weight + between + JsonNumber(Chance(draws)) + after;
+    const auto rest = [&](const QByteArray& weight, quint64 draws) {
+        out.add(between + weight + between + JsonNumber(Chance(draws)) + after);
     };
-    table += before + "name" + between + "weight" + between + "chance" + after;
+    out.add(before + "name" + between + "weight" + between + "chance" + after);
     if (format == ReportFormat::Markdown)
-        table += "| --- | ---: | ---: |\n";
+        out.add("| --- | ---: | ---: |\n");
     for (qsizetype i = 0; i < odds.typeDraws.size(); ++i) {
-        row(EscapedField(format, QByteArrayView(catalogue.Lists[TypeList][i])),
-            QByteArray::number(catalogue.Weights[i]), odds.typeDraws[i]);
+        out.add(before);
+        out.addName(format, QByteArrayView(catalogue.Lists[TypeList][i]));
+        rest(QByteArray::number(catalogue.Weights[i]), odds.typeDraws[i]);
     }
-    row(NoType, {}, odds.noneDraws);
-    return table;
+    out.add(before + NoType);
+    rest({}, odds.noneDraws);
+    return out.finish();
 }
 
 } // namespace
@@ -150,20 +204,32 @@ QString PercentText(quint64 draws)
         .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray FormatOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format)
+bool WriteOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format,
+               const OddsSink& sink)
 {
+    OddsWriter out(sink);
     switch (format) {
     case ReportFormat::Text:
-        return TextTable(catalogue, odds);
+        return TextTable(catalogue, odds, out);
     case ReportFormat::Json:
     case ReportFormat::Jsonl:
-        return JsonOdds(catalogue, odds, format == ReportFormat::Jsonl);
+        return JsonOdds(catalogue, odds, format == ReportFormat::Jsonl, out);
     case ReportFormat::Tsv:
     case ReportFormat::Csv:
     case ReportFormat::Markdown:
-        return TableOdds(catalogue, odds, format);
+        return TableOdds(catalogue, odds, format, out);
     }
-    return {};
+    return out.finish();
+}
+
+QByteArray FormatOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format)
+{
+    QByteArray all;
+    (void)WriteOdds(catalogue, odds, format, [&all](QByteArrayView part) {
+        all += part;
+        return true;
+    });
+    return all;
 }
 
 } // namespace vialwright

@@ -135,26 +135,57 @@ bool ReportPrograms()
 constexpr qint32 LongEntryPotions = 16;
 constexpr double MaxLongEntryPeakMegabytes = 100;
 
+// A list file of one entry as long as the bound allows: head, the entry, tail.
+bool WriteLongList(const QString& path, const QByteArray& head, const QByteArray& tail)
+{
+    QFile list(path);
+    // Written a megabyte at a time: this process's own peak would show in the program's.
+    const QByteArray block(qsizetype(1) << 20, 'a');
+    bool written = list.open(QIODevice::WriteOnly) && list.write(head) == head.size();
+    for (qint64 left = ListFileByteLimit - head.size() - tail.size(); written && left > 0;
+         left -= block.size())
+        written = list.write(block.first(std::min<qint64>(left, block.size()))) > 0;
+    return written && list.write(tail) == tail.size() && list.flush();
+}
+
 bool ReportLongEntry()
 {
     const QTemporaryDir folder;
-    QFile colors(folder.filePath(QStringLiteral("Colors.pot")));
-    // Written a megabyte at a time: this process's own peak would show in the program's.
-    const QByteArray block(qsizetype(1) << 20, 'a');
-    bool written = colors.open(QIODevice::WriteOnly);
-    for (qint64 left = ListFileByteLimit - 1; written && left > 0; left -= block.size())
-        written = colors.write(block.first(std::min<qint64>(left, block.size()))) > 0;
-    if (!written || !colors.write("\n") || !colors.flush()) {
+    if (!WriteLongList(folder.filePath(QStringLiteral("Colors.pot")), {}, "\n")) {
         std::printf("\ncannot write the long colour list\n");
         return false;
     }
-    colors.close();
     std::printf("\nvialwright-report --count %d > /dev/null, one colour of %lld bytes\n",
                 LongEntryPotions, static_cast<long long>(ListFileByteLimit - 1));
     std::printf("%-8s %10s %10s\n", "format", "seconds", "peak MB");
     bool good = true;
     for (const QString& format : ReportFormatNames()) {
         const ProgramRun run = RunFormat(format.toLatin1(), folder.path(), LongEntryPotions);
+        const bool within = run.seconds > 0 && run.peakMegabytes < MaxLongEntryPeakMegabytes;
+        good = good && within;
+        std::printf("%-8s %10.2f %10.1f%s\n", qPrintable(format), run.seconds, run.peakMegabytes,
+                    within ? "" : "  OUT OF BOUNDS");
+    }
+    std::printf("bound: peak under %.0f MB\n", MaxLongEntryPeakMegabytes);
+    return good;
+}
+
+// The odds of a type whose name is as long as a list file allows, in every format.
+bool ReportLongTypeOdds()
+{
+    const QTemporaryDir folder;
+    if (!WriteLongList(folder.filePath(QStringLiteral("Types.pot")), "Name\xB7\tWeight\xB7\r\n",
+                       "\t5\r\nMending\t3\r\n")) {
+        std::printf("\ncannot write the long type list\n");
+        return false;
+    }
+    std::printf("\nvialwright-report --odds > /dev/null, one type name of about %lld bytes\n",
+                static_cast<long long>(ListFileByteLimit));
+    std::printf("%-8s %10s %10s\n", "format", "seconds", "peak MB");
+    bool good = true;
+    for (const QString& format : ReportFormatNames()) {
+        const ProgramRun run = RunProgram(
+            {"--dir", folder.path().toLocal8Bit(), "--odds", "--format", format.toLatin1()});
         const bool within = run.seconds > 0 && run.peakMegabytes < MaxLongEntryPeakMegabytes;
         good = good && within;
         std::printf("%-8s %10.2f %10.1f%s\n", qPrintable(format), run.seconds, run.peakMegabytes,
@@ -175,5 +206,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const bool programs = ReportPrograms();
     const bool longEntry = ReportLongEntry();
-    return programs && longEntry ? 0 : 1;
+    const bool longTypeOdds = ReportLongTypeOdds();
+    return programs && longEntry && longTypeOdds ? 0 : 1;
 }

@@ -213,6 +213,8 @@ private slots:
     void oddsBytesByHand();
     void oddsJsonReadsBack();
     void oddsCsvReadsBack();
+    void oddsOfALongNameInParts_data();
+    void oddsOfALongNameInParts();
     void percentText_data();
     void percentText();
 };
@@ -586,6 +588,58 @@ void FormatsTest::oddsCsvReadsBack()
     QCOMPARE(records[1].value(2).toDouble(), 1.0 / 2147483648.0);
     QCOMPARE(records[2].value(2).toDouble(), 2147483647.0 / 2147483648.0);
     QCOMPARE(records[3], (QStringList{"(no type)", "", "0"}));
+}
+
+void FormatsTest::oddsOfALongNameInParts_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Far longer than a part, and than the text table's name column of 40.
+    const QByteArray name = "Long, " + QByteArray(300'000, 'H');
+    const QByteArray bar = QByteArray("\xE2\x96\x88").repeated(20);
+    const auto spaces = [](qsizetype n) { return QByteArray(n, ' '); };
+    QTest::newRow("text") << int(ReportFormat::Text)
+                          << "Type" + spaces(36) + "  Weight   Chance\n" + name +
+                                 "       1  100.00%  " + bar + "\nShort" + spaces(35) +
+                                 "       0    0.00%\n(no type)" + spaces(31) +
+                                 "            0.00%\nTotal" + spaces(35) + "       1\n";
+    QTest::newRow("csv") << int(ReportFormat::Csv)
+                         << "name,weight,chance\r\n\"" + name +
+                                "\",1,1\r\nShort,0,0\r\n(no type),,0\r\n";
+    QTest::newRow("json") << int(ReportFormat::Json)
+                          << "{\"total\": 1, \"types\": [\n{\"name\": \"" + name +
+                                 "\", \"weight\": 1, \"chance\": 1},\n"
+                                 "{\"name\": \"Short\", \"weight\": 0, \"chance\": 0}\n"
+                                 "], \"none\": 0}\n";
+}
+
+void FormatsTest::oddsOfALongNameInParts()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, expected);
+
+    const Catalogue catalogue =
+        MakeCatalogue({{"Long, " + QByteArray(300'000, 'H'), "Short"}, {1, 0}, {}, {}, {}, {}});
+    const Odds odds{1, {DrawValues, 0}, 0};
+    QByteArray written;
+    qsizetype largest = 0;
+    QVERIFY(WriteOdds(catalogue, odds, ReportFormat(format), [&](QByteArrayView part) {
+        written += part;
+        largest = std::max(largest, part.size());
+        return true;
+    }));
+    QCOMPARE(written, expected);
+    // The name goes out a part at a time, not held whole in one piece.
+    QVERIFY2(largest <= 128 * 1024, qPrintable(QString::number(largest)));
+
+    // A sink that refuses is not called again.
+    int calls = 0;
+    QVERIFY(!WriteOdds(catalogue, odds, ReportFormat(format), [&calls](QByteArrayView) {
+        ++calls;
+        return false;
+    }));
+    QCOMPARE(calls, 1);
 }
 
 void FormatsTest::percentText_data()
