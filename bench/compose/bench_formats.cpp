@@ -148,6 +148,23 @@ bool WriteLongList(const QString& path, const QByteArray& head, const QByteArray
     return written && list.write(tail) == tail.size() && list.flush();
 }
 
+// The program in every format on a folder of one long entry, each run's peak against the bound.
+bool ReportLongEntryPeaks(const QByteArrayList& arguments)
+{
+    std::printf("%-8s %10s %10s\n", "format", "seconds", "peak MB");
+    bool good = true;
+    for (const QString& format : ReportFormatNames()) {
+        const ProgramRun run =
+            RunProgram(arguments + QByteArrayList{"--format", format.toLatin1()});
+        const bool within = run.seconds > 0 && run.peakMegabytes < MaxLongEntryPeakMegabytes;
+        good = good && within;
+        std::printf("%-8s %10.2f %10.1f%s\n", qPrintable(format), run.seconds, run.peakMegabytes,
+                    within ? "" : "  OUT OF BOUNDS");
+    }
+    std::printf("bound: peak under %.0f MB\n", MaxLongEntryPeakMegabytes);
+    return good;
+}
+
 bool ReportLongEntry()
 {
     const QTemporaryDir folder;
@@ -157,17 +174,9 @@ bool ReportLongEntry()
     }
     std::printf("\nvialwright-report --count %d > /dev/null, one colour of %lld bytes\n",
                 LongEntryPotions, static_cast<long long>(ListFileByteLimit - 1));
-    std::printf("%-8s %10s %10s\n", "format", "seconds", "peak MB");
-    bool good = true;
-    for (const QString& format : ReportFormatNames()) {
-        const ProgramRun run = RunFormat(format.toLatin1(), folder.path(), LongEntryPotions);
-        const bool within = run.seconds > 0 && run.peakMegabytes < MaxLongEntryPeakMegabytes;
-        good = good && within;
-        std::printf("%-8s %10.2f %10.1f%s\n", qPrintable(format), run.seconds, run.peakMegabytes,
-                    within ? "" : "  OUT OF BOUNDS");
-    }
-    std::printf("bound: peak under %.0f MB\n", MaxLongEntryPeakMegabytes);
-    return good;
+    return ReportLongEntryPeaks({"--dir", folder.path().toLocal8Bit(), "--count",
+                                 QByteArray::number(LongEntryPotions), "--seed",
+                                 QByteArray::number(Seed)});
 }
 
 // The odds of a type whose name is as long as a list file allows, in every format.
@@ -181,18 +190,7 @@ bool ReportLongTypeOdds()
     }
     std::printf("\nvialwright-report --odds > /dev/null, one type name of about %lld bytes\n",
                 static_cast<long long>(ListFileByteLimit));
-    std::printf("%-8s %10s %10s\n", "format", "seconds", "peak MB");
-    bool good = true;
-    for (const QString& format : ReportFormatNames()) {
-        const ProgramRun run = RunProgram(
-            {"--dir", folder.path().toLocal8Bit(), "--odds", "--format", format.toLatin1()});
-        const bool within = run.seconds > 0 && run.peakMegabytes < MaxLongEntryPeakMegabytes;
-        good = good && within;
-        std::printf("%-8s %10.2f %10.1f%s\n", qPrintable(format), run.seconds, run.peakMegabytes,
-                    within ? "" : "  OUT OF BOUNDS");
-    }
-    std::printf("bound: peak under %.0f MB\n", MaxLongEntryPeakMegabytes);
-    return good;
+    return ReportLongEntryPeaks({"--dir", folder.path().toLocal8Bit(), "--odds"});
 }
 
 } // namespace

@@ -142,6 +142,20 @@ bool WaitUntilTypesRead(const QByteArray& path, QProcess& program)
 
 #endif
 
+// The program on a window over folder with seed 1, its boxes faked; made is the window while
+// it lives.
+int RunWindowIn(const QString& folder, FakeDialogs& dialogs, FakeDialogs& errorDisplay,
+                TForm1*& made)
+{
+    return RunProgram(
+        [&] {
+            auto form = std::make_unique<TForm1>(FormOptions{folder, 1u, &dialogs});
+            made = form.get();
+            return form;
+        },
+        errorDisplay);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Breakage)
@@ -229,13 +243,7 @@ void ProgramTest::runsUntilTheWindowCloses()
     });
     closer.start();
 
-    const int exitCode = RunProgram(
-        [&] {
-            auto form = std::make_unique<TForm1>(FormOptions{folder.path(), 1u, &dialogs});
-            made = form.get();
-            return form;
-        },
-        errorDisplay);
+    const int exitCode = RunWindowIn(folder.path(), dialogs, errorDisplay, made);
     QCOMPARE(exitCode, 0);
     QVERIFY(wasForm1);
     QCOMPARE(Form1, nullptr);
@@ -431,13 +439,7 @@ void ProgramTest::sessionCommitSavesAndGoesOn()
     DefaultTerminationSignals();
 #endif
 
-    const int exitCode = RunProgram(
-        [&] {
-            auto form = std::make_unique<TForm1>(FormOptions{folder.path(), 1u, &dialogs});
-            made = form.get();
-            return form;
-        },
-        errorDisplay);
+    const int exitCode = RunWindowIn(folder.path(), dialogs, errorDisplay, made);
 
     QVERIFY(wentOn);
     const QStringList kept = FilesIn(m_stateHome.filePath("vialwright"));
@@ -520,13 +522,7 @@ void ProgramTest::quitDuringALongRunEndsIt()
     DefaultTerminationSignals();
 #endif
 
-    const int exitCode = RunProgram(
-        [&] {
-            auto form = std::make_unique<TForm1>(FormOptions{folder.path(), 1u, &dialogs});
-            made = form.get();
-            return form;
-        },
-        errorDisplay);
+    const int exitCode = RunWindowIn(folder.path(), dialogs, errorDisplay, made);
     qInfo("ended %lld ms after the request", qlonglong(sinceRequest.elapsed()));
 
     QCOMPARE(exitCode, 0);
