@@ -1,4 +1,5 @@
 #include "FakeDialogs.h"
+#include "FormHints.h"
 #include "Main.h"
 #include "ProgressDialog.h"
 #include "ReportBox.h"
@@ -32,9 +33,6 @@ using namespace testfiles;
 
 namespace {
 
-const QString NumberHint = QStringLiteral("The number of potions to generate");
-const QString GridHint = QStringLiteral("The potion types and their statistical weights. To add a "
-                                        "potion type, type its name at the en of the list.");
 // The field takes its name from its label, colon and all, as Qt gives a buddy's text.
 const QString NumberName = QStringLiteral("Number to generate:");
 

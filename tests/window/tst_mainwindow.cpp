@@ -1,6 +1,8 @@
 #include "FakeDialogs.h"
+#include "FormHints.h"
 #include "Main.h"
 #include "ReportBox.h"
+#include "StateHome.h"
 #include "StringGrid.h"
 #include "TestFiles.h"
 #include "UpDown.h"
@@ -27,9 +29,6 @@ using namespace testfiles;
 
 namespace {
 
-const QString NumberHint = QStringLiteral("The number of potions to generate");
-const QString GridHint = QStringLiteral("The potion types and their statistical weights. To add a "
-                                        "potion type, type its name at the en of the list.");
 int DefaultTypeCount()
 {
     // One line per type after the header line.
@@ -82,16 +81,6 @@ QString TextOf(QWidget* widget)
     return {};
 }
 
-// The recovery files the window has written into the state folder the tests give it.
-QStringList RecoveryFiles()
-{
-    const QDir folder(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/vialwright"));
-    QStringList paths;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
-        paths << folder.filePath(name);
-    return paths;
-}
-
 const QString KeptInBox = QStringLiteral(
     "The potion types were not saved to \"Types.pot\". A copy of them is kept in %1.");
 
@@ -141,18 +130,17 @@ private slots:
     void errorInAHandlerKeepsTheProgramRunning();
 
 private:
-    QTemporaryDir m_stateHome;
+    StateHome m_stateHome;
 };
 
 void MainWindowTest::initTestCase()
 {
-    QVERIFY(m_stateHome.isValid());
-    qputenv("XDG_STATE_HOME", QFile::encodeName(m_stateHome.path()));
+    QVERIFY(m_stateHome.install());
 }
 
 void MainWindowTest::init()
 {
-    QVERIFY(QDir(m_stateHome.filePath("vialwright")).removeRecursively());
+    QVERIFY(m_stateHome.clear());
 }
 
 void MainWindowTest::controls_data()
@@ -415,7 +403,7 @@ void MainWindowTest::closeWritesTheTypes()
     QCOMPARE(ReadAll(folder.filePath("Types.pot")), ReadAll(DataFile("Types.pot")));
     QVERIFY(window.dialogs.saveFailedReasons.isEmpty());
     QVERIFY(window.dialogs.errors.isEmpty());
-    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(m_stateHome.recoveryFiles().isEmpty());
     QVERIFY(!window.form->typesUnsaved());
 
     // The close saved; a termination signal arriving after it saves nothing more.
@@ -509,13 +497,13 @@ void MainWindowTest::saveFailure()
     QCOMPARE(window.form->typesUnsaved(), !repairOnFirstAsk);
     if (repairOnFirstAsk) {
         QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
-        QVERIFY(RecoveryFiles().isEmpty());
+        QVERIFY(m_stateHome.recoveryFiles().isEmpty());
         QVERIFY(window.dialogs.informations.isEmpty());
         return;
     }
     // Closed without saving: the types are kept aside, and the user is told where.
     QVERIFY(!QFileInfo(target).isFile());
-    const QStringList kept = RecoveryFiles();
+    const QStringList kept = m_stateHome.recoveryFiles();
     QCOMPARE(kept.size(), 1);
     QCOMPARE(ReadAll(kept.first()), ReadAll(DataFile("Types.pot")));
     QCOMPARE(window.dialogs.informations, QStringList{KeptInBox.arg(kept.first())});
@@ -549,7 +537,7 @@ void MainWindowTest::shutdownSavesOnce()
     window.form->SaveForShutdown(interactionAllowed);
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
     QCOMPARE(window.form->typesUnsaved(), broken);
-    const QStringList kept = RecoveryFiles();
+    const QStringList kept = m_stateHome.recoveryFiles();
     if (broken) {
         QVERIFY(!QFileInfo(target).isFile());
         // Asked or not, the types are kept aside; only a box tells where, the terminal
@@ -573,7 +561,7 @@ void MainWindowTest::shutdownSavesOnce()
     window.form->close();
     QVERIFY(!QFileInfo(target).isFile());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
-    QCOMPARE(RecoveryFiles(), kept);
+    QCOMPARE(m_stateHome.recoveryFiles(), kept);
     QCOMPARE(window.dialogs.informations, told);
     QCOMPARE(window.form->typesUnsaved(), broken);
 }
@@ -601,7 +589,7 @@ void MainWindowTest::shutdownSavesOnceTheFolderIsMended()
     window.dialogs.saveFailedAnswers = {Dialogs::SaveFailedChoice::CloseWithoutSaving};
     window.form->SaveForShutdown(interactionAllowed);
     QVERIFY(window.form->typesUnsaved());
-    const QStringList kept = RecoveryFiles();
+    const QStringList kept = m_stateHome.recoveryFiles();
     QCOMPARE(kept.size(), 1);
     const int asks = int(window.dialogs.saveFailedReasons.size());
     QCOMPARE(asks, interactionAllowed ? 1 : 0);
@@ -618,7 +606,7 @@ void MainWindowTest::shutdownSavesOnceTheFolderIsMended()
     QVERIFY(!window.form->typesUnsaved());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
     QCOMPARE(window.dialogs.informations, told);
-    QCOMPARE(RecoveryFiles(), kept);
+    QCOMPARE(m_stateHome.recoveryFiles(), kept);
     QVERIFY(window.dialogs.errors.isEmpty());
 }
 
@@ -638,7 +626,7 @@ void MainWindowTest::editsAfterTheSessionsCommitAreSavedAtTheClose()
     QVERIFY(expected.contains("\r\nMending\xB7\t120\r\n"));
     expected.replace("\r\nMending\xB7\t120\r\n", "\r\nMending\xB7\t7\r\n");
     QCOMPARE(ReadAll(target), expected);
-    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(m_stateHome.recoveryFiles().isEmpty());
 }
 
 void MainWindowTest::errorInAHandlerKeepsTheProgramRunning()

@@ -4,6 +4,7 @@
 #include "Program.h"
 #include "ReportBox.h"
 #include "Shutdown.h"
+#include "StateHome.h"
 #include "TestFiles.h"
 
 #include <QApplication>
@@ -52,15 +53,6 @@ enum class End
     SessionEnd,
     Signal
 };
-
-QStringList FilesIn(const QString& folder)
-{
-    QStringList paths;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        paths << dir.filePath(name);
-    return paths;
-}
 
 #ifdef Q_OS_LINUX
 
@@ -142,6 +134,20 @@ bool WaitUntilTypesRead(const QByteArray& path, QProcess& program)
 
 #endif
 
+// The end as the session manager or a signal asks for it. At the session's end Qt closes every
+// window, then quits.
+void RequestEnd(End end)
+{
+    if (end == End::SessionEnd) {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    } else {
+#ifdef Q_OS_LINUX
+        ::raise(SIGTERM);
+#endif
+    }
+}
+
 // The program on a window over folder with seed 1, its boxes faked; made is the window while
 // it lives.
 int RunWindowIn(const QString& folder, FakeDialogs& dialogs, FakeDialogs& errorDisplay,
@@ -180,18 +186,17 @@ private slots:
     void noDisplay();
 
 private:
-    QTemporaryDir m_stateHome;
+    StateHome m_stateHome;
 };
 
 void ProgramTest::initTestCase()
 {
-    QVERIFY(m_stateHome.isValid());
-    qputenv("XDG_STATE_HOME", QFile::encodeName(m_stateHome.path()));
+    QVERIFY(m_stateHome.install());
 }
 
 void ProgramTest::init()
 {
-    QVERIFY(QDir(m_stateHome.filePath("vialwright")).removeRecursively());
+    QVERIFY(m_stateHome.clear());
 }
 
 void ProgramTest::icon()
@@ -417,22 +422,14 @@ void ProgramTest::sessionCommitSavesAndGoesOn()
             if (auto* watch = made->findChild<ShutdownWatch*>())
                 watch->commitData(false);
             savedAtCommit = ReadAll(target);
-            keptAtCommit = FilesIn(m_stateHome.filePath("vialwright"));
+            keptAtCommit = m_stateHome.recoveryFiles();
             // Were the types saved a second time, this would come back.
             QFile::remove(target);
             return;
         }
         driver.stop();
         wentOn = made->isVisible();
-        if (end == End::SessionEnd) {
-            // What Qt does at the session manager's end: every window is closed, then it quits.
-            QEvent quit(QEvent::Quit);
-            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-        } else {
-#ifdef Q_OS_LINUX
-            ::raise(SIGTERM);
-#endif
-        }
+        RequestEnd(end);
     });
     driver.start();
 #ifdef Q_OS_LINUX
@@ -442,7 +439,7 @@ void ProgramTest::sessionCommitSavesAndGoesOn()
     const int exitCode = RunWindowIn(folder.path(), dialogs, errorDisplay, made);
 
     QVERIFY(wentOn);
-    const QStringList kept = FilesIn(m_stateHome.filePath("vialwright"));
+    const QStringList kept = m_stateHome.recoveryFiles();
     if (broken) {
         QVERIFY(savedAtCommit.isEmpty());
         QCOMPARE(keptAtCommit.size(), 1);
@@ -487,14 +484,7 @@ void ProgramTest::quitDuringALongRunEndsIt()
     dialogs.onCancelCheck = [&] {
         if (dialogs.cancelChecks == RequestAtCheck) {
             sinceRequest.start();
-            if (end == End::SessionEnd) {
-                QEvent quit(QEvent::Quit);
-                QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-            } else {
-#ifdef Q_OS_LINUX
-                ::raise(SIGTERM);
-#endif
-            }
+            RequestEnd(end);
         }
         QCoreApplication::processEvents();
     };
