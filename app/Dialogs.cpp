@@ -1,7 +1,7 @@
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
-#include "ErrorDisplay.h"
-#include "ProgressDialog.h"
+#include "app/ErrorDisplay.h"
+#include "widgets/ProgressDialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Progress.h"
+#include "widgets/Progress.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "Errors.h"
+#include "app/Dialogs.h"
+#include "app/Errors.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "Errors.h"
+#include "app/Errors.h"
 
-#include "Functions.h"
+#include "catalogue/Functions.h"
 
 namespace vialwright {
 

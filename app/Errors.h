@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exceptions.h"
+#include "widgets/Exceptions.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LoadWarning.h"
+#include "app/LoadWarning.h"
 
 #include <QStringList>
 

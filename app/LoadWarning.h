@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListFolder.h"
+#include "catalogue/ListFolder.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "Main.h"
+#include "app/Main.h"
 
-#include "LoadWarning.h"
-#include "Recovery.h"
-#include "ReportBox.h"
-#include "StringGrid.h"
-#include "UpDown.h"
-#include "WindowPlacement.h"
+#include "app/LoadWarning.h"
+#include "catalogue/Recovery.h"
+#include "widgets/ReportBox.h"
+#include "widgets/StringGrid.h"
+#include "widgets/UpDown.h"
+#include "app/WindowPlacement.h"
 #include "ui_Main.h"
 
 #include <QCloseEvent>

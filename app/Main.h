@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Catalogue.h"
-#include "Dialogs.h"
-#include "ErrorDisplay.h"
-#include "ListFolder.h"
-#include "Random.h"
+#include "catalogue/Catalogue.h"
+#include "app/Dialogs.h"
+#include "app/ErrorDisplay.h"
+#include "catalogue/ListFolder.h"
+#include "generation/Random.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "Main.h"
+#include "app/Main.h"
 
-#include "Ansi.h"
-#include "Errors.h"
-#include "Functions.h"
-#include "Report.h"
-#include "ReportBox.h"
-#include "ReportPieces.h"
-#include "UpDown.h"
+#include "catalogue/Ansi.h"
+#include "app/Errors.h"
+#include "catalogue/Functions.h"
+#include "generation/Report.h"
+#include "widgets/ReportBox.h"
+#include "generation/ReportPieces.h"
+#include "widgets/UpDown.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "Main.h"
+#include "app/Main.h"
 
-#include "Ansi.h"
-#include "Errors.h"
-#include "Functions.h"
-#include "StringGrid.h"
-#include "TypeEdits.h"
+#include "catalogue/Ansi.h"
+#include "app/Errors.h"
+#include "catalogue/Functions.h"
+#include "widgets/StringGrid.h"
+#include "catalogue/TypeEdits.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "Program.h"
+#include "app/Program.h"
 
-#include "ErrorDisplay.h"
-#include "FileIcon.h"
-#include "Main.h"
-#include "Shutdown.h"
+#include "app/ErrorDisplay.h"
+#include "widgets/FileIcon.h"
+#include "app/Main.h"
+#include "app/Shutdown.h"
 
 #include <QApplication>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
-#include "Shutdown.h"
+#include "app/Shutdown.h"
 
-#include "Main.h"
+#include "app/Main.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "Ansi.h"
+#include "catalogue/Ansi.h"
 
 #include <array>
 

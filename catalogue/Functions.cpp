@@ -1,4 +1,4 @@
-#include "Functions.h"
+#include "catalogue/Functions.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Text.h"
-#include "TextStreams.h"
+#include "catalogue/Text.h"
+#include "catalogue/TextStreams.h"
 
 #include <optional>
 

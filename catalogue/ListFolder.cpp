@@ -1,8 +1,8 @@
-#include "ListFolder.h"
+#include "catalogue/ListFolder.h"
 
-#include "Ansi.h"
-#include "Functions.h"
-#include "RegularFile.h"
+#include "catalogue/Ansi.h"
+#include "catalogue/Functions.h"
+#include "catalogue/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Catalogue.h"
-#include "TextStreams.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/TextStreams.h"
 
 #include <QList>
 #include <QString>

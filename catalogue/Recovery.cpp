@@ -1,4 +1,4 @@
-#include "Recovery.h"
+#include "catalogue/Recovery.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "TextStreams.h"
+#include "catalogue/TextStreams.h"
 
-#include "Functions.h"
+#include "catalogue/Functions.h"
 
 #include <QFile>
 

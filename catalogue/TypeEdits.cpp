@@ -1,6 +1,6 @@
-#include "TypeEdits.h"
+#include "catalogue/TypeEdits.h"
 
-#include "Functions.h"
+#include "catalogue/Functions.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Arguments.h"
+#include "cli/Arguments.h"
 
-#include "Functions.h"
+#include "catalogue/Functions.h"
 
 #include <QFileInfo>
 

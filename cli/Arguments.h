@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Catalogue.h"
-#include "ReportFormat.h"
+#include "catalogue/Catalogue.h"
+#include "generation/ReportFormat.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "Output.h"
+#include "cli/Output.h"
 
-#include "RegularFile.h"
+#include "catalogue/RegularFile.h"
 
 #include <QFile>
 

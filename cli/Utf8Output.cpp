@@ -1,6 +1,6 @@
-#include "Utf8Output.h"
+#include "cli/Utf8Output.h"
 
-#include "Ansi.h"
+#include "catalogue/Ansi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to everything that reads list files, and checks what must always
 // hold: reading ends, counts stay within the lists, texts come back trimmed, and what the
 // catalogue writes reads back as itself.
-#include "Ansi.h"
-#include "Functions.h"
-#include "ListFolder.h"
-#include "TextStreams.h"
+#include "catalogue/Ansi.h"
+#include "catalogue/Functions.h"
+#include "catalogue/ListFolder.h"
+#include "catalogue/TextStreams.h"
 
 #include <algorithm>
 #include <cstdint>

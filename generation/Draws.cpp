@@ -1,4 +1,4 @@
-#include "Draws.h"
+#include "generation/Draws.h"
 
 namespace vialwright {
 

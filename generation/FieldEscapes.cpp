@@ -1,6 +1,6 @@
-#include "FieldEscapes.h"
+#include "generation/FieldEscapes.h"
 
-#include "Ansi.h"
+#include "catalogue/Ansi.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportFormat.h"
+#include "generation/ReportFormat.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

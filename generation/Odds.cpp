@@ -1,6 +1,6 @@
-#include "Odds.h"
+#include "generation/Odds.h"
 
-#include "Draws.h"
+#include "generation/Draws.h"
 
 #include <algorithm>
 #include <vector>

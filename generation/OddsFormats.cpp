@@ -1,6 +1,6 @@
-#include "OddsFormats.h"
+#include "generation/OddsFormats.h"
 
-#include "FieldEscapes.h"
+#include "generation/FieldEscapes.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Catalogue.h"
-#include "Odds.h"
-#include "ReportFormat.h"
+#include "catalogue/Catalogue.h"
+#include "generation/Odds.h"
+#include "generation/ReportFormat.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
-#include "PotionFormats.h"
+#include "generation/PotionFormats.h"
 
-#include "Draws.h"
+#include "generation/Draws.h"
 
 #include <algorithm>
 #include <charconv>

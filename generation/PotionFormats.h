@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Catalogue.h"
-#include "FieldEscapes.h"
-#include "Random.h"
-#include "ReportFormat.h"
+#include "catalogue/Catalogue.h"
+#include "generation/FieldEscapes.h"
+#include "generation/Random.h"
+#include "generation/ReportFormat.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "Report.h"
+#include "generation/Report.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Draws.h"
+#include "generation/Draws.h"
 
 #include <QByteArrayView>
 

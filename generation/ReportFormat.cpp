@@ -1,4 +1,4 @@
-#include "ReportFormat.h"
+#include "generation/ReportFormat.h"
 
 #include <array>
 #include <utility>

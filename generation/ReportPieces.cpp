@@ -1,4 +1,4 @@
-#include "ReportPieces.h"
+#include "generation/ReportPieces.h"
 
 #include <algorithm>
 

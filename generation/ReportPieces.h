@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Report.h"
+#include "generation/Report.h"
 
 namespace vialwright {
 

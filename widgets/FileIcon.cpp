@@ -1,4 +1,4 @@
-#include "FileIcon.h"
+#include "widgets/FileIcon.h"
 
 #include <QIconEngine>
 #include <QPainter>

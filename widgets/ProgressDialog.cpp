@@ -1,4 +1,4 @@
-#include "ProgressDialog.h"
+#include "widgets/ProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "ReportBox.h"
+#include "widgets/ReportBox.h"
 
-#include "Exceptions.h"
+#include "widgets/Exceptions.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "StringGrid.h"
+#include "widgets/StringGrid.h"
 
-#include "StringGridDelegate.h"
-#include "StringGridHeader.h"
-#include "StringGridModel.h"
+#include "widgets/StringGridDelegate.h"
+#include "widgets/StringGridHeader.h"
+#include "widgets/StringGridModel.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "StringGridDelegate.h"
+#include "widgets/StringGridDelegate.h"
 
-#include "StringGridText.h"
+#include "widgets/StringGridText.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,6 +1,6 @@
-#include "StringGridHeader.h"
+#include "widgets/StringGridHeader.h"
 
-#include "StringGridText.h"
+#include "widgets/StringGridText.h"
 
 #include <QStyleOptionHeader>
 

@@ -1,4 +1,4 @@
-#include "StringGridModel.h"
+#include "widgets/StringGridModel.h"
 
 namespace vialwright {
 

@@ -1,4 +1,4 @@
-#include "StringGridText.h"
+#include "widgets/StringGridText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "UpDown.h"
+#include "widgets/UpDown.h"
 
-#include "UpDownAccessible.h"
+#include "widgets/UpDownAccessible.h"
 
 #include <QAccessible>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "UpDownAccessible.h"
+#include "widgets/UpDownAccessible.h"
 
-#include "UpDown.h"
+#include "widgets/UpDown.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // What the composing benchmarks share: the built-in lists, vialwright-report run in a process of
 // its own as a user runs it, the peak memory of this process, and the median of runs.
 
-#include "ListFolder.h"
+#include "catalogue/ListFolder.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -3,8 +3,8 @@
 // command line's whole road, composing, UTF-8 and writing, against the C loop that writes.
 
 #include "ComposeBench.h"
-#include "Random.h"
-#include "Report.h"
+#include "generation/Random.h"
+#include "generation/Report.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 // list of one entry as long as a list file may be.
 
 #include "ComposeBench.h"
-#include "PotionFormats.h"
-#include "Random.h"
-#include "RegularFile.h"
-#include "Report.h"
-#include "Utf8Output.h"
+#include "generation/PotionFormats.h"
+#include "generation/Random.h"
+#include "catalogue/RegularFile.h"
+#include "generation/Report.h"
+#include "cli/Utf8Output.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 //   lists.
 
 #include "BenchFigures.h"
-#include "Program.h"
+#include "app/Program.h"
 
 #include <QApplication>
 #include <QDir>

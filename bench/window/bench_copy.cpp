@@ -4,12 +4,12 @@
 // Runs offscreen unless a platform is named; under X11 (QT_QPA_PLATFORM=xcb, in a desktop
 // session or xvfb-run) it also times the copy until another program has read it back.
 
-#include "Ansi.h"
+#include "catalogue/Ansi.h"
 #include "BenchFigures.h"
-#include "ListFolder.h"
-#include "Random.h"
-#include "Report.h"
-#include "ReportBox.h"
+#include "catalogue/ListFolder.h"
+#include "generation/Random.h"
+#include "generation/Report.h"
+#include "widgets/ReportBox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,8 +4,8 @@
 // offscreen unless a platform is named.
 
 #include "BenchFigures.h"
-#include "Main.h"
-#include "StringGrid.h"
+#include "app/Main.h"
+#include "widgets/StringGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,13 +6,13 @@
 // given already in place (the loaded lists for the press, the finished text for the floor).
 // Runs offscreen unless a platform is named.
 
-#include "Ansi.h"
+#include "catalogue/Ansi.h"
 #include "BenchFigures.h"
-#include "ListFolder.h"
-#include "Main.h"
-#include "Random.h"
-#include "Report.h"
-#include "ReportBox.h"
+#include "catalogue/ListFolder.h"
+#include "app/Main.h"
+#include "generation/Random.h"
+#include "generation/Report.h"
+#include "widgets/ReportBox.h"
 
 #include <benchmark/benchmark.h>
 

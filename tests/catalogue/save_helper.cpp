@@ -8,7 +8,7 @@
 //                              reason, 77 when no mount namespace can be made
 //   save_helper nobody FOLDER  loads as the user nobody when started as root; prints each
 //                              finding as "FILE: PROBLEM" and then "built-in: FILES"
-#include "ListFolder.h"
+#include "catalogue/ListFolder.h"
 #include "SaveHelperCatalogues.h"
 
 #include <QCoreApplication>

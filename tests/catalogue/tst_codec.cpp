@@ -1,7 +1,7 @@
-#include "Ansi.h"
-#include "Functions.h"
-#include "ListFolder.h"
-#include "TextStreams.h"
+#include "catalogue/Ansi.h"
+#include "catalogue/Functions.h"
+#include "catalogue/ListFolder.h"
+#include "catalogue/TextStreams.h"
 
 #include <QTest>
 

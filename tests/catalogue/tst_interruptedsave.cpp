@@ -1,6 +1,6 @@
-#include "ListFolder.h"
+#include "catalogue/ListFolder.h"
 #include "SaveHelperCatalogues.h"
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Functions.h"
-#include "ListFolder.h"
-#include "TestFiles.h"
+#include "catalogue/Functions.h"
+#include "catalogue/ListFolder.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

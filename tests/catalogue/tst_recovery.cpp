@@ -1,5 +1,5 @@
-#include "Recovery.h"
-#include "TestFiles.h"
+#include "catalogue/Recovery.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "Ansi.h"
-#include "ListFolder.h"
-#include "OddsFormats.h"
-#include "PotionFormats.h"
-#include "Random.h"
-#include "Report.h"
+#include "catalogue/Ansi.h"
+#include "catalogue/ListFolder.h"
+#include "generation/OddsFormats.h"
+#include "generation/PotionFormats.h"
+#include "generation/Random.h"
+#include "generation/Report.h"
 #include "ReportProcess.h"
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QJsonArray>

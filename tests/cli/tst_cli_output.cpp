@@ -1,14 +1,14 @@
 // The output side of vialwright-report without a terminal: the UTF-8 conversion, the filter
 // that makes text safe for a terminal, and the writer with its reasons for failing.
 
-#include "Ansi.h"
-#include "Output.h"
-#include "Utf8Output.h"
+#include "catalogue/Ansi.h"
+#include "cli/Output.h"
+#include "cli/Utf8Output.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 using namespace vialwright;
 

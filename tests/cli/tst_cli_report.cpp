@@ -1,9 +1,9 @@
-#include "Ansi.h"
-#include "ListFolder.h"
-#include "Random.h"
-#include "Report.h"
+#include "catalogue/Ansi.h"
+#include "catalogue/ListFolder.h"
+#include "generation/Random.h"
+#include "generation/Report.h"
 #include "ReportProcess.h"
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

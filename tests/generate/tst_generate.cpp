@@ -1,17 +1,17 @@
 // The count field, its up-down arrows, the Generate button and the report box, driven through
 // the real window: keys go to whatever widget has the focus, clicks to the real controls.
 
-#include "Ansi.h"
-#include "Dialogs.h"
-#include "FakeDialogs.h"
-#include "ListFolder.h"
-#include "Main.h"
-#include "ProgressDialog.h"
-#include "Random.h"
-#include "Report.h"
-#include "ReportBox.h"
-#include "TestFiles.h"
-#include "UpDown.h"
+#include "catalogue/Ansi.h"
+#include "app/Dialogs.h"
+#include "support/FakeDialogs.h"
+#include "catalogue/ListFolder.h"
+#include "app/Main.h"
+#include "widgets/ProgressDialog.h"
+#include "generation/Random.h"
+#include "generation/Report.h"
+#include "widgets/ReportBox.h"
+#include "support/TestFiles.h"
+#include "widgets/UpDown.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>

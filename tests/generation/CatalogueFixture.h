@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Catalogue.h"
-#include "Random.h"
+#include "catalogue/Catalogue.h"
+#include "generation/Random.h"
 
 #include <QByteArrayList>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "CatalogueFixture.h"
-#include "Draws.h"
-#include "Random.h"
+#include "generation/Draws.h"
+#include "generation/Random.h"
 
 #include <QDateTime>
 #include <QTest>

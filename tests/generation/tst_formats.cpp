@@ -1,9 +1,9 @@
-#include "Ansi.h"
+#include "catalogue/Ansi.h"
 #include "CatalogueFixture.h"
-#include "Draws.h"
-#include "OddsFormats.h"
-#include "PotionFormats.h"
-#include "Report.h"
+#include "generation/Draws.h"
+#include "generation/OddsFormats.h"
+#include "generation/PotionFormats.h"
+#include "generation/Report.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

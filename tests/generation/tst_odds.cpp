@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
-#include "Draws.h"
-#include "Odds.h"
-#include "Random.h"
+#include "generation/Draws.h"
+#include "generation/Odds.h"
+#include "generation/Random.h"
 
 #include <QRandomGenerator>
 #include <QTest>

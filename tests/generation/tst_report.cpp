@@ -1,5 +1,5 @@
 #include "CatalogueFixture.h"
-#include "Report.h"
+#include "generation/Report.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "CatalogueFixture.h"
-#include "ReportPieces.h"
+#include "generation/ReportPieces.h"
 
 #include <QTest>
 

@@ -1,15 +1,15 @@
 // The potion type grid in the real window: keys and clicks against the catalogue, the cells,
 // the next report and the saved "Types.pot".
 
-#include "Ansi.h"
-#include "Dialogs.h"
-#include "ErrorDisplay.h"
-#include "FakeDialogs.h"
-#include "Main.h"
-#include "Report.h"
-#include "ReportBox.h"
-#include "StringGrid.h"
-#include "TestFiles.h"
+#include "catalogue/Ansi.h"
+#include "app/Dialogs.h"
+#include "app/ErrorDisplay.h"
+#include "support/FakeDialogs.h"
+#include "app/Main.h"
+#include "generation/Report.h"
+#include "widgets/ReportBox.h"
+#include "widgets/StringGrid.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>

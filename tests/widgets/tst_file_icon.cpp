@@ -1,7 +1,7 @@
 // An icon of image files read on first use must be the icon that adding the same files to a
 // QIcon makes: the same sizes, and the same pixels in every mode and size.
 
-#include "FileIcon.h"
+#include "widgets/FileIcon.h"
 
 #include <QApplication>
 #include <QImage>

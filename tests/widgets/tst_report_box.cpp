@@ -1,7 +1,7 @@
 // The report box's copy: what reaches the clipboard is exactly the selected characters, with a
 // line feed for each line break, whichever way the copy is made.
 
-#include "ReportBox.h"
+#include "widgets/ReportBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The string grid's promises to its users, driven through real input events.
 
-#include "StringGrid.h"
+#include "widgets/StringGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The start of a long cell or title text that the grid lays out in its place: drawn clipped to
 // the cell, it must show the very pixels the whole text shows.
 
-#include "StringGridText.h"
+#include "widgets/StringGridText.h"
 
 #include <QApplication>
 #include <QFontMetrics>

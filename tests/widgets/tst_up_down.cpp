@@ -1,6 +1,6 @@
 // The up-down's steps from the number its owner reads in the field.
 
-#include "UpDown.h"
+#include "widgets/UpDown.h"
 
 #include <QAbstractButton>
 #include <QApplication>

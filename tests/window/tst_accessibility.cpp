@@ -1,11 +1,11 @@
-#include "FakeDialogs.h"
-#include "FormHints.h"
-#include "Main.h"
-#include "ProgressDialog.h"
-#include "ReportBox.h"
-#include "StringGrid.h"
-#include "TestFiles.h"
-#include "UpDown.h"
+#include "support/FakeDialogs.h"
+#include "support/FormHints.h"
+#include "app/Main.h"
+#include "widgets/ProgressDialog.h"
+#include "widgets/ReportBox.h"
+#include "widgets/StringGrid.h"
+#include "support/TestFiles.h"
+#include "widgets/UpDown.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

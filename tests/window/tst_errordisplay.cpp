@@ -1,7 +1,7 @@
-#include "ErrorDisplay.h"
-#include "FakeDialogs.h"
-#include "LoadWarning.h"
-#include "WindowPlacement.h"
+#include "app/ErrorDisplay.h"
+#include "support/FakeDialogs.h"
+#include "app/LoadWarning.h"
+#include "app/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,12 +1,12 @@
-#include "FakeDialogs.h"
-#include "FormHints.h"
-#include "Main.h"
-#include "ReportBox.h"
-#include "StateHome.h"
-#include "StringGrid.h"
-#include "TestFiles.h"
-#include "UpDown.h"
-#include "WindowPlacement.h"
+#include "support/FakeDialogs.h"
+#include "support/FormHints.h"
+#include "app/Main.h"
+#include "widgets/ReportBox.h"
+#include "support/StateHome.h"
+#include "widgets/StringGrid.h"
+#include "support/TestFiles.h"
+#include "widgets/UpDown.h"
+#include "app/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "Errors.h"
-#include "FakeDialogs.h"
-#include "Main.h"
-#include "Program.h"
-#include "ReportBox.h"
-#include "Shutdown.h"
-#include "StateHome.h"
-#include "TestFiles.h"
+#include "app/Errors.h"
+#include "support/FakeDialogs.h"
+#include "app/Main.h"
+#include "app/Program.h"
+#include "widgets/ReportBox.h"
+#include "app/Shutdown.h"
+#include "support/StateHome.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,12 +1,13 @@
-#include "Arguments.h"
-#include "Catalogue.h"
-#include "ListFolder.h"
-#include "OddsFormats.h"
-#include "Output.h"
-#include "PotionFormats.h"
-#include "Random.h"
-#include "Report.h"
-#include "Utf8Output.h"
+#include "cli/ReportProgram.h"
+#include "cli/Arguments.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/ListFolder.h"
+#include "generation/OddsFormats.h"
+#include "cli/Output.h"
+#include "generation/PotionFormats.h"
+#include "generation/Random.h"
+#include "generation/Report.h"
+#include "cli/Utf8Output.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,7 @@
 
 #include <unistd.h>
 
-using namespace vialwright;
+namespace vialwright {
 
 namespace {
 
@@ -160,13 +161,8 @@ int Run(int argc, char* argv[])
 
 } // namespace
 
-int main(int argc, char* argv[])
+int RunReportProgram(int argc, char* argv[])
 {
-#ifdef SIGXFSZ
-    // Past the file size limit (ulimit -f) a write then fails with a reason to tell, and the
-    // saved file's temporary copy is removed, instead of the signal ending the program there.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     // Memory is bounded by design; should it run out all the same, the user gets a reason and
     // a failed exit rather than an abort.
     try {
@@ -176,3 +172,5 @@ int main(int argc, char* argv[])
         return Failed;
     }
 }
+
+} // namespace vialwright
