@@ -1,17 +1,13 @@
 #include "app/Program.h"
+#include "platform/ProcessStart.h"
 
 #include <QApplication>
 
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-#ifdef SIGXFSZ
-    // Past the file size limit (ulimit -f), a write fails with a reason the save can tell,
-    // instead of the signal ending the program with the edits unsaved.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    vialwright::PrepareProcess();
     // Without a display Qt would abort with advice about reinstalling; say what helps instead.
     if (!vialwright::DisplayExpected(argc, argv)) {
         std::fputs(vialwright::NoDisplayMessage(), stderr);

@@ -34,6 +34,9 @@ struct SaveResult
 {
     bool ok = false;
     QString error; // the system's reason when ok is false
+    // Set when the file replaced was no longer the one last read or written (another program
+    // or window changed it): where that version was kept before it was replaced.
+    QString changedCopy;
 };
 
 // The folder the five list files live in. The program uses the current working directory;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one for a fixed number of inputs,
 # seeded with a copy of data/, so the run is the same every time. Fails on any crash.
+# The clang version is the one scripts/setup.sh installs with its runtime.
 #   scripts/fuzz-smoke.sh [BUILD_DIR]     (default: build-fuzz in the source tree)
 #   FUZZ_RUNS=N sets the number of inputs per target (default 20000).
 set -euo pipefail
@@ -9,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 runs="${FUZZ_RUNS:-20000}"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVIALWRIGHT_FUZZ=ON -DVIALWRIGHT_APP=OFF -DVIALWRIGHT_BENCH=OFF
 cmake --build "$build" --target fuzz_targets
 

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Installs what building and testing Vialwright needs on Debian 12, when it is missing.
-# Sourced by the other scripts; safe to run on its own.
+# The other scripts run it first; it is safe to run on its own, as often as you like.
 set -euo pipefail
+
+# The fuzzing build's clang and its runtime come as one version.
+clang_version=14
 
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
+    libxlsxwriter-dev
     libbenchmark-dev
-    clang libclang-rt-14-dev
+    "clang-$clang_version" "libclang-rt-$clang_version-dev"
     fonts-dejavu-core xvfb xauth
+    # The screen reader test: a real X server, a session bus, the accessibility bus and Orca.
+    dbus dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher xdotool
+    # The programs users paste batches into, and the shells completion is written for.
+    python3-openpyxl pandoc cmark-gfm zsh fish
     desktop-file-utils appstream man-db lintian dpkg-dev file
 )
 
@@ -18,18 +26,18 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+[ ${#missing[@]} -gt 0 ] || exit 0
 
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    if [ "$(id -u)" -eq 0 ]; then
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo apt-get update -qq
-        sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-    else
+echo "Installing: ${missing[*]}"
+# Waits for another apt or an unattended upgrade to let go of the lock instead of failing.
+apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
         echo "Missing packages. Run as root:" >&2
         echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
         exit 1
     fi
+    apt=(sudo "${apt[@]}")
 fi
+"${apt[@]}" update
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${missing[@]}"

@@ -1,0 +1,12 @@
+#include "platform/ProcessStart.h"
+
+#include <csignal>
+
+namespace vialwright {
+
+void PrepareProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+} // namespace vialwright
