@@ -1,6 +1,6 @@
 #include "app/Dialogs.h"
 
-#include "app/ErrorDisplay.h"
+#include "app/ApplicationTitle.h"
 #include "widgets/ProgressDialog.h"
 
 #include <QMessageBox>

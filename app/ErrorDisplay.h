@@ -13,12 +13,6 @@ namespace vialwright {
 // character sorts above ".".
 [[nodiscard]] QString ErrorBoxText(const QString& message);
 
-// The application title: the executable's file name without its folder, cut before its first
-// ".", every letter after the first in lower case.
-[[nodiscard]] QString ApplicationTitle(const QString& executablePath);
-// The title of the running program, the caption of every box it shows.
-[[nodiscard]] QString ApplicationTitle();
-
 // The message an error carries to the error display.
 [[nodiscard]] QString ErrorMessage(const std::exception& error);
 

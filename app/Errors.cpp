@@ -1,6 +1,6 @@
 #include "app/Errors.h"
 
-#include "catalogue/Functions.h"
+#include "catalogue/IntegerText.h"
 
 namespace vialwright {
 

@@ -1,10 +1,13 @@
 #include "app/Main.h"
 
 #include "app/LoadWarning.h"
+#include "app/SaveNotices.h"
 #include "catalogue/Recovery.h"
+#include "catalogue/TypesWriting.h"
 #include "widgets/ReportBox.h"
 #include "widgets/StringGrid.h"
 #include "widgets/UpDown.h"
+#include "widgets/WindowAccessible.h"
 #include "app/WindowPlacement.h"
 #include "ui_Main.h"
 
@@ -33,6 +36,13 @@ QFont FormFont()
     return font;
 }
 
+void TellOnStandardError(const QString& message)
+{
+    const QByteArray bytes = message.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 TForm1* Form1 = nullptr;
@@ -45,6 +55,8 @@ TForm1::TForm1(FormOptions options, QWidget* parent) : QWidget(parent), m_folder
         m_ownDialogs = MakeWidgetDialogs(this);
         m_dialogs = m_ownDialogs.get();
     }
+    // Before the controls, so that a screen reader hears the window and its panels as such.
+    InstallWindowAccessible();
     buildControls();
     setUpTypeGrid();
     setUpGenerationControls();
@@ -106,17 +118,17 @@ void TForm1::showLoadFindings()
 
 void TForm1::FormClose()
 {
-    saveTypes(true);
+    saveTypes(true, true);
 }
 
 void TForm1::SaveForShutdown(bool interactionAllowed)
 {
     if (m_closed)
         return;
-    RunHandler(*m_dialogs, [this, interactionAllowed] { saveTypes(interactionAllowed); });
+    RunHandler(*m_dialogs, [this, interactionAllowed] { saveTypes(interactionAllowed, false); });
 }
 
-void TForm1::saveTypes(bool mayAsk)
+void TForm1::saveTypes(bool mayAsk, bool atClose)
 {
     // A window closed before its first activation has read nothing, and writing its empty
     // list would wipe the saved types.
@@ -129,13 +141,17 @@ void TForm1::saveTypes(bool mayAsk)
     if (m_endSaved == bytes) {
         // A save that failed then is tried once more, in silence: the disk may have been freed
         // since, and if not, the recovery file already holds these types.
-        if (m_typesUnsaved && m_folder.SaveTypes(m_catalogue).ok)
-            m_typesUnsaved = false;
+        if (m_typesUnsaved) {
+            const SaveResult result = m_folder.SaveTypes(m_catalogue);
+            tellChangedCopy(result, false);
+            m_typesUnsaved = !result.ok;
+        }
         return;
     }
     m_endSaved = bytes;
     for (;;) {
         const SaveResult result = m_folder.SaveTypes(m_catalogue);
+        tellChangedCopy(result, atClose);
         m_typesUnsaved = !result.ok;
         if (result.ok)
             return;
@@ -156,11 +172,21 @@ void TForm1::keepUnsavedTypes(const QString& saveError, bool inABox)
         WriteRecoveryFile(*m_endSaved, RecoveryFolder(), QDateTime::currentDateTime());
     // Standard error hears of it even when a box shows it too: a signal can end the program
     // while that box is still open, and the path must be findable afterwards.
-    const QByteArray message = UnsavedTypesMessage(saveError, kept).toLocal8Bit();
-    std::fwrite(message.constData(), 1, size_t(message.size()), stderr);
-    std::fflush(stderr);
+    TellOnStandardError(UnsavedTypesMessage(saveError, kept));
     if (inABox)
         m_dialogs->showInformation(UnsavedTypesBoxText(kept));
+}
+
+void TForm1::tellChangedCopy(const SaveResult& result, bool inABox)
+{
+    // A save tried again after a failure keeps no second copy and names the same one.
+    if (result.changedCopy.isEmpty() || result.changedCopy == m_changedCopyTold)
+        return;
+    m_changedCopyTold = result.changedCopy;
+    // On standard error in every case, for the same reason as the unsaved types.
+    TellOnStandardError(ChangedTypesMessage(result.changedCopy));
+    if (inABox)
+        m_dialogs->showInformation(ChangedTypesBoxText(result.changedCopy));
 }
 
 bool TForm1::event(QEvent* event)

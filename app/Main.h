@@ -56,7 +56,8 @@ public:
     // Event handlers. Each reads the controls, not its arguments.
     void FormActivate();
     void GenerateBtnClick();
-    // Saves the types. A failed save is told with the reason, and the user may retry it.
+    // Saves the types. A failed save is told with the reason, and the user may retry it. A
+    // "Types.pot" that another program changed is kept aside first, and a box says where.
     void FormClose();
     void TypeGridSetEditText();
     void NumGenerateEditChange();
@@ -68,10 +69,11 @@ public:
 
     // Saves for the session's commit of its data or a termination signal, as a close does. A
     // failure is asked about only when the session allows interaction; otherwise it is told on
-    // standard error and the types go to a recovery file. Types that an earlier save at the end
-    // has already dealt with are not asked about or kept aside again (that would only repeat the
-    // same box, or write a second recovery file); if that save failed, they are only tried once
-    // more without a word. Nothing is saved after the window has closed.
+    // standard error and the types go to a recovery file. Where a "Types.pot" that another
+    // program changed was kept is told on standard error only. Types that an earlier save at
+    // the end has already dealt with are not asked about or kept aside again (that would only
+    // repeat the same box, or write a second recovery file); if that save failed, they are only
+    // tried once more without a word. Nothing is saved after the window has closed.
     void SaveForShutdown(bool interactionAllowed = false);
     // Ends a generation in progress at its next look at Cancel, as Cancel does, and any later
     // one at its first: the program is ending and must not wait for a run.
@@ -109,10 +111,15 @@ private:
     std::optional<QByteArray> m_endSaved;
     bool m_typesUnsaved = false;
     bool m_generationCancelled = false;
-    void saveTypes(bool mayAsk);
+    // mayAsk: a failure may be asked about; atClose: the user closed the window and is there to
+    // read a box.
+    void saveTypes(bool mayAsk, bool atClose);
     // After a failed save: keeps the types in a recovery file and tells where, in a box or, with
     // nobody to ask, on standard error.
     void keepUnsavedTypes(const QString& saveError, bool inABox);
+    // Tells where the save kept a "Types.pot" that another program had changed, once per copy.
+    void tellChangedCopy(const SaveResult& result, bool inABox);
+    QString m_changedCopyTold;
     void showLoadFindings();
 
     // Potion type grid (MainGrid.cpp).

@@ -3,6 +3,7 @@
 #include "catalogue/Ansi.h"
 #include "app/Errors.h"
 #include "catalogue/Functions.h"
+#include "catalogue/IntegerText.h"
 #include "generation/Report.h"
 #include "widgets/ReportBox.h"
 #include "generation/ReportPieces.h"
@@ -105,7 +106,7 @@ void TForm1::GeneratePotions()
 void TForm1::fillReport()
 {
     ReportComposer composer(m_catalogue, m_random, m_catalogue.GenerateCount);
-    const qint64 total = composer.total();
+    const qint64 total = composer.potionCount();
 
     QByteArray bytes;
     qint64 pieceLines = FirstPieceLines;
@@ -114,7 +115,7 @@ void TForm1::fillReport()
     QElapsedTimer pieceClock;
     while (!composer.atEnd()) {
         pieceClock.start();
-        ComposePiece(composer, bytes, pieceLines);
+        ComposePieceOfLines(composer, bytes, pieceLines);
         if (!progress && composer.atEnd())
             AppendWholeReport(*RichEdit1, DecodeAnsi(bytes));
         else

@@ -1,10 +1,10 @@
 #include "app/Main.h"
 
-#include "catalogue/Ansi.h"
 #include "app/Errors.h"
-#include "catalogue/Functions.h"
+#include "app/TypeEdits.h"
+#include "catalogue/Ansi.h"
+#include "catalogue/IntegerText.h"
 #include "widgets/StringGrid.h"
-#include "catalogue/TypeEdits.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,9 +13,6 @@
 namespace vialwright {
 
 namespace {
-
-constexpr int NameCol = 0;
-constexpr int WeightCol = 1;
 
 [[nodiscard]] QString ListFullNotice()
 {

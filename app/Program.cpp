@@ -4,9 +4,9 @@
 #include "widgets/FileIcon.h"
 #include "app/Main.h"
 #include "app/Shutdown.h"
+#include "platform/Display.h"
 
 #include <QApplication>
-#include <QByteArrayView>
 
 namespace vialwright {
 
@@ -27,14 +27,15 @@ public:
 QIcon ApplicationIcon()
 {
     QList<IconFile> files;
-    for (const int size : {16, 32, 48, 256})
+    for (const int size : {VIALWRIGHT_ICON_SIZES})
         files.append({QStringLiteral(":/icons/vialwright-%1.png").arg(size), QSize(size, size)});
     return FileIcon(files);
 }
 
 int RunProgram(const FormFactory& makeForm, Dialogs& errorDisplay)
 {
-    try {
+    int exitCode = 0;
+    RunHandler(errorDisplay, [&] {
         const std::unique_ptr<TForm1> form = makeForm();
         MainFormSlot slot(form.get());
         // A child of the window, so that it goes with it, and tests can find it there.
@@ -47,13 +48,9 @@ int RunProgram(const FormFactory& makeForm, Dialogs& errorDisplay)
         // A script that ended the program by a signal learns from this that the edits are not
         // in "Types.pot".
         if (form->typesUnsaved())
-            return ExitTypesUnsaved;
-    } catch (const std::exception& e) {
-        errorDisplay.showError(ErrorBoxText(ErrorMessage(e)));
-    } catch (...) {
-        errorDisplay.showError(ErrorBoxText(QStringLiteral("Unknown error")));
-    }
-    return 0;
+            exitCode = ExitTypesUnsaved;
+    });
+    return exitCode;
 }
 
 int RunProgram()
@@ -65,22 +62,7 @@ int RunProgram()
 
 bool DisplayExpected(int argc, const char* const* argv)
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
-    for (int i = 1; i < argc; ++i) {
-        const QByteArrayView arg(argv[i]);
-        if (arg == "-platform" || arg == "--platform" || arg.startsWith("-platform="))
-            return true;
-    }
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!qEnvironmentVariableIsEmpty(name))
-            return true;
-    }
-    return false;
-#else
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    return true;
-#endif
+    return DisplayMayOpen(argc, argv);
 }
 
 const char* NoDisplayMessage()

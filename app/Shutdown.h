@@ -1,37 +1,14 @@
 #pragma once
 
+#include "platform/TerminationSignals.h"
+
 #include <QObject>
 
 class QSessionManager;
-class QSocketNotifier;
 
 namespace vialwright {
 
 class TForm1;
-
-// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the user-interface thread. The handler
-// only writes a byte into a socket pair, which is all a signal handler may safely do; the
-// event loop reads it. A signal that was ignored when the program started (nohup) stays
-// ignored. One instance at a time; the old handlers come back when it goes.
-class TerminationSignals : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit TerminationSignals(QObject* parent = nullptr);
-    ~TerminationSignals() override;
-
-    // False where the system has no such signals or the socket pair could not be made.
-    [[nodiscard]] bool active() const { return m_notifier != nullptr; }
-
-signals:
-    void terminationRequested();
-
-private:
-    void drain();
-
-    QSocketNotifier* m_notifier = nullptr;
-};
 
 // Saves the types when the desktop session commits its data, and ends the program as a close
 // of the window would when a termination signal arrives: a generation in progress stops as

@@ -9,12 +9,9 @@ namespace vialwright {
 
 // The window is laid out for a sizeable frame 4 pixels wide under a 23-pixel caption. Qt sizes
 // a window by its client area and learns the real frame only once the window is shown, so the
-// client sizes are chosen to give the intended outer sizes with that frame.
+// client sizes of the window's layout are chosen to give the intended outer sizes with that
+// frame, and the window is placed by the outer size this frame gives it.
 inline constexpr QMargins AssumedFrame{4, 23, 4, 4};
-inline constexpr QSize OuterSize{800, 604};
-inline constexpr QSize MinimumOuterSize{800, 600};
-inline constexpr QSize ClientSize = OuterSize.shrunkBy(AssumedFrame);
-inline constexpr QSize MinimumClientSize = MinimumOuterSize.shrunkBy(AssumedFrame);
 
 // Top-left corner of a window of the given outer size centred on the desktop (the area spanning
 // all screens), moved right or down where it would start beyond the desktop's left or top edge.

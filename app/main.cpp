@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "platform/ProcessStart.h"
 
@@ -8,6 +9,10 @@
 int main(int argc, char* argv[])
 {
     vialwright::PrepareProcess();
+    // Answered before Qt starts, so that they need no display.
+    if (const auto request = vialwright::ReadCommandLine(argc, argv);
+        request != vialwright::CommandLineRequest::OpenWindow)
+        return vialwright::AnswerCommandLine(request);
     // Without a display Qt would abort with advice about reinstalling; say what helps instead.
     if (!vialwright::DisplayExpected(argc, argv)) {
         std::fputs(vialwright::NoDisplayMessage(), stderr);

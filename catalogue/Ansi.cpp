@@ -15,12 +15,37 @@ constexpr std::array<char16_t, 32> HighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
-[[nodiscard]] char16_t DecodeByte(unsigned char byte)
+[[nodiscard]] constexpr char16_t DecodeByte(unsigned char byte)
 {
     if (byte >= 0x80 && byte <= 0x9F)
         return HighControls[byte - 0x80];
     return byte;
 }
+
+// Every Windows-1252 character lies in the basic plane, so UTF-8 takes at most three bytes.
+constexpr Utf8OfAnsi Utf8Of(char16_t unit)
+{
+    Utf8OfAnsi utf8;
+    if (unit < 0x80) {
+        utf8.bytes = {char(unit)};
+        utf8.size = 1;
+    } else if (unit < 0x800) {
+        utf8.bytes = {char(0xC0 | (unit >> 6)), char(0x80 | (unit & 0x3F))};
+        utf8.size = 2;
+    } else {
+        utf8.bytes = {char(0xE0 | (unit >> 12)), char(0x80 | ((unit >> 6) & 0x3F)),
+                      char(0x80 | (unit & 0x3F))};
+        utf8.size = 3;
+    }
+    return utf8;
+}
+
+constexpr std::array<Utf8OfAnsi, 256> Utf8Table = [] {
+    std::array<Utf8OfAnsi, 256> table;
+    for (int byte = 0; byte < 256; ++byte)
+        table[std::size_t(byte)] = Utf8Of(DecodeByte(static_cast<unsigned char>(byte)));
+    return table;
+}();
 
 [[nodiscard]] char EncodeUnit(char16_t unit)
 {
@@ -60,6 +85,11 @@ Text EncodeAnsi(QStringView text)
         bytes.append(EncodeUnit(unit));
     }
     return bytes;
+}
+
+const std::array<Utf8OfAnsi, 256>& AnsiUtf8Table()
+{
+    return Utf8Table;
 }
 
 } // namespace vialwright

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 namespace vialwright {
 
 // Catalogue texts are Windows-1252 bytes; the widgets and the terminal speak Unicode.
@@ -15,5 +17,16 @@ namespace vialwright {
 
 // A character Windows-1252 lacks becomes '?': never 0x1A, which would end a list file early.
 [[nodiscard]] Text EncodeAnsi(QStringView text);
+
+// The UTF-8 form of one byte, the character DecodeAnsi gives for it: one to three bytes, held in
+// four so that a writer may copy every entry whole.
+struct Utf8OfAnsi
+{
+    std::array<char, 4> bytes{};
+    quint8 size = 0;
+};
+
+// Every byte's UTF-8 form, by byte value: for writers that convert a byte at a time.
+[[nodiscard]] const std::array<Utf8OfAnsi, 256>& AnsiUtf8Table();
 
 } // namespace vialwright

@@ -1,8 +1,6 @@
 #include "catalogue/Functions.h"
 
-#include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace vialwright {
 
@@ -74,9 +72,7 @@ void ReadToken(Text& destination, TextInStream& stream)
     }
 
     // The token comes in runs as large as the stream holds, decoded as they are copied in.
-    // resize() grows the text where it stands (by realloc, which moves no bytes of a large
-    // block); append() in this Qt copies the whole text to a new block each time it grows,
-    // which holds a long token twice.
+    // resize() grows the text in place, where append() may hold a long token twice.
     Text token(1, DecodeByte(static_cast<char>(c)));
     for (QByteArrayView run = stream.takeTokenBytes(); !run.isEmpty();
          run = stream.takeTokenBytes()) {
@@ -118,47 +114,6 @@ bool IsNumber(const Text& text)
             return false;
     }
     return true;
-}
-
-std::optional<qint32> TextToInteger(QByteArrayView text)
-{
-    qsizetype pos = 0;
-    const bool negative = !text.isEmpty() && text.front() == '-';
-    if (negative)
-        ++pos;
-    if (pos == text.size())
-        return std::nullopt;
-    constexpr qint64 Limit = qint64(1) << 31;
-    qint64 magnitude = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text.at(pos);
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > Limit)
-            return std::nullopt;
-    }
-    if (magnitude > (negative ? Limit : Limit - 1))
-        return std::nullopt;
-    return static_cast<qint32>(negative ? -magnitude : magnitude);
-}
-
-std::optional<qint32> TextToClampedInteger(QByteArrayView text)
-{
-    if (const auto value = TextToInteger(text))
-        return value;
-    // Refused for its size alone when it has the form of a number.
-    const bool negative = text.startsWith('-');
-    const QByteArrayView digits = negative ? text.sliced(1) : text;
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
-        return std::nullopt;
-    return negative ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
-}
-
-Text IntegerToText(qint32 value)
-{
-    return Text::number(value);
 }
 
 } // namespace vialwright

@@ -1,42 +1,18 @@
 #pragma once
 
+#include "catalogue/AtomicSave.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/TextStreams.h"
+#include "catalogue/FileState.h"
+#include "catalogue/LoadReport.h"
 
-#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace vialwright {
 
 inline constexpr const char* ListFileNames[ListCount] = {
     "Colors.pot", "Odors.pot", "Appearances.pot", "Translucencies.pot", "Types.pot",
-};
-
-// Something a load found wrong, for the window or the terminal to tell the user.
-struct LoadFinding
-{
-    QString file; // bare file name, e.g. "Types.pot"
-    // 1-based line in the file, counted by line feeds (carriage returns do not count); 0 when
-    // the problem is not on one line.
-    int line = 0;
-    QString problem;
-};
-
-struct LoadReport
-{
-    QList<LoadFinding> findings;
-    // Names of the files that did not exist, whose built-in list was used instead.
-    QStringList builtInUsed;
-    [[nodiscard]] bool clean() const { return findings.isEmpty(); }
-};
-
-struct SaveResult
-{
-    bool ok = false;
-    QString error; // the system's reason when ok is false
-    // Set when the file replaced was no longer the one last read or written (another program
-    // or window changed it): where that version was kept before it was replaced.
-    QString changedCopy;
 };
 
 // The folder the five list files live in. The program uses the current working directory;
@@ -56,29 +32,25 @@ public:
     // wrong comes back as data.
     [[nodiscard]] LoadReport LoadCatalogue(Catalogue& catalogue);
 
-    // Rewrites "Types.pot" atomically: the old file stays whole unless every byte of the new
-    // one was written. Anything but a regular file (or a link to one) in its place is refused
-    // and left as it is. When the last load did not read "Types.pot" in full (or could not read
-    // it at all), the first save keeps the old file as "Types.pot.bak" first, replacing an
-    // older copy; when that copy cannot be made, nothing is written and the reason returned.
+    // Rewrites "Types.pot" atomically (see SaveAtomically). When the last load did not read
+    // "Types.pot" in full (or could not read it at all), the first save keeps the old file as
+    // "Types.pot.bak" first. When the file is no longer the one last read or written here,
+    // that version is first kept in the recovery folder (SaveResult::changedCopy); when that
+    // copy cannot be made, nothing is written.
     [[nodiscard]] SaveResult SaveTypes(const Catalogue& catalogue);
 
 private:
+    [[nodiscard]] QString keepChangedTypes(const QString& path, const QByteArray& bytes,
+                                           QString& copy);
+
     QString m_path;
     bool m_backupPending = false;
+    // Types.pot as last read or written here; none before the first load or save.
+    std::optional<FileState> m_lastState;
+    // A changed Types.pot already kept, and where, so that a save tried again keeps no second
+    // copy of it.
+    FileState m_keptState;
+    QString m_keptCopy;
 };
-
-// Reads one attribute list from a stream into list k, as LoadCatalogue does for a file.
-// A stream that fails with a readError() leaves the list as it was, and that reason is then
-// the one finding about the file; the same holds for ReadTypesList. Exposed for the fuzzer
-// and tests.
-void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
-                       LoadReport& report);
-// Reads "Types.pot" from a stream into list 4 and Weights. Returns whether the file was read
-// in full (a true header, nothing left out, no bad or missing weight, no early end).
-[[nodiscard]] bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
-                                 LoadReport& report);
-// The exact bytes SaveTypes writes.
-[[nodiscard]] QByteArray TypesFileBytes(const Catalogue& catalogue);
 
 } // namespace vialwright

@@ -1,14 +1,14 @@
 #include "catalogue/Recovery.h"
 
+#include "catalogue/DeviceWrite.h"
+#include "platform/StateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include <filesystem>
+#include <system_error>
 
 namespace vialwright {
 
@@ -37,24 +37,28 @@ constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwne
     }
     if (QDir().mkdir(folder, OwnerOnlyFolder))
         return {};
-    const int error = errno;
+    // QDir does not say why, and errno after it may be anyone's; the same request through the
+    // standard library keeps the system's reason.
+    std::error_code error;
+    if (std::filesystem::create_directory(std::filesystem::path(folder.toStdU16String()), error))
+        return QFile::setPermissions(folder, OwnerOnlyFolder)
+                   ? QString()
+                   : QStringLiteral("%1 cannot be made private")
+                         .arg(QDir::toNativeSeparators(folder));
     // Another program may have made it in the meantime.
-    return QFileInfo(folder).isDir() ? QString() : qt_error_string(error);
+    if (QFileInfo(folder).isDir())
+        return {};
+    return error ? QString::fromLocal8Bit(error.message())
+                 : QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder));
 }
 
 // Writes every byte and makes sure they are on the disk before the system may go down.
 [[nodiscard]] QString WriteAllBytes(QFile& file, const QByteArray& bytes)
 {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return file.errorString();
-        done += written;
-    }
-#ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0)
-        return qt_error_string(errno);
-#endif
+    if (!WriteEveryByte(file, bytes))
+        return file.errorString();
+    if (QString error = SyncToDisk(file); !error.isEmpty())
+        return error;
     file.close();
     return file.error() == QFileDevice::NoError ? QString() : file.errorString();
 }
@@ -63,16 +67,12 @@ constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwne
 
 QString RecoveryFolder(const QString& stateHome, const QString& home)
 {
-    // A relative XDG_STATE_HOME is invalid and to be ignored.
-    const QString base = !stateHome.isEmpty() && QDir::isAbsolutePath(stateHome)
-                             ? stateHome
-                             : home + QStringLiteral("/.local/state");
-    return QDir::cleanPath(base + QStringLiteral("/vialwright"));
+    return QDir::cleanPath(XdgStateHome(stateHome, home) + QStringLiteral("/vialwright"));
 }
 
 QString RecoveryFolder()
 {
-    return RecoveryFolder(qEnvironmentVariable("XDG_STATE_HOME"), QDir::homePath());
+    return QDir::cleanPath(StateHome() + QStringLiteral("/vialwright"));
 }
 
 QString RecoveryFileName(const QDateTime& when, int attempt)
@@ -106,7 +106,10 @@ RecoveryResult WriteRecoveryFile(const QByteArray& bytes, const QString& folder,
         result.error = WriteAllBytes(file, bytes);
         if (!result.error.isEmpty()) {
             // Half a copy would pass for the whole one.
-            file.remove();
+            if (!file.remove())
+                result.error += QStringLiteral("; what was written of it is left there, not "
+                                               "whole, as it could not be removed (%1)")
+                                    .arg(file.errorString());
             return result;
         }
         result.ok = true;
@@ -127,18 +130,6 @@ QString UnsavedTypesMessage(const QString& saveError, const RecoveryResult& kept
                QStringLiteral(".\n");
     return failed + QStringLiteral(", and no copy of them could be kept in ") + path +
            QStringLiteral(" (") + kept.error + QStringLiteral(").\n");
-}
-
-QString UnsavedTypesBoxText(const RecoveryResult& kept)
-{
-    const QString path = QDir::toNativeSeparators(kept.path);
-    if (kept.ok)
-        return QStringLiteral("The potion types were not saved to \"Types.pot\". A copy of them "
-                              "is kept in ") +
-               path + QStringLiteral(".");
-    return QStringLiteral("The potion types were not saved to \"Types.pot\", and no copy of them "
-                          "could be kept in ") +
-           path + QStringLiteral(" (") + kept.error + QStringLiteral(").");
 }
 
 } // namespace vialwright

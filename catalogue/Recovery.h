@@ -18,7 +18,8 @@ struct RecoveryResult
 // "<state home>/vialwright": XDG_STATE_HOME when it is an absolute path, else
 // "<home>/.local/state", as the freedesktop base directories have it.
 [[nodiscard]] QString RecoveryFolder(const QString& stateHome, const QString& home);
-// The same for this user, from the environment.
+// The folder for this user on this system, from the environment: the above on Linux,
+// "%LOCALAPPDATA%\vialwright" on Windows.
 [[nodiscard]] QString RecoveryFolder();
 
 // "Types-20261222-081502.pot" for the first attempt at that second, "Types-20261222-081502-2.pot"
@@ -34,7 +35,5 @@ struct RecoveryResult
 // What the program prints on standard error when no one can be asked: the reason the save
 // failed, and where the types are kept or why they could not be.
 [[nodiscard]] QString UnsavedTypesMessage(const QString& saveError, const RecoveryResult& kept);
-// What the window tells after "Close without saving".
-[[nodiscard]] QString UnsavedTypesBoxText(const RecoveryResult& kept);
 
 } // namespace vialwright

@@ -1,6 +1,6 @@
 #include "catalogue/TextStreams.h"
 
-#include "catalogue/Functions.h"
+#include "catalogue/IntegerText.h"
 
 #include <QFile>
 
@@ -39,7 +39,7 @@ TextInStream TextInStream::openFile(const QString& path)
 {
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        return notOpened(file->errorString());
+        return notOpened();
     return TextInStream([file](char* data, qint64 maxBytes, QString& error) {
         const qint64 got = file->read(data, maxBytes);
         if (got < 0)
@@ -48,12 +48,11 @@ TextInStream TextInStream::openFile(const QString& path)
     });
 }
 
-TextInStream TextInStream::notOpened(QString reason)
+TextInStream TextInStream::notOpened()
 {
     TextInStream failed;
     failed.m_open = false;
     failed.m_fail = true;
-    failed.m_openError = std::move(reason);
     return failed;
 }
 
@@ -222,8 +221,15 @@ void TextOutStream::put(char c)
 
 void TextOutStream::write(QByteArrayView bytes)
 {
-    for (const char c : bytes)
-        put(c);
+    if (m_fail)
+        return;
+    // Whole runs between line feeds: a byte at a time makes a save of long names slow.
+    for (qsizetype lineFeed = bytes.indexOf('\n'); lineFeed >= 0; lineFeed = bytes.indexOf('\n')) {
+        m_bytes.append(bytes.first(lineFeed));
+        m_bytes.append("\r\n", 2);
+        bytes = bytes.sliced(lineFeed + 1);
+    }
+    m_bytes.append(bytes);
 }
 
 void TextOutStream::writeInteger(qint32 value)

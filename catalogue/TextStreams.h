@@ -34,11 +34,10 @@ public:
     explicit TextInStream(ByteReader reader, qsizetype bufferBytes = DefaultBufferBytes);
     // Opens a file read-only. When it cannot be opened the stream starts failed.
     [[nodiscard]] static TextInStream openFile(const QString& path);
-    // A stream whose file could not be opened, for the reason given: it starts failed.
-    [[nodiscard]] static TextInStream notOpened(QString reason);
+    // A stream whose file could not be opened: it starts failed.
+    [[nodiscard]] static TextInStream notOpened();
 
     [[nodiscard]] bool isOpen() const { return m_open; }
-    [[nodiscard]] QString openError() const { return m_openError; }
     // Why reading failed after the stream had opened, as the reader told it; empty when it
     // did not. The stream has failed then.
     [[nodiscard]] QString readError() const { return m_readError; }
@@ -93,7 +92,6 @@ private:
     bool m_eof = false;
     bool m_fail = false;
     bool m_cutBySubstitute = false;
-    QString m_openError;
     QString m_readError;
 };
 

@@ -1,8 +1,15 @@
 #include "cli/Arguments.h"
 
 #include "catalogue/Functions.h"
+#include "catalogue/IntegerText.h"
+#include "cli/XlsxWorkbook.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace vialwright {
 
@@ -32,104 +39,185 @@ std::optional<quint32> ParseSeed(const QString& text)
     return quint32(value);
 }
 
+// What the loop over the arguments gathers: the arguments, and which options were named, for
+// the checks of how they go together.
+struct Reading
+{
+    ReportArguments arguments;
+    bool folderGiven = false;
+    bool countGiven = false;
+    bool seedGiven = false;
+};
+
+// An option that stands alone.
+struct Flag
+{
+    QStringView name;
+    bool ReportArguments::*member;
+};
+
+constexpr std::array<Flag, 4> Flags = {{
+    {u"--help", &ReportArguments::help},
+    {u"-h", &ReportArguments::help},
+    {u"--version", &ReportArguments::version},
+    {u"--odds", &ReportArguments::odds},
+}};
+
+// Takes the value of an option; gives the reason it is refused, or nothing.
+using ValueReader = QString (*)(const QString& value, Reading& reading);
+
+QString ReadCount(const QString& value, Reading& reading)
+{
+    const std::optional<qint32> count = ParseCount(value);
+    // A text of digits and minus signs is one the window's count field converts, and refuses
+    // with its conversion error; any other it takes back without a word.
+    if (!count && IsNumber(value.toLatin1()))
+        return QStringLiteral("--count: '%1' is not a valid integer value").arg(value);
+    if (!count)
+        return QStringLiteral("--count '%1' is not a whole number from -2147483648 to 2147483647")
+            .arg(value);
+    reading.arguments.count = *count;
+    reading.countGiven = true;
+    return QString();
+}
+
+QString ReadSeed(const QString& value, Reading& reading)
+{
+    const std::optional<quint32> seed = ParseSeed(value);
+    if (!seed)
+        return QStringLiteral("--seed '%1' is not a whole number from 0 to 4294967295").arg(value);
+    reading.arguments.seed = *seed;
+    reading.seedGiven = true;
+    return QString();
+}
+
+QString ReadFolder(const QString& value, Reading& reading)
+{
+    reading.arguments.folder = value;
+    reading.folderGiven = true;
+    return QString();
+}
+
+QString ReadFormat(const QString& value, Reading& reading)
+{
+    const std::optional<ReportFormat> format = ReportFormatNamed(value);
+    if (!format)
+        return QStringLiteral("--format '%1' is not one of %2")
+            .arg(value, ReportFormatNames().join(QStringLiteral(", ")));
+    reading.arguments.format = *format;
+    return QString();
+}
+
+QString ReadOutput(const QString& value, Reading& reading)
+{
+    if (value.isEmpty())
+        return QStringLiteral("--output needs a file name");
+    reading.arguments.output = value;
+    return QString();
+}
+
+// An option followed by its value, as --name VALUE or --name=VALUE.
+struct ValueOption
+{
+    QStringView name;
+    ValueReader read;
+};
+
+constexpr std::array<ValueOption, 5> ValueOptions = {{
+    {u"--count", ReadCount},
+    {u"--seed", ReadSeed},
+    {u"--dir", ReadFolder},
+    {u"--format", ReadFormat},
+    {u"--output", ReadOutput},
+}};
+
+template <typename Option, std::size_t Size>
+const Option* Named(const std::array<Option, Size>& options, QStringView name)
+{
+    const auto found = std::find_if(options.begin(), options.end(),
+                                    [name](const Option& option) { return option.name == name; });
+    return found == options.end() ? nullptr : &*found;
+}
+
+// Goes through the arguments in order, a later value replacing an earlier one; gives the
+// first problem, or nothing.
+QString ReadArguments(const QStringList& arguments, Reading& reading)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (const Flag* flag = Named(Flags, argument)) {
+            reading.arguments.*(flag->member) = true;
+            continue;
+        }
+        QStringView name = argument;
+        std::optional<QString> value;
+        if (const qsizetype equals = argument.indexOf(u'=');
+            argument.startsWith(u"--") && equals > 0) {
+            name = QStringView(argument).left(equals);
+            value = argument.mid(equals + 1);
+        }
+        const ValueOption* option = Named(ValueOptions, name);
+        if (!option && argument.startsWith(u'-') && argument.size() > 1)
+            return QStringLiteral("unknown option '%1'").arg(argument);
+        if (!option)
+            return QStringLiteral("unexpected argument '%1'").arg(argument);
+        if (!value) {
+            if (i + 1 == arguments.size())
+                return QStringLiteral("missing value after '%1'").arg(name);
+            value = arguments[++i];
+        }
+        if (QString problem = option->read(*value, reading); !problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+// A folder named by --dir must be one that can be read from. The system's reason tells a
+// missing folder from one that lies below a folder the user may not search.
+QString CheckFolder(const QString& folder)
+{
+    const FileCheck check = CheckFile(folder);
+    switch (check.kind) {
+    case FileCheck::Kind::Missing:
+        return QStringLiteral("folder '%1' does not exist").arg(folder);
+    case FileCheck::Kind::Unreadable:
+        return QStringLiteral("folder '%1' cannot be read: %2").arg(folder, check.detail);
+    case FileCheck::Kind::Regular:
+    case FileCheck::Kind::NotRegular:
+        break;
+    }
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("'%1' is not a folder").arg(folder);
+    return QString();
+}
+
+// How the options go together, once all are read.
+QString CheckArguments(const Reading& reading)
+{
+    const ReportArguments& arguments = reading.arguments;
+    if (arguments.odds && reading.countGiven)
+        return QStringLiteral("--odds gives the chances of one potion: it takes no --count");
+    if (arguments.odds && reading.seedGiven)
+        return QStringLiteral("--odds works the chances out exactly: it takes no --seed");
+    // Refused before anything is written, rather than a workbook cut off at the sheet's end.
+    if (arguments.format == ReportFormat::Xlsx && arguments.count > XlsxRowsUnderHeader)
+        return QStringLiteral("--count %1 is more potions than a sheet holds (%2)")
+            .arg(arguments.count)
+            .arg(XlsxRowsUnderHeader);
+    if (arguments.help || arguments.version || !reading.folderGiven)
+        return QString();
+    return CheckFolder(arguments.folder);
+}
+
 } // namespace
 
 ParsedArguments ParseReportArguments(const QStringList& arguments)
 {
-    ParsedArguments parsed;
-    ReportArguments& result = parsed.arguments;
-    bool folderGiven = false;
-    bool countGiven = false;
-    bool seedGiven = false;
-    const auto fail = [&parsed](QString message) {
-        parsed.error = std::move(message);
-        return parsed;
-    };
-
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == u"--help" || argument == u"-h") {
-            result.help = true;
-            continue;
-        }
-        if (argument == u"--version") {
-            result.version = true;
-            continue;
-        }
-        if (argument == u"--odds") {
-            result.odds = true;
-            continue;
-        }
-
-        // --name VALUE or --name=VALUE
-        QString name = argument;
-        std::optional<QString> value;
-        if (const qsizetype equals = argument.indexOf(u'=');
-            argument.startsWith(u"--") && equals > 0) {
-            name = argument.left(equals);
-            value = argument.mid(equals + 1);
-        }
-        if (name != u"--count" && name != u"--seed" && name != u"--dir" && name != u"--format" &&
-            name != u"--output") {
-            if (argument.startsWith(u'-') && argument.size() > 1)
-                return fail(QStringLiteral("unknown option '%1'").arg(argument));
-            return fail(QStringLiteral("unexpected argument '%1'").arg(argument));
-        }
-        if (!value) {
-            if (i + 1 == arguments.size())
-                return fail(QStringLiteral("missing value after '%1'").arg(name));
-            value = arguments[++i];
-        }
-
-        if (name == u"--count") {
-            const std::optional<qint32> count = ParseCount(*value);
-            // A text of digits and minus signs is one the window's count field converts, and
-            // refuses with its conversion error; any other it takes back without a word.
-            if (!count && IsNumber(value->toLatin1()))
-                return fail(
-                    QStringLiteral("--count: '%1' is not a valid integer value").arg(*value));
-            if (!count)
-                return fail(QStringLiteral("--count '%1' is not a whole number from -2147483648 "
-                                           "to 2147483647")
-                                .arg(*value));
-            result.count = *count;
-            countGiven = true;
-        } else if (name == u"--seed") {
-            const std::optional<quint32> seed = ParseSeed(*value);
-            if (!seed)
-                return fail(QStringLiteral("--seed '%1' is not a whole number from 0 to "
-                                           "4294967295")
-                                .arg(*value));
-            result.seed = *seed;
-            seedGiven = true;
-        } else if (name == u"--format") {
-            const std::optional<ReportFormat> format = ReportFormatNamed(*value);
-            if (!format)
-                return fail(QStringLiteral("--format '%1' is not one of %2")
-                                .arg(*value, ReportFormatNames().join(QStringLiteral(", "))));
-            result.format = *format;
-        } else if (name == u"--output") {
-            if (value->isEmpty())
-                return fail(QStringLiteral("--output needs a file name"));
-            result.output = *value;
-        } else {
-            result.folder = *value;
-            folderGiven = true;
-        }
-    }
-
-    if (result.odds && countGiven)
-        return fail(QStringLiteral("--odds gives the chances of one potion: it takes no --count"));
-    if (result.odds && seedGiven)
-        return fail(QStringLiteral("--odds works the chances out exactly: it takes no --seed"));
-    if (!result.help && !result.version && folderGiven) {
-        const QFileInfo folder(result.folder);
-        if (result.folder.isEmpty() || !folder.exists())
-            return fail(QStringLiteral("folder '%1' does not exist").arg(result.folder));
-        if (!folder.isDir())
-            return fail(QStringLiteral("'%1' is not a folder").arg(result.folder));
-    }
-    return parsed;
+    Reading reading;
+    QString problem = ReadArguments(arguments, reading);
+    if (problem.isEmpty())
+        problem = CheckArguments(reading);
+    return {std::move(reading.arguments), std::move(problem)};
 }
 
 QString ReportUsage()
@@ -173,11 +261,19 @@ QString ReportUsage()
         "  markdown  | # | Type | Color | Odor/taste | Appearance | Translucency |\n"
         "            | ---: | --- | --- | --- | --- | --- |\n"
         "            | 1 | Healing | red | sweet | bubbling | cloudy |\n"
+        "  xlsx      a workbook with one sheet \"Potions\" of the markdown columns: the number\n"
+        "            a number cell, each entry a text cell as it stands; it needs --output\n"
+        "            FILE or a standard output that is a file or a pipe, and a sheet holds\n"
+        "            at most %2 potions\n"
+        "csv is UTF-8 without a byte-order mark and its fields are exactly the entries, so a\n"
+        "spreadsheet may take a field beginning with =, +, - or @ for a formula: for a\n"
+        "spreadsheet, use xlsx.\n"
         "With --odds: text is a table of name, weight, chance and a bar; csv, tsv and markdown\n"
-        "have the columns name, weight, chance (a fraction of 1) and a last row \"(no type)\";\n"
+        "have the columns name, weight, chance (a fraction of 1) and a last row \"(no type)\",\n"
+        "and so has xlsx, its chance a number shown as a percentage;\n"
         "json is {\"total\": T, \"types\": [{\"name\": ..., \"weight\": W, \"chance\": p}, ...], "
         "\"none\": p}.\n");
-    return usage.arg(DefaultGenerateCount);
+    return usage.arg(DefaultGenerateCount).arg(XlsxRowsUnderHeader);
 }
 
 QString ReportVersion()

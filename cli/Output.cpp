@@ -1,16 +1,12 @@
 #include "cli/Output.h"
 
-#include "catalogue/RegularFile.h"
+#include "catalogue/AtomicSave.h"
+#include "catalogue/DeviceWrite.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vialwright {
 
@@ -37,48 +33,31 @@ bool IsC1Second(unsigned char byte)
 void TerminalFilter::append(QByteArray& out, QByteArrayView utf8)
 {
     out.reserve(out.size() + utf8.size() + 4);
-    qsizetype at = 0;
-    if (!utf8.isEmpty()) {
-        const auto first = static_cast<unsigned char>(utf8.front());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        // The byte held back from before, now that the one after it is known.
         switch (std::exchange(m_pending, Pending::None)) {
         case Pending::None:
             break;
         case Pending::Lead:
-            if (IsC1Second(first)) {
+            if (IsC1Second(byte)) {
                 out.append(Replacement);
-                at = 1;
-            } else {
-                out.append(C1Lead);
+                continue;
             }
+            out.append(C1Lead);
             break;
         case Pending::CarriageReturn:
-            out.append(first == '\n' ? QByteArrayView("\r") : QByteArrayView(Replacement));
+            out.append(byte == '\n' ? QByteArrayView("\r") : QByteArrayView(Replacement));
             break;
         }
-    }
-    for (; at < utf8.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(utf8[at]);
-        const bool last = at + 1 == utf8.size();
-        if (byte == '\r') {
-            if (last)
-                m_pending = Pending::CarriageReturn;
-            else
-                out.append(utf8[at + 1] == '\n' ? QByteArrayView("\r")
-                                                : QByteArrayView(Replacement));
-        } else if (IsC0OrDel(byte)) {
+        if (byte == '\r')
+            m_pending = Pending::CarriageReturn;
+        else if (c == C1Lead)
+            m_pending = Pending::Lead;
+        else if (IsC0OrDel(byte))
             out.append(Replacement);
-        } else if (utf8[at] == C1Lead) {
-            if (last) {
-                m_pending = Pending::Lead;
-            } else if (IsC1Second(static_cast<unsigned char>(utf8[at + 1]))) {
-                out.append(Replacement);
-                ++at;
-            } else {
-                out.append(C1Lead);
-            }
-        } else {
-            out.append(char(byte));
-        }
+        else
+            out.append(c);
     }
 }
 
@@ -105,13 +84,9 @@ QByteArray ShownOnTerminal(QByteArrayView utf8)
     return shown;
 }
 
-ReportOutput::ReportOutput() : m_fd(STDOUT_FILENO), m_terminal(::isatty(STDOUT_FILENO) == 1) {}
+ReportOutput::ReportOutput() : m_terminal(m_stream.isTerminal()) {}
 
-ReportOutput::~ReportOutput()
-{
-    if (m_ownsFile)
-        ::close(m_fd);
-}
+ReportOutput::~ReportOutput() = default;
 
 bool ReportOutput::writeTo(const QString& path)
 {
@@ -121,7 +96,7 @@ bool ReportOutput::writeTo(const QString& path)
     case FileCheck::Kind::Missing:
         return saveTo(path);
     case FileCheck::Kind::NotRegular:
-        return openStream(path, target.detail);
+        return openStream(path);
     case FileCheck::Kind::Unreadable:
         // A link to nothing would have its target created, somewhere the user did not name.
         return refuse(target.detail);
@@ -136,40 +111,19 @@ bool ReportOutput::saveTo(const QString& path)
     // and the cut-off file would replace the whole one.
     auto file = std::make_unique<QSaveFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return refuse(file->errorString());
+        return refuse(SaveFileError(*file));
     m_saveFile = std::move(file);
     m_terminal = false;
     return true;
 }
 
-bool ReportOutput::openStream(const QString& path, const QString& kind)
+bool ReportOutput::openStream(const QString& path)
 {
-    // A folder, a socket or a block device is no place for a report. What the open reached
-    // is checked again, since the path may have changed since.
-    const auto isStream = [](const struct stat& info) {
-        return S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode);
-    };
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info = {};
-    if (::stat(native.constData(), &info) == 0 && !isStream(info))
-        return refuse(QStringLiteral("it is %1").arg(kind));
     // Neither created nor emptied: only what is already there is written to. A named pipe
     // blocks here until a reader opens it, as one piping through it expects.
-    int fd = -1;
-    do {
-        fd = ::open(native.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        m_error = errno;
-        return false;
-    }
-    if (::fstat(fd, &info) != 0 || !isStream(info)) {
-        ::close(fd);
-        return refuse(QStringLiteral("it changed while it was opened"));
-    }
-    m_fd = fd;
-    m_ownsFile = true;
-    m_terminal = ::isatty(fd) == 1;
+    if (!m_stream.open(path))
+        return refuse(m_stream.errorString());
+    m_terminal = m_stream.isTerminal();
     return true;
 }
 
@@ -208,29 +162,18 @@ bool ReportOutput::finish()
     bool good = m_error == 0 && flush();
     if (m_saveFile) {
         // Without the commit the new file is removed and the old one stays.
-        if (good && !m_saveFile->commit()) {
-            m_reason = m_saveFile->errorString();
-            m_error = -1;
-            good = false;
-        }
+        if (good && !m_saveFile->commit())
+            good = refuse(SaveFileError(*m_saveFile));
         m_saveFile.reset();
     }
-    if (m_ownsFile) {
-        if (::close(m_fd) != 0 && good) {
-            m_error = errno;
-            good = false;
-        }
-        m_ownsFile = false;
-        m_fd = -1;
-    }
+    if (!m_stream.close() && good)
+        good = refuse(m_stream.errorString());
     return good;
 }
 
 QString ReportOutput::errorString() const
 {
-    if (m_error == -1)
-        return m_reason;
-    return m_error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error));
+    return m_error == 0 ? QString() : m_reason;
 }
 
 bool ReportOutput::flush()
@@ -245,33 +188,11 @@ bool ReportOutput::writeOut(QByteArrayView bytes)
     if (m_error != 0)
         return false;
     if (m_saveFile) {
-        // A short write says nothing about why (past the file size limit, the system writes
-        // what fits); writing the rest again fails with the reason.
-        for (qsizetype done = 0; done < bytes.size();) {
-            const qint64 written = m_saveFile->write(bytes.data() + done, bytes.size() - done);
-            if (written <= 0) {
-                m_reason = m_saveFile->errorString();
-                m_error = -1;
-                return false;
-            }
-            done += qsizetype(written);
-        }
-        return true;
+        if (WriteEveryByte(*m_saveFile, bytes))
+            return true;
+        return refuse(SaveFileError(*m_saveFile));
     }
-    const char* p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(m_fd, p, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            m_error = errno;
-            return false;
-        }
-        p += written;
-        left -= written;
-    }
-    return true;
+    return m_stream.write(bytes) || refuse(m_stream.errorString());
 }
 
 } // namespace vialwright

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StreamOutput.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSaveFile>
@@ -63,19 +65,20 @@ public:
     [[nodiscard]] bool finish();
     // Why writing failed, as the system tells it; empty while nothing has failed.
     [[nodiscard]] QString errorString() const;
+    // Whether the bytes go to a terminal, and through TerminalFilter.
+    [[nodiscard]] bool isTerminal() const { return m_terminal; }
 
 private:
     [[nodiscard]] bool saveTo(const QString& path);
-    [[nodiscard]] bool openStream(const QString& path, const QString& kind);
+    [[nodiscard]] bool openStream(const QString& path);
     [[nodiscard]] bool refuse(QString reason);
     [[nodiscard]] bool flush();
     [[nodiscard]] bool writeOut(QByteArrayView bytes);
 
-    int m_fd;
-    bool m_ownsFile = false;
+    StreamOutput m_stream;
     bool m_terminal;
-    int m_error = 0;
-    QString m_reason; // why it failed when no error number tells; m_error is then -1
+    int m_error = 0;   // -1 once anything failed
+    QString m_reason; // why it failed
     std::unique_ptr<QSaveFile> m_saveFile;
     TerminalFilter m_filter;
     QByteArray m_filtered;

@@ -8,16 +8,17 @@
 #include "generation/Random.h"
 #include "generation/Report.h"
 #include "cli/Utf8Output.h"
+#include "cli/XlsxOutput.h"
+#include "cli/XlsxReport.h"
+#include "platform/ProcessStart.h"
+#include "platform/StreamOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <new>
-
-#include <unistd.h>
 
 namespace vialwright {
 
@@ -36,7 +37,7 @@ constexpr qsizetype FormattedPieceBytes = qsizetype(256) << 10;
 void Complain(const QString& message)
 {
     const QByteArray line = "vialwright-report: " + message.toUtf8() + '\n';
-    (void)WriteAll(stderr, ::isatty(STDERR_FILENO) == 1 ? ShownOnTerminal(line) : line);
+    (void)WriteStandardError(IsTerminal(StandardStream::Error) ? ShownOnTerminal(line) : line);
 }
 
 QString Where(const ReportArguments& arguments, const LoadFinding& finding)
@@ -63,6 +64,16 @@ int WriteAndFinish(ReportOutput& output, const QString& what, QByteArrayView tex
     return Finish(output, what, output.write(text));
 }
 
+// A closed standard output was opened on the null device at start, which would take the
+// report without a word and report success.
+[[nodiscard]] bool StandardOutputClosed(const QString& what)
+{
+    if (!ClosedAtStart(StandardStream::Output))
+        return false;
+    Complain(QStringLiteral("cannot write the %1: standard output is closed").arg(what));
+    return true;
+}
+
 // The report in Windows-1252 chunks of about ChunkBytes, each written as UTF-8.
 [[nodiscard]] bool WriteReport(ReportComposer& composer, ReportOutput& output)
 {
@@ -79,7 +90,7 @@ int WriteAndFinish(ReportOutput& output, const QString& what, QByteArrayView tex
     };
     while (!composer.atEnd()) {
         lines.resize(0);
-        if (composer.composeLines(lines, composer.total(), ChunkBytes) > 0) {
+        if (composer.composeLines(lines, composer.potionCount(), ChunkBytes) > 0) {
             if (!put(lines))
                 return false;
             continue;
@@ -94,16 +105,66 @@ int WriteAndFinish(ReportOutput& output, const QString& what, QByteArrayView tex
     return true;
 }
 
+// The workbook made and copied out; on failure says why, and the output is not finished.
+int FinishWorkbook(ReportOutput& output, const QString& what, const WorkbookMaker& make)
+{
+    const QString problem = WriteWorkbook(output, make);
+    if (problem.isEmpty())
+        return Finish(output, what, true);
+    Complain(QStringLiteral("cannot write the %1: %2").arg(what, problem));
+    return Failed;
+}
+
 [[nodiscard]] bool WriteFormatted(FormattedReport& report, ReportOutput& output)
 {
     QByteArray piece;
     while (!report.atEnd()) {
         piece.resize(0);
-        report.composePiece(piece, FormattedPieceBytes);
+        report.composePieceOfBytes(piece, FormattedPieceBytes);
         if (!output.write(piece))
             return false;
     }
     return true;
+}
+
+int WriteOddsOf(const Catalogue& catalogue, ReportFormat format, ReportOutput& output)
+{
+    const QString what = QStringLiteral("odds");
+    if (format == ReportFormat::Xlsx) {
+        return FinishWorkbook(output, what, [&catalogue](const QString& path) {
+            return WriteXlsxOdds(path, catalogue, ComputeOdds(catalogue));
+        });
+    }
+    const bool written = WriteOdds(catalogue, ComputeOdds(catalogue), format,
+                                   [&output](QByteArrayView part) { return output.write(part); });
+    return Finish(output, what, written);
+}
+
+int WritePotionsOf(const Catalogue& catalogue, const ReportArguments& arguments,
+                   ReportOutput& output)
+{
+    // A batch from the clock can be repeated only by someone who learns its seed.
+    const quint32 seed = arguments.seed ? *arguments.seed : ClockSeed();
+    if (!arguments.seed && IsTerminal(StandardStream::Error))
+        (void)WriteStandardError("seed: " + QByteArray::number(seed) + '\n');
+    RandomState random;
+    SeedRandom(random, seed);
+
+    const QString what = QStringLiteral("report");
+    if (arguments.format == ReportFormat::Xlsx) {
+        return FinishWorkbook(output, what, [&](const QString& path) {
+            return WriteXlsxPotions(path, catalogue, random, arguments.count);
+        });
+    }
+    bool written = false;
+    if (arguments.format == ReportFormat::Text) {
+        ReportComposer composer(catalogue, random, arguments.count);
+        written = WriteReport(composer, output);
+    } else {
+        FormattedReport report(catalogue, random, arguments.count, arguments.format, seed);
+        written = WriteFormatted(report, output);
+    }
+    return Finish(output, what, written);
 }
 
 int Run(int argc, char* argv[])
@@ -116,6 +177,13 @@ int Run(int argc, char* argv[])
     }
     const ReportArguments& arguments = parsed.arguments;
     ReportOutput output;
+    const QString what = arguments.help      ? QStringLiteral("help")
+                         : arguments.version ? QStringLiteral("version")
+                         : arguments.odds    ? QStringLiteral("odds")
+                                             : QStringLiteral("report");
+    if ((arguments.output.isEmpty() || arguments.help || arguments.version) &&
+        StandardOutputClosed(what))
+        return Failed;
     if (arguments.help)
         return WriteAndFinish(output, QStringLiteral("help"), ReportUsage().toUtf8());
     if (arguments.version)
@@ -127,6 +195,11 @@ int Run(int argc, char* argv[])
             QStringLiteral("cannot write '%1': %2").arg(arguments.output, output.errorString()));
         return Failed;
     }
+    if (arguments.format == ReportFormat::Xlsx && output.isTerminal()) {
+        Complain(QStringLiteral("xlsx is a workbook, not text to show: name a file with --output, "
+                                "or send standard output to a file or a pipe"));
+        return BadArguments;
+    }
 
     Catalogue catalogue;
     ListFolder folder(arguments.folder);
@@ -134,29 +207,8 @@ int Run(int argc, char* argv[])
     for (const LoadFinding& finding : load.findings)
         Complain(QStringLiteral("warning: %1: %2").arg(Where(arguments, finding), finding.problem));
 
-    if (arguments.odds) {
-        const bool written =
-            WriteOdds(catalogue, ComputeOdds(catalogue), arguments.format,
-                      [&output](QByteArrayView part) { return output.write(part); });
-        return Finish(output, QStringLiteral("odds"), written);
-    }
-
-    // A batch from the clock can be repeated only by someone who learns its seed.
-    const quint32 seed = arguments.seed ? *arguments.seed : ClockSeed();
-    if (!arguments.seed && ::isatty(STDERR_FILENO) == 1)
-        (void)WriteAll(stderr, "seed: " + QByteArray::number(seed) + '\n');
-    RandomState random;
-    SeedRandom(random, seed);
-
-    bool written = false;
-    if (arguments.format == ReportFormat::Text) {
-        ReportComposer composer(catalogue, random, arguments.count);
-        written = WriteReport(composer, output);
-    } else {
-        FormattedReport report(catalogue, random, arguments.count, arguments.format, seed);
-        written = WriteFormatted(report, output);
-    }
-    return Finish(output, QStringLiteral("report"), written);
+    return arguments.odds ? WriteOddsOf(catalogue, arguments.format, output)
+                          : WritePotionsOf(catalogue, arguments, output);
 }
 
 } // namespace

@@ -1,22 +1,9 @@
 #include "cli/Utf8Output.h"
 
-#include "catalogue/Ansi.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace vialwright {
-
-AnsiToUtf8::AnsiToUtf8()
-{
-    for (int byte = 0; byte < 256; ++byte) {
-        const char ansi = char(byte);
-        const QByteArray utf8 = DecodeAnsi(QByteArrayView(&ansi, 1)).toUtf8();
-        Encoded& entry = m_table[std::size_t(byte)];
-        entry.size = quint8(std::min<qsizetype>(utf8.size(), qsizetype(entry.bytes.size())));
-        std::copy_n(utf8.constData(), entry.size, entry.bytes.begin());
-    }
-}
 
 namespace {
 
@@ -53,7 +40,7 @@ void AnsiToUtf8::append(QByteArray& out, QByteArrayView ansi) const
         std::memcpy(p, run, size_t(in - run));
         p += in - run;
         for (; in != end && static_cast<unsigned char>(*in) >= 0x80; ++in) {
-            const Encoded& entry = m_table[static_cast<unsigned char>(*in)];
+            const Utf8OfAnsi& entry = m_table[static_cast<unsigned char>(*in)];
             std::copy_n(entry.bytes.begin(), 4, p);
             p += entry.size;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/Ansi.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -8,13 +10,11 @@
 
 namespace vialwright {
 
-// Windows-1252 to UTF-8 at the speed of a table lookup per byte. The table is taken from
-// DecodeAnsi, one byte at a time, so the terminal gets exactly what the window shows.
+// Windows-1252 to UTF-8 at the speed of a table lookup per byte. The table is the catalogue's,
+// the characters DecodeAnsi gives, so the terminal gets exactly what the window shows.
 class AnsiToUtf8
 {
 public:
-    AnsiToUtf8();
-
     // Appends the UTF-8 form of ansi to out.
     void append(QByteArray& out, QByteArrayView ansi) const;
 
@@ -23,12 +23,7 @@ public:
     [[nodiscard]] QByteArrayView convert(QByteArrayView ansi, QByteArray& scratch) const;
 
 private:
-    struct Encoded
-    {
-        std::array<char, 4> bytes{};
-        quint8 size = 0;
-    };
-    std::array<Encoded, 256> m_table{};
+    const std::array<Utf8OfAnsi, 256>& m_table = AnsiUtf8Table();
 };
 
 // Writes all of bytes to the stream. False when the stream refused part of them.

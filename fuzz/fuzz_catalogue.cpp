@@ -3,8 +3,12 @@
 // catalogue writes reads back as itself.
 #include "catalogue/Ansi.h"
 #include "catalogue/Functions.h"
-#include "catalogue/ListFolder.h"
+#include "catalogue/IntegerText.h"
+#include "catalogue/ListReading.h"
 #include "catalogue/TextStreams.h"
+#include "catalogue/TypesReading.h"
+#include "catalogue/TypesWriting.h"
+#include "catalogue/Utf8Check.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,9 +90,11 @@ void FuzzTypes(const Text& bytes)
     const bool inFull = ReadTypesList(catalogue, in, QStringLiteral("Types.pot"), report);
     const int count = catalogue.Counts[TypeList];
     Check(count >= 0 && count <= ListCapacity);
-    Check(inFull == report.clean());
-    // At most a wrong header and one reason why reading stopped.
-    Check(report.findings.size() <= 2);
+    // Only a weight running into the next name is a finding that leaves the file read in full.
+    Check(inFull || !report.clean());
+    // At most a wrong header, one weight running into a name per type, and one reason why
+    // reading stopped.
+    Check(report.findings.size() <= 2 + count);
 
     // Saving and loading again changes nothing, and a second save gives the same bytes.
     const Text saved = TypesFileBytes(catalogue);
@@ -133,6 +139,22 @@ void FuzzBuffering(const Text& bytes)
     }
 }
 
+// The verdict on UTF-8 does not depend on how the file is cut into reads.
+void FuzzUtf8(const Text& bytes)
+{
+    Utf8Check whole;
+    whole.feed(bytes);
+    Utf8Check pieces;
+    const qsizetype piece = bytes.isEmpty() ? 1 : 1 + static_cast<unsigned char>(bytes.front()) % 5;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        pieces.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+    Check(whole.looksLikeUtf8() == pieces.looksLikeUtf8());
+    Check(whole.firstLine() == pieces.firstLine());
+    if (whole.looksLikeUtf8())
+        Check(std::any_of(bytes.begin(), bytes.end(),
+                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+}
+
 void FuzzConversions(const Text& bytes)
 {
     if (const auto value = TextToInteger(bytes)) {
@@ -151,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzAttributes(bytes);
     FuzzTypes(bytes);
     FuzzBuffering(bytes);
+    FuzzUtf8(bytes);
     FuzzConversions(bytes);
     return 0;
 }

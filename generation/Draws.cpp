@@ -11,31 +11,39 @@ qint32 TotalWeight(const Catalogue& catalogue)
     return total;
 }
 
-int PickTypeIndex(const Catalogue& catalogue, RandomState& state, qint32 total)
+int PickTypeIndex(const Catalogue& catalogue, RandomState& state, qint32 totalWeight)
 {
-    const qint32 b = RandomBelow(state, total);
+    const qint32 b = RandomBelow(state, totalWeight);
     return WeightedWalk(catalogue.Weights.data(), UsedCount(catalogue, TypeList), b);
 }
 
-Text PickType(const Catalogue& catalogue, RandomState& state, qint32 total)
+Text PickType(const Catalogue& catalogue, RandomState& state, qint32 totalWeight)
 {
-    const int index = PickTypeIndex(catalogue, state, total);
+    const int index = PickTypeIndex(catalogue, state, totalWeight);
     return index < 0 ? Text() : catalogue.Lists[TypeList][index];
 }
 
-Potion DrawPotion(const Catalogue& catalogue, RandomState& state, qint32 total)
+DrawSource::DrawSource(const Catalogue& catalogue) : DrawSource(catalogue, TotalWeight(catalogue))
 {
-    // Each statement is one step of the fixed order; an empty list takes entry 0 without a draw.
-    Potion potion;
-    potion.type = PickType(catalogue, state, total);
-    const auto draw = [&](int list) {
-        return catalogue.Lists[list][RandomBelow(state, UsedCount(catalogue, list))];
-    };
-    potion.color = draw(ColorList);
-    potion.odor = draw(OdorList);
-    potion.appearance = draw(AppearanceList);
-    potion.translucency = draw(TranslucencyList);
-    return potion;
+}
+
+DrawSource::DrawSource(const Catalogue& catalogue, qint32 totalWeight)
+    : weights(catalogue.Weights.data()), counts{}, totalWeight(totalWeight)
+{
+    for (int list = 0; list < ListCount; ++list)
+        counts[std::size_t(list)] = UsedCount(catalogue, list);
+}
+
+Potion PotionAt(const Catalogue& catalogue, const PotionIndices& index)
+{
+    const auto entry = [&](int list) { return catalogue.Lists[list][index[std::size_t(list)]]; };
+    return {index[TypeList] == NoTypeIndex ? Text() : entry(TypeList), entry(ColorList),
+            entry(OdorList), entry(AppearanceList), entry(TranslucencyList)};
+}
+
+Potion DrawPotion(const Catalogue& catalogue, RandomState& state, qint32 totalWeight)
+{
+    return PotionAt(catalogue, DrawPotionIndices(DrawSource(catalogue, totalWeight), state));
 }
 
 } // namespace vialwright

@@ -4,6 +4,7 @@
 #include "generation/Random.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vialwright {
 
@@ -50,11 +51,49 @@ struct Potion
 
 // Sum of the weights of the used types, wrapping in signed 32 bits.
 [[nodiscard]] qint32 TotalWeight(const Catalogue& catalogue);
+
+// What the draws of one run read from the catalogue, taken once when the run starts: the used
+// count of every list, the weights, and their total.
+struct DrawSource
+{
+    explicit DrawSource(const Catalogue& catalogue);
+    DrawSource(const Catalogue& catalogue, qint32 totalWeight);
+
+    const qint32* weights;
+    std::array<int, ListCount> counts;
+    qint32 totalWeight;
+};
+
+// The type index of a potion whose walk picked no type: one past the list, so that a table of
+// the type texts can keep the empty text there.
+inline constexpr int NoTypeIndex = ListCapacity;
+
+// The entry of each list that one potion takes, by list number.
+using PotionIndices = std::array<int, ListCount>;
+
+// The draws of one potion, the only place that fixes their order: type, color, odor,
+// appearance, translucency. An empty list gives entry 0 without a draw.
+[[nodiscard]] inline PotionIndices DrawPotionIndices(const DrawSource& source, RandomState& state)
+{
+    PotionIndices index;
+    const int type = WeightedWalk(source.weights, source.counts[TypeList],
+                                  RandomBelow(state, source.totalWeight));
+    index[TypeList] = type < 0 ? NoTypeIndex : type;
+    index[ColorList] = RandomBelow(state, source.counts[ColorList]);
+    index[OdorList] = RandomBelow(state, source.counts[OdorList]);
+    index[AppearanceList] = RandomBelow(state, source.counts[AppearanceList]);
+    index[TranslucencyList] = RandomBelow(state, source.counts[TranslucencyList]);
+    return index;
+}
+
 // The weighted walk over the types; the empty text when it ends without a pick.
-[[nodiscard]] Text PickType(const Catalogue& catalogue, RandomState& state, qint32 total);
+[[nodiscard]] Text PickType(const Catalogue& catalogue, RandomState& state, qint32 totalWeight);
 // Index form of PickType: the picked type's index, or -1 for no pick.
-[[nodiscard]] int PickTypeIndex(const Catalogue& catalogue, RandomState& state, qint32 total);
-// The draws of one potion in their fixed order: type, color, odor, appearance, translucency.
-[[nodiscard]] Potion DrawPotion(const Catalogue& catalogue, RandomState& state, qint32 total);
+[[nodiscard]] int PickTypeIndex(const Catalogue& catalogue, RandomState& state, qint32 totalWeight);
+// The texts of the entries drawn for one potion.
+[[nodiscard]] Potion PotionAt(const Catalogue& catalogue, const PotionIndices& index);
+// Draws one potion: the texts DrawPotionIndices picks, for a caller that takes one potion at a
+// time. totalWeight is TotalWeight's value, taken once for the run.
+[[nodiscard]] Potion DrawPotion(const Catalogue& catalogue, RandomState& state, qint32 totalWeight);
 
 } // namespace vialwright

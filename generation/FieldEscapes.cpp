@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace vialwright {
@@ -42,13 +44,28 @@ constexpr Rule TsvRules[] = {{'\\', "\\\\"}, {'\t', "\\t"}, {'\n', "\\n"}, {'\r'
 constexpr Rule CsvQuotedRules[] = {{'"', "\"\""}};
 constexpr Rule JsonRules[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
                               {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"}};
-// A backslash is escaped too, so that one before an escaped '|' cannot undo it.
-constexpr Rule MarkdownRules[] = {{'\\', "\\\\"}, {'|', "\\|"}, {'\r', "<br>"}, {'\n', "<br>"}};
+constexpr Rule MarkdownLineBreaks[] = {{'\r', "<br>"}, {'\n', "<br>"}};
 
 void Set(Escape& escape, QByteArrayView bytes)
 {
     std::copy(bytes.begin(), bytes.end(), escape.bytes.begin());
     escape.size = bytes.size();
+}
+
+// A cell is read by renderers with different extensions (tables, strike-through, autolinks,
+// smart quotes, math), each giving some ASCII punctuation a meaning of its own. CommonMark lets
+// every ASCII punctuation character be escaped with a backslash and shows it as itself, so all
+// of them are: a cell then reads as its text whatever the renderer makes of markup.
+void EscapeAsciiPunctuation(EscapeTable& table)
+{
+    for (int byte = 0x21; byte < 0x7F; ++byte) {
+        const bool letterOrDigit = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                                   (byte >= 'a' && byte <= 'z');
+        if (letterOrDigit)
+            continue;
+        const char escaped[] = {'\\', char(byte)};
+        Set(table.escapes[std::size_t(byte)], QByteArrayView(escaped, sizeof escaped));
+    }
 }
 
 enum Style
@@ -61,15 +78,13 @@ enum Style
     StyleCount,
 };
 
-// The UTF-8 of the bytes from 0x80 up is taken from DecodeAnsi, so that the fields show what
-// the window shows.
+// Every byte starts as its UTF-8 form, the character the window shows for it.
 EscapeTable MakeTable(Style style)
 {
     EscapeTable table;
     for (int byte = 0; byte < 0x100; ++byte) {
-        const char ansi = char(byte);
-        Set(table.escapes[std::size_t(byte)],
-            byte < 0x80 ? QByteArray(1, ansi) : DecodeAnsi(QByteArrayView(&ansi, 1)).toUtf8());
+        const Utf8OfAnsi& utf8 = AnsiUtf8Table()[std::size_t(byte)];
+        Set(table.escapes[std::size_t(byte)], QByteArrayView(utf8.bytes.data(), utf8.size));
     }
     if (style == Json) {
         constexpr char Hex[] = "0123456789abcdef";
@@ -94,7 +109,8 @@ EscapeTable MakeTable(Style style)
         apply(JsonRules);
         break;
     case Markdown:
-        apply(MarkdownRules);
+        EscapeAsciiPunctuation(table);
+        apply(MarkdownLineBreaks);
         table.escapes['\r'].joinsLineFeed = true;
         break;
     case Plain:
@@ -119,6 +135,7 @@ const EscapeTable& TableOf(ReportFormat format, bool quoted)
     }();
     switch (format) {
     case ReportFormat::Text:
+    case ReportFormat::Xlsx:
         return tables[Plain];
     case ReportFormat::Tsv:
         return tables[Tsv];
@@ -185,13 +202,6 @@ void AppendField(QByteArray& out, ReportFormat format, QByteArrayView ansi)
         out += '"';
 }
 
-QByteArray EscapedField(ReportFormat format, QByteArrayView ansi)
-{
-    QByteArray field;
-    AppendField(field, format, ansi);
-    return field;
-}
-
 qsizetype MostFieldBytes(QByteArrayView ansi)
 {
     return ansi.size() * MostBytesPerByte + 2;
@@ -248,9 +258,16 @@ void FieldParts::escapeNextPart(QByteArray& into)
 
 QByteArray JsonNumber(double value)
 {
+    // JSON has no number for these; null is how a JSON writer says so.
+    if (!std::isfinite(value))
+        return QByteArrayLiteral("null");
+    // The shortest text that reads back as value; seventeen significant digits always do,
+    // should the shortest not fit.
     char digits[32];
     const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
-    return error == std::errc() ? QByteArray(digits, end - digits) : QByteArray("0");
+    if (error == std::errc())
+        return QByteArray(digits, end - digits);
+    return QByteArray::number(value, 'g', std::numeric_limits<double>::max_digits10);
 }
 
 } // namespace vialwright

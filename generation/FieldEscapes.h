@@ -13,8 +13,6 @@ namespace vialwright {
 // longer string. Text is the decoded text as it is.
 void AppendField(QByteArray& out, ReportFormat format, QByteArrayView ansi);
 
-[[nodiscard]] QByteArray EscapedField(ReportFormat format, QByteArrayView ansi);
-
 // The most bytes AppendField can write for ansi, in any format.
 [[nodiscard]] qsizetype MostFieldBytes(QByteArrayView ansi);
 
@@ -56,7 +54,8 @@ private:
     qsizetype m_heldAt = 0;
 };
 
-// A fraction as a JSON number that reads back as the same double.
+// A fraction as a JSON number that reads back as the same double; null for a value that is not
+// a finite number, which JSON cannot write as one.
 [[nodiscard]] QByteArray JsonNumber(double value);
 
 } // namespace vialwright

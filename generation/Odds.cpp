@@ -44,14 +44,15 @@ Odds ComputeOdds(const qint32* weights, int types)
     Odds odds;
     types = std::max(types, 0);
     for (int i = 0; i < types; ++i)
-        odds.total = WrappingAdd(odds.total, weights[i]);
+        odds.totalWeight = WrappingAdd(odds.totalWeight, weights[i]);
     odds.typeDraws.fill(0, types);
 
     // RandomBelow(0) makes no draw and gives 0, which is every draw value landing on b = 0;
     // otherwise b = draw % abs(total).
-    const quint64 m =
-        odds.total == 0 ? 1
-                        : (odds.total < 0 ? 0 - quint64(qint64(odds.total)) : quint64(odds.total));
+    const quint64 m = odds.totalWeight == 0
+                          ? 1
+                          : (odds.totalWeight < 0 ? 0 - quint64(qint64(odds.totalWeight))
+                                                  : quint64(odds.totalWeight));
     const RemainderWeights remainders(m);
 
     // The remainders still walking. At step i the walk holds b - (sum of the weights before i)

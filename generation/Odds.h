@@ -12,7 +12,7 @@ inline constexpr quint64 DrawValues = quint64(1) << 31;
 
 struct Odds
 {
-    qint32 total = 0;         // the wrapped sum of the weights, as the draw uses it
+    qint32 totalWeight = 0;   // the wrapped sum of the weights, as the draw uses it
     QList<quint64> typeDraws; // per used type, in list order: the draw values that pick it
     quint64 noneDraws = 0;    // the draw values whose walk ends without a pick
 };

@@ -103,7 +103,7 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
         nameWidth = std::max(nameWidth, std::min(OddsNameColumn, names[i].size()));
         weightWidth = std::max(weightWidth, QByteArray::number(catalogue.Weights[i]).size());
     }
-    weightWidth = std::max(weightWidth, QByteArray::number(odds.total).size());
+    weightWidth = std::max(weightWidth, QByteArray::number(odds.totalWeight).size());
     qsizetype chanceWidth = qsizetype(sizeof "Chance") - 1;
     for (qsizetype i = 0; i <= types; ++i) {
         chanceWidth = std::max(chanceWidth,
@@ -133,7 +133,7 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
     rest(qsizetype(sizeof NoType) - 1, {}, PercentText(odds.noneDraws).toUtf8(),
          Bar(odds.noneDraws));
     out.add("Total");
-    rest(5, QByteArray::number(odds.total), {}, {});
+    rest(5, QByteArray::number(odds.totalWeight), {}, {});
     return out.finish();
 }
 
@@ -141,7 +141,7 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
 bool JsonOdds(const Catalogue& catalogue, const Odds& odds, bool oneLine, OddsWriter& out)
 {
     const char* lineBreak = oneLine ? "" : "\n";
-    out.add("{\"total\": " + QByteArray::number(odds.total) + ", \"types\": [");
+    out.add("{\"total\": " + QByteArray::number(odds.totalWeight) + ", \"types\": [");
     for (qsizetype i = 0; i < odds.typeDraws.size(); ++i) {
         out.add(i == 0 ? lineBreak : oneLine ? ", " : ",\n");
         out.add("{\"name\": \"");
@@ -218,6 +218,9 @@ bool WriteOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format
     case ReportFormat::Csv:
     case ReportFormat::Markdown:
         return TableOdds(catalogue, odds, format, out);
+    case ReportFormat::Xlsx:
+        // The workbook is the command line's: no bytes here, and no success either.
+        return false;
     }
     return out.finish();
 }

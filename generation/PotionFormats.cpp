@@ -1,23 +1,22 @@
 #include "generation/PotionFormats.h"
 
-#include "generation/Draws.h"
+#include "generation/LineNumber.h"
+#include "generation/ReportLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace vialwright {
 
 namespace {
-
-// Room for the decimal text of any potion number.
-constexpr qsizetype NumberRoom = 20;
 
 // Pieces are copied in blocks of a fixed size, which compile to a few vector moves instead of a
 // call per piece, and nearly every piece takes one block, so the copy hardly ever branches.
 // Every piece and the output keep a block of spare bytes after their end so that the last
 // block may run over.
 constexpr qsizetype Block = 64;
+static_assert(Block <= LineNumber::Slack, "a block copied from the number stays in its room");
 
 char* Put(char* out, const char* data, qsizetype size)
 {
@@ -27,131 +26,105 @@ char* Put(char* out, const char* data, qsizetype size)
     return out + size;
 }
 
-// The decimal text of the potion number, counted up in place: a division per digit for every
-// potion would cost more than all its copies.
-class Counter
+// A literal of the report line as it stands inside a JSON string.
+QByteArray InJsonString(std::string_view literal)
 {
-public:
-    // first is at least 1.
-    explicit Counter(qint64 first)
-    {
-        std::fill_n(m_digits.begin(), NumberRoom, '0');
-        for (quint64 value = quint64(first); value != 0; value /= 10)
-            m_digits[std::size_t(NumberRoom - ++m_size)] = char('0' + value % 10);
-    }
+    QByteArray escaped;
+    AppendField(escaped, ReportFormat::Json,
+                QByteArrayView(literal.data(), qsizetype(literal.size())));
+    return escaped;
+}
 
-    [[nodiscard]] const char* data() const { return m_digits.data() + NumberRoom - m_size; }
-    [[nodiscard]] qsizetype size() const { return m_size; }
-
-    void increment()
-    {
-        char* p = m_digits.data() + NumberRoom;
-        while (*(p - 1) == '9')
-            *--p = '0';
-        ++*(p - 1);
-        if (p - 1 < data())
-            ++m_size;
-    }
-
-private:
-    std::array<char, NumberRoom + Block> m_digits{};
-    qsizetype m_size = 0;
-};
+constexpr std::array<ListIndex, ListCount> FieldOrder = {TypeList, ColorList, OdorList,
+                                                         AppearanceList, TranslucencyList};
 
 } // namespace
 
 FormattedReport::FormattedReport(const Catalogue& catalogue, RandomState& state, qint32 count,
                                  ReportFormat format, quint32 seed)
-    : m_catalogue(catalogue), m_state(state), m_format(format), m_total(TotalWeight(catalogue)),
-      m_last(count)
+    : m_catalogue(catalogue), m_state(state), m_format(format), m_source(catalogue), m_last(count)
 {
-    for (int list = 0; list < ListCount; ++list)
-        m_counts[std::size_t(list)] = UsedCount(catalogue, list);
-
-    const qint64 potions = std::max<qint64>(count, 0);
     switch (format) {
     case ReportFormat::Text:
         Q_ASSERT_X(false, "FormattedReport", "the text report is the composer's");
         break;
-    case ReportFormat::Tsv:
-    case ReportFormat::Csv: {
-        const bool tsv = format == ReportFormat::Tsv;
-        const char* between = tsv ? "\t" : ",";
-        const char* lineEnd = tsv ? "\n" : "\r\n";
-        m_opening = tsv ? "number\ttype\tcolor\todor\tappearance\ttranslucency\n"
-                        : "number,type,color,odor,appearance,translucency\r\n";
-        addNumber();
-        for (const int list : {TypeList, ColorList, OdorList, AppearanceList, TranslucencyList}) {
-            addLiteral(between);
-            addField(list);
-        }
-        addLiteral(lineEnd);
+    case ReportFormat::Xlsx:
+        Q_ASSERT_X(false, "FormattedReport", "the workbook is the command line's");
         break;
-    }
+    case ReportFormat::Tsv:
+    case ReportFormat::Csv:
+        layOutDelimited(format == ReportFormat::Tsv);
+        break;
     case ReportFormat::Markdown:
-        m_opening = "| # | Type | Color | Odor/taste | Appearance | Translucency |\n"
-                    "| ---: | --- | --- | --- | --- | --- |\n";
-        addLiteral("| ");
-        addNumber();
-        for (const int list : {TypeList, ColorList, OdorList, AppearanceList, TranslucencyList}) {
-            addLiteral(" | ");
-            addField(list);
-        }
-        addLiteral(" |\n");
+        layOutMarkdown();
         break;
     case ReportFormat::Json:
     case ReportFormat::Jsonl:
-        // "text" is the report line, its literals written as they stand inside a JSON string.
-        addLiteral("{\"number\": ");
-        addNumber();
-        addLiteral(", \"type\": \"");
-        addField(TypeList);
-        addLiteral("\", \"color\": \"");
-        addField(ColorList);
-        addLiteral("\", \"odor\": \"");
-        addField(OdorList);
-        addLiteral("\", \"appearance\": \"");
-        addField(AppearanceList);
-        addLiteral("\", \"translucency\": \"");
-        addField(TranslucencyList);
-        addLiteral("\", \"text\": \"");
-        addNumber();
-        addLiteral("\\t: ");
-        addField(TypeList);
-        addLiteral("\\t");
-        addField(ColorList);
-        addLiteral("-colored, ");
-        addField(OdorList);
-        addLiteral(" odor/taste, ");
-        addField(AppearanceList);
-        addLiteral(", ");
-        addField(TranslucencyList);
-        addLiteral(" appearance.\"}");
-        if (format == ReportFormat::Jsonl) {
-            addLiteral("\n");
-        } else {
-            m_opening = "{\"seed\": " + QByteArray::number(seed) +
-                        ", \"count\": " + QByteArray::number(potions) + ", \"potions\": [";
-            m_firstSeparator = "\n";
-            m_separator = ",\n";
-            m_closing = "\n]}\n";
-        }
+        layOutJson(format == ReportFormat::Jsonl, seed, std::max<qint64>(count, 0));
         break;
     }
     endRow();
     m_worstPotion += std::max(m_firstSeparator.size(), m_separator.size());
 }
 
-// One statement per draw, in the fixed order: type, color, odor, appearance, translucency.
-inline void FormattedReport::drawPotion(RandomState& state, std::array<int, ListCount>& index) const
+void FormattedReport::layOutDelimited(bool tsv)
 {
-    const int type =
-        WeightedWalk(m_catalogue.Weights.data(), m_counts[TypeList], RandomBelow(state, m_total));
-    index[TypeList] = type < 0 ? NoTypeIndex : type;
-    index[ColorList] = RandomBelow(state, m_counts[ColorList]);
-    index[OdorList] = RandomBelow(state, m_counts[OdorList]);
-    index[AppearanceList] = RandomBelow(state, m_counts[AppearanceList]);
-    index[TranslucencyList] = RandomBelow(state, m_counts[TranslucencyList]);
+    const char* between = tsv ? "\t" : ",";
+    m_opening = tsv ? "number\ttype\tcolor\todor\tappearance\ttranslucency\n"
+                    : "number,type,color,odor,appearance,translucency\r\n";
+    addNumber();
+    for (const int list : FieldOrder) {
+        addLiteral(between);
+        addField(list);
+    }
+    addLiteral(tsv ? "\n" : "\r\n");
+}
+
+void FormattedReport::layOutMarkdown()
+{
+    m_opening = "| # | Type | Color | Odor/taste | Appearance | Translucency |\n"
+                "| ---: | --- | --- | --- | --- | --- |\n";
+    addLiteral("| ");
+    addNumber();
+    for (const int list : FieldOrder) {
+        addLiteral(" | ");
+        addField(list);
+    }
+    addLiteral(" |\n");
+}
+
+void FormattedReport::layOutJson(bool lines, quint32 seed, qint64 potions)
+{
+    addLiteral("{\"number\": ");
+    addNumber();
+    addLiteral(", \"type\": \"");
+    addField(TypeList);
+    addLiteral("\", \"color\": \"");
+    addField(ColorList);
+    addLiteral("\", \"odor\": \"");
+    addField(OdorList);
+    addLiteral("\", \"appearance\": \"");
+    addField(AppearanceList);
+    addLiteral("\", \"translucency\": \"");
+    addField(TranslucencyList);
+    // "text" is the report line, in the same layout as the text report.
+    addLiteral("\", \"text\": \"");
+    addNumber();
+    addLiteral(InJsonString(AfterNumber));
+    for (const LineText& text : LineTexts) {
+        addField(text.list);
+        addLiteral(InJsonString(text.after));
+    }
+    addLiteral("\"}");
+    if (lines) {
+        addLiteral("\n");
+        return;
+    }
+    m_opening = "{\"seed\": " + QByteArray::number(seed) +
+                ", \"count\": " + QByteArray::number(potions) + ", \"potions\": [";
+    m_firstSeparator = "\n";
+    m_separator = ",\n";
+    m_closing = "\n]}\n";
 }
 
 FormattedReport::Piece FormattedReport::keep(QByteArray bytes)
@@ -163,7 +136,7 @@ FormattedReport::Piece FormattedReport::keep(QByteArray bytes)
     return {m_storage.back().constData(), size};
 }
 
-void FormattedReport::addLiteral(const char* bytes)
+void FormattedReport::addLiteral(QByteArrayView bytes)
 {
     m_pending += bytes;
 }
@@ -171,7 +144,7 @@ void FormattedReport::addLiteral(const char* bytes)
 void FormattedReport::addField(int list)
 {
     // An empty list still takes entry 0, as the draws do.
-    const int stored = std::max(m_counts[std::size_t(list)], 1);
+    const int stored = std::max(m_source.counts[std::size_t(list)], 1);
     Table& table = m_tables.emplace_back();
     LongTable& longTable = m_longTables.emplace_back();
     qsizetype longest = 0;
@@ -201,7 +174,7 @@ void FormattedReport::addNumber()
 {
     endRow();
     m_row.push_back({Step::Number, {}, 0, 0});
-    m_worstPotion += NumberRoom;
+    m_worstPotion += DecimalRoom;
 }
 
 void FormattedReport::endRow()
@@ -213,7 +186,7 @@ void FormattedReport::endRow()
     m_pending.clear();
 }
 
-void FormattedReport::composePiece(QByteArray& out, qsizetype pieceBytes)
+void FormattedReport::composePieceOfBytes(QByteArray& out, qsizetype pieceBytes)
 {
     if (m_closed)
         return;
@@ -240,10 +213,9 @@ void FormattedReport::composePiece(QByteArray& out, qsizetype pieceBytes)
     char* const full = base + start + pieceBytes;
 
     RandomState state = m_state;
-    std::array<int, ListCount> index{};
-    Counter number(m_next);
+    LineNumber number(m_next);
     for (bool first = true; m_next <= m_last && (first || p < full); first = false) {
-        drawPotion(state, index);
+        const PotionIndices index = DrawPotionIndices(m_source, state);
 
         const QByteArray& separator = m_next == 1 ? m_firstSeparator : m_separator;
         std::memcpy(p, separator.constData(), std::size_t(separator.size()));
@@ -283,7 +255,7 @@ void FormattedReport::composeParts(QByteArray& out, qsizetype start, qsizetype p
     const auto room = [&] { return pieceBytes - (out.size() - start); };
     while (m_next <= m_last) {
         if (!m_partWay.drawn) {
-            drawPotion(m_state, m_partWay.index);
+            m_partWay.index = DrawPotionIndices(m_source, m_state);
             m_partWay.drawn = true;
             m_partWay.number = QByteArray::number(m_next);
         }

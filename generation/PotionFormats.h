@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "generation/Draws.h"
 #include "generation/FieldEscapes.h"
 #include "generation/Random.h"
 #include "generation/ReportFormat.h"
@@ -38,7 +39,7 @@ public:
     // pieceBytes, or a list holds a long text, potions go out a part at a time and no piece
     // passes pieceBytes (but for the opening and closing); otherwise a piece holds whole
     // potions, passing pieceBytes by less than one, and room for that is taken in out.
-    void composePiece(QByteArray& out, qsizetype pieceBytes);
+    void composePieceOfBytes(QByteArray& out, qsizetype pieceBytes);
 
     // The most one potion can add, separators included (for a long text, a bound on its bytes).
     [[nodiscard]] qsizetype worstPotionBytes() const { return m_worstPotion; }
@@ -66,7 +67,6 @@ private:
     // Per entry of a list, for one field: the fixed bytes before it and the escaped entry, or
     // for a long entry only the fixed bytes, its text beside them in the same place of a
     // LongTable. The types have one more, at NoTypeIndex, for a walk that picks none.
-    static constexpr int NoTypeIndex = ListCapacity;
     using Table = std::array<Piece, ListCapacity + 1>;
     using LongTable = std::array<LongField, ListCapacity + 1>; // an empty text for a short one
 
@@ -76,19 +76,21 @@ private:
     struct PartWay
     {
         bool drawn = false;
-        std::array<int, ListCount> index{};
+        PotionIndices index{};
         std::size_t step = 0;
         qsizetype offset = 0;
         bool inLongText = false;
         QByteArray number;
     };
 
-    void drawPotion(RandomState& state, std::array<int, ListCount>& index) const;
+    void layOutDelimited(bool tsv);
+    void layOutMarkdown();
+    void layOutJson(bool lines, quint32 seed, qint64 potions);
     void composeParts(QByteArray& out, qsizetype start, qsizetype pieceBytes);
     [[nodiscard]] Piece partOf(std::size_t step) const;
     [[nodiscard]] const LongField* longTextOf(std::size_t step) const;
     [[nodiscard]] Piece keep(QByteArray bytes);
-    void addLiteral(const char* bytes);
+    void addLiteral(QByteArrayView bytes);
     void addField(int list);
     void addNumber();
     void endRow();
@@ -96,14 +98,13 @@ private:
     const Catalogue& m_catalogue;
     RandomState& m_state;
     ReportFormat m_format;
-    qint32 m_total;
+    DrawSource m_source;
     qint64 m_next = 1;
     qint64 m_last;
     bool m_opened = false;
     bool m_closed = false;
 
     std::vector<QByteArray> m_storage; // owns the bytes every piece points into
-    std::array<int, ListCount> m_counts{};
     std::vector<Table> m_tables;
     std::vector<LongTable> m_longTables; // beside m_tables
     bool m_hasLongTexts = false;

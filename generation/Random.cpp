@@ -12,8 +12,8 @@ void SeedRandom(RandomState& state, quint32 seed)
 
 quint32 ClockSeed()
 {
-    // The epoch count is independent of the time zone; keeping its low 32 bits is the
-    // documented truncation (well defined for unsigned targets).
+    // The epoch count is independent of the time zone. The seed is its low 32 bits, the count
+    // modulo 2^32: after 2106 the seeds start again from 0 (well defined for unsigned targets).
     return quint32(QDateTime::currentSecsSinceEpoch());
 }
 

@@ -1,8 +1,13 @@
 #include "generation/Report.h"
 
+#include "generation/LineNumber.h"
+#include "generation/ReportLine.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace vialwright {
 
@@ -27,148 +32,109 @@ char* Put(char* out, Piece piece)
     return out + piece.size;
 }
 
-template <std::size_t N>
-char* PutLiteral(char* out, const char (&literal)[N])
+char* PutLiteral(char* out, std::string_view literal)
 {
-    std::memcpy(out, literal, N - 1);
-    return out + (N - 1);
+    std::memcpy(out, literal.data(), literal.size());
+    return out + literal.size();
 }
 
-constexpr char AfterNumber[] = "\t: ";
-constexpr char AfterType[] = "\t";
-constexpr char AfterColor[] = "-colored, ";
-constexpr char AfterOdor[] = " odor/taste, ";
-constexpr char AfterAppearance[] = ", ";
-constexpr char AfterTranslucency[] = " appearance.";
+// The five texts of a line by list number.
+using LineTextPieces = std::array<Piece, ListCount>;
 
-template <std::size_t N>
-constexpr qsizetype LiteralSize(const char (&)[N])
+LineTextPieces PiecesOf(const Potion& potion)
 {
-    return qsizetype(N - 1);
+    LineTextPieces texts;
+    texts[TypeList] = PieceOf(potion.type);
+    texts[ColorList] = PieceOf(potion.color);
+    texts[OdorList] = PieceOf(potion.odor);
+    texts[AppearanceList] = PieceOf(potion.appearance);
+    texts[TranslucencyList] = PieceOf(potion.translucency);
+    return texts;
 }
 
-// Bytes of a line besides the number and the five texts, counting the closing '\n'.
-constexpr qsizetype LiteralBytes =
-    LiteralSize(AfterNumber) + LiteralSize(AfterType) + LiteralSize(AfterColor) +
-    LiteralSize(AfterOdor) + LiteralSize(AfterAppearance) + LiteralSize(AfterTranslucency) + 1;
-static_assert(LiteralBytes == 42);
-
-struct LineParts
+// Unrolled over the layout, so that every literal is a copy of a size known when compiling.
+template <std::size_t... I>
+char* PutTexts(char* out, const LineTextPieces& texts, std::index_sequence<I...>)
 {
-    Piece number;
-    Piece type;
-    Piece color;
-    Piece odor;
-    Piece appearance;
-    Piece translucency;
-};
+    ((out = Put(out, texts[LineTexts[I].list]), out = PutLiteral(out, LineTexts[I].after)), ...);
+    return out;
+}
 
-char* PutLine(char* out, const LineParts& parts)
+char* PutLine(char* out, Piece number, const LineTextPieces& texts)
 {
-    out = Put(out, parts.number);
+    out = Put(out, number);
     out = PutLiteral(out, AfterNumber);
-    out = Put(out, parts.type);
-    out = PutLiteral(out, AfterType);
-    out = Put(out, parts.color);
-    out = PutLiteral(out, AfterColor);
-    out = Put(out, parts.odor);
-    out = PutLiteral(out, AfterOdor);
-    out = Put(out, parts.appearance);
-    out = PutLiteral(out, AfterAppearance);
-    out = Put(out, parts.translucency);
-    return PutLiteral(out, AfterTranslucency);
+    return PutTexts(out, texts, std::make_index_sequence<LineTexts.size()>());
 }
 
-// Room for the decimal text of any qint64, sign included.
-constexpr int DecimalRoom = 20;
-
-constexpr char DigitPairs[] = "00010203040506070809"
-                              "10111213141516171819"
-                              "20212223242526272829"
-                              "30313233343536373839"
-                              "40414243444546474849"
-                              "50515253545556575859"
-                              "60616263646566676869"
-                              "70717273747576777879"
-                              "80818283848586878889"
-                              "90919293949596979899";
-
-// Writes value as plain decimal so that it ends just before `end`; returns where it starts.
-char* PutDecimalBackwards(char* end, qint64 value)
+qsizetype LineSize(Piece number, const LineTextPieces& texts)
 {
-    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
-    char* p = end;
-    while (magnitude >= 100) {
-        const auto pair = std::size_t(magnitude % 100) * 2;
-        magnitude /= 100;
-        *--p = DigitPairs[pair + 1];
-        *--p = DigitPairs[pair];
-    }
-    if (magnitude >= 10) {
-        const auto pair = std::size_t(magnitude) * 2;
-        *--p = DigitPairs[pair + 1];
-        *--p = DigitPairs[pair];
-    } else {
-        *--p = char('0' + magnitude);
-    }
-    if (value < 0)
-        *--p = '-';
-    return p;
+    qsizetype size = number.size + LineLiteralBytes;
+    for (const Piece& text : texts)
+        size += text.size;
+    return size;
 }
 
-// The number of the current line as decimal text, counted up in place: lines are numbered one
-// after another, so each costs one increment rather than a division per digit.
-class LineNumber
-{
-public:
-    explicit LineNumber(qint64 first) : m_start(PutDecimalBackwards(std::end(m_digits), first)) {}
-    LineNumber(const LineNumber&) = delete;
-    LineNumber& operator=(const LineNumber&) = delete;
-
-    [[nodiscard]] Piece piece() const { return {m_start, std::end(m_digits) - m_start}; }
-
-    // Only for positive numbers, which are all the composer makes.
-    void increment()
-    {
-        char* p = std::end(m_digits);
-        while (p != m_start && *(p - 1) == '9')
-            *--p = '0';
-        if (p == m_start)
-            *--m_start = '1';
-        else
-            ++*(p - 1);
-    }
-
-private:
-    char m_digits[DecimalRoom];
-    char* m_start;
-};
-
-qsizetype DecimalWidth(qint64 value)
-{
-    char digits[DecimalRoom];
-    return std::end(digits) - PutDecimalBackwards(std::end(digits), value);
-}
-
-// The texts of one list as borrowed pieces, with the sizes the composer reserves room by.
+// The texts of one list as borrowed pieces, with the sizes the composer reserves room by. The
+// types keep the empty text at NoTypeIndex, for a walk that picks none.
 struct ListPieces
 {
-    std::array<Piece, ListCapacity> pieces;
-    int count = 0; // entries to draw from; 0 takes entry 0 without a draw
+    std::array<Piece, ListCapacity + 1> pieces;
     qsizetype longest = 0;
     qsizetype meanSize = 0;
 
-    ListPieces(const Catalogue& catalogue, int list) : count(UsedCount(catalogue, list))
+    ListPieces(const Catalogue& catalogue, const DrawSource& source, int list)
     {
         const auto& texts = catalogue.Lists[list];
         qsizetype sum = 0;
-        const int stored = std::max(count, 1);
+        // An empty list still gives entry 0.
+        const int stored = std::max(source.counts[std::size_t(list)], 1);
         for (int i = 0; i < stored; ++i) {
             pieces[i] = PieceOf(texts[i]);
             longest = std::max(longest, pieces[i].size);
             sum += pieces[i].size;
         }
+        pieces[NoTypeIndex] = {"", 0};
         meanSize = sum / stored;
+    }
+};
+
+// Every list's pieces, by list number, and the texts of a drawn potion among them.
+struct CataloguePieces
+{
+    std::array<ListPieces, ListCount> lists;
+
+    CataloguePieces(const Catalogue& catalogue, const DrawSource& source)
+        : lists{ListPieces(catalogue, source, ColorList), ListPieces(catalogue, source, OdorList),
+                ListPieces(catalogue, source, AppearanceList),
+                ListPieces(catalogue, source, TranslucencyList),
+                ListPieces(catalogue, source, TypeList)}
+    {
+    }
+
+    [[nodiscard]] LineTextPieces texts(const PotionIndices& index) const
+    {
+        LineTextPieces texts;
+        for (std::size_t list = 0; list < texts.size(); ++list)
+            texts[list] = lists[list].pieces[std::size_t(index[list])];
+        return texts;
+    }
+
+    // The longest line's texts, and the usual one's: the longest type, as the draws favour no
+    // attribute entry, the mean of each attribute list.
+    [[nodiscard]] qsizetype longestTexts() const
+    {
+        qsizetype bytes = 0;
+        for (const ListPieces& list : lists)
+            bytes += list.longest;
+        return bytes;
+    }
+    [[nodiscard]] qsizetype expectedTexts() const
+    {
+        qsizetype bytes = lists[TypeList].longest;
+        for (const int list : {ColorList, OdorList, AppearanceList, TranslucencyList})
+            bytes += lists[std::size_t(list)].meanSize;
+        return bytes;
     }
 };
 
@@ -189,36 +155,29 @@ qsizetype InitialRoom(qint64 lines, qsizetype expectedLine, qsizetype worstLine)
 void AppendReportLine(QByteArray& out, qint64 number, const Potion& potion)
 {
     char digits[DecimalRoom];
-    char* start = PutDecimalBackwards(std::end(digits), number);
-    const LineParts parts{{start, std::end(digits) - start},
-                          PieceOf(potion.type),
-                          PieceOf(potion.color),
-                          PieceOf(potion.odor),
-                          PieceOf(potion.appearance),
-                          PieceOf(potion.translucency)};
-    const qsizetype lineSize = parts.number.size + parts.type.size + parts.color.size +
-                               parts.odor.size + parts.appearance.size + parts.translucency.size +
-                               LiteralBytes - 1;
+    const char* start = PutDecimalBackwards(std::end(digits), number);
+    const Piece numberPiece{start, std::end(digits) - start};
+    const LineTextPieces texts = PiecesOf(potion);
     const qsizetype at = out.size();
-    out.resize(at + lineSize);
-    PutLine(out.data() + at, parts);
+    out.resize(at + LineSize(numberPiece, texts));
+    PutLine(out.data() + at, numberPiece, texts);
 }
 
-std::array<QByteArrayView, 13> ReportLineParts(QByteArrayView number, const Potion& potion)
+std::array<QByteArrayView, ReportLinePartCount> ReportLineParts(QByteArrayView number,
+                                                                const Potion& potion)
 {
-    return {number,
-            AfterNumber,
-            potion.type,
-            AfterType,
-            potion.color,
-            AfterColor,
-            potion.odor,
-            AfterOdor,
-            potion.appearance,
-            AfterAppearance,
-            potion.translucency,
-            AfterTranslucency,
-            "\n"};
+    const LineTextPieces texts = PiecesOf(potion);
+    std::array<QByteArrayView, ReportLinePartCount> parts;
+    auto part = parts.begin();
+    *part++ = number;
+    *part++ = QByteArrayView(AfterNumber.data(), qsizetype(AfterNumber.size()));
+    for (const LineText& text : LineTexts) {
+        const Piece piece = texts[text.list];
+        *part++ = QByteArrayView(piece.data, piece.size);
+        *part++ = QByteArrayView(text.after.data(), qsizetype(text.after.size()));
+    }
+    *part = "\n";
+    return parts;
 }
 
 ReportComposer::ReportComposer(const Catalogue& catalogue, RandomState& state, qint32 count)
@@ -240,24 +199,16 @@ qint64 ReportComposer::composeLines(QByteArray& out, qint64 maxLines, qsizetype 
     const qint64 lines = std::min(maxLines, m_last - m_next + 1);
     const qint64 first = m_next;
 
-    const ListPieces types(m_catalogue, TypeList);
-    const ListPieces colors(m_catalogue, ColorList);
-    const ListPieces odors(m_catalogue, OdorList);
-    const ListPieces appearances(m_catalogue, AppearanceList);
-    const ListPieces translucencies(m_catalogue, TranslucencyList);
-    const qint32* weights = m_catalogue.Weights.data();
-    const Piece noType{"", 0};
-
-    const qsizetype fixed = DecimalWidth(m_next + lines - 1) + LiteralBytes;
-    const qsizetype worstLine = fixed + types.longest + colors.longest + odors.longest +
-                                appearances.longest + translucencies.longest;
-    const qsizetype expectedLine = fixed + types.longest + colors.meanSize + odors.meanSize +
-                                   appearances.meanSize + translucencies.meanSize;
+    const DrawSource source(m_catalogue, m_totalWeight);
+    const CataloguePieces pieces(m_catalogue, source);
+    const qsizetype fixed = DecimalWidth(m_next + lines - 1) + LineLiteralBytes + 1;
+    const qsizetype worstLine = fixed + pieces.longestTexts();
 
     // The lines are written straight into out's buffer; out is cut back to what was written
     // whenever the work stops, so its bytes, the random state and the numbering always agree.
     qsizetype used = out.size();
-    out.resize(used + std::min(InitialRoom(lines, expectedLine, worstLine), maxBytes - used));
+    out.resize(used + std::min(InitialRoom(lines, fixed + pieces.expectedTexts(), worstLine),
+                               maxBytes - used));
     char* base = out.data();
     char* p = base + used;
     char* end = base + out.size();
@@ -274,18 +225,11 @@ qint64 ReportComposer::composeLines(QByteArray& out, qint64 maxLines, qsizetype 
 
     for (qint64 i = 0; i < lines; ++i) {
         // The draws go into a copy, so that a line left out for the byte bound leaves its draws
-        // to the next call. One statement per draw, in the fixed order: type, color, odor,
-        // appearance, translucency.
+        // to the next call.
         RandomState drawn = state;
-        const int type = WeightedWalk(weights, types.count, RandomBelow(drawn, m_totalWeight));
-        LineParts parts{number.piece(), type < 0 ? noType : types.pieces[type], {}, {}, {}, {}};
-        parts.color = colors.pieces[RandomBelow(drawn, colors.count)];
-        parts.odor = odors.pieces[RandomBelow(drawn, odors.count)];
-        parts.appearance = appearances.pieces[RandomBelow(drawn, appearances.count)];
-        parts.translucency = translucencies.pieces[RandomBelow(drawn, translucencies.count)];
-        const qsizetype lineSize = parts.number.size + parts.type.size + parts.color.size +
-                                   parts.odor.size + parts.appearance.size +
-                                   parts.translucency.size + LiteralBytes;
+        const Piece numberPiece{number.data(), number.size()};
+        const LineTextPieces texts = pieces.texts(DrawPotionIndices(source, drawn));
+        const qsizetype lineSize = LineSize(numberPiece, texts) + 1;
         if (lineSize > maxBytes - (p - base))
             break;
         if (end - p < lineSize) {
@@ -297,7 +241,7 @@ qint64 ReportComposer::composeLines(QByteArray& out, qint64 maxLines, qsizetype 
             end = base + out.size();
         }
         state = drawn;
-        p = PutLine(p, parts);
+        p = PutLine(p, numberPiece, texts);
         *p++ = '\n';
         number.increment();
         ++done;
@@ -317,7 +261,7 @@ QByteArray ComposeReport(const Catalogue& catalogue, RandomState& state, qint32 
 {
     QByteArray report;
     ReportComposer composer(catalogue, state, count);
-    composer.composeLines(report, composer.total());
+    composer.composeLines(report, composer.potionCount());
     return report;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/Draws.h"
+#include "generation/ReportLine.h"
 
 #include <QByteArrayView>
 
@@ -12,10 +13,13 @@ namespace vialwright {
 // Appends one report line, without a line break, to out.
 void AppendReportLine(QByteArray& out, qint64 number, const Potion& potion);
 
+// The number, the literal after it, each text and its literal, and the line break.
+inline constexpr std::size_t ReportLinePartCount = 2 + 2 * LineTexts.size() + 1;
+
 // The parts of one report line in their order, ending with its line break, the texts borrowed
 // from the potion: for a writer that passes on texts too long to be copied into a line first.
-[[nodiscard]] std::array<QByteArrayView, 13> ReportLineParts(QByteArrayView number,
-                                                             const Potion& potion);
+[[nodiscard]] std::array<QByteArrayView, ReportLinePartCount> ReportLineParts(QByteArrayView number,
+                                                                              const Potion& potion);
 
 // A byte bound that never stops composing.
 inline constexpr qsizetype NoByteBound = std::numeric_limits<qsizetype>::max();
@@ -36,7 +40,8 @@ public:
     [[nodiscard]] bool atEnd() const { return m_next > m_last; }
     // Number of the next potion to compose (1 for the first).
     [[nodiscard]] qint64 nextNumber() const { return m_next; }
-    [[nodiscard]] qint64 total() const { return m_last < 1 ? 0 : m_last; }
+    // Potions in the whole run, those composed already included.
+    [[nodiscard]] qint64 potionCount() const { return m_last < 1 ? 0 : m_last; }
 
     // Appends up to maxLines lines to out, each ended by '\n', and stops before a line that
     // would take out past maxBytes: the draws of that line are left for the next call. Returns

@@ -7,13 +7,14 @@ namespace vialwright {
 
 namespace {
 
-constexpr std::array<std::pair<ReportFormat, const char16_t*>, 6> Names = {{
+constexpr std::array<std::pair<ReportFormat, const char16_t*>, 7> Names = {{
     {ReportFormat::Text, u"text"},
     {ReportFormat::Tsv, u"tsv"},
     {ReportFormat::Csv, u"csv"},
     {ReportFormat::Json, u"json"},
     {ReportFormat::Jsonl, u"jsonl"},
     {ReportFormat::Markdown, u"markdown"},
+    {ReportFormat::Xlsx, u"xlsx"},
 }};
 
 } // namespace

@@ -18,6 +18,7 @@ enum class ReportFormat
     Json,
     Jsonl,
     Markdown,
+    Xlsx, // a spreadsheet workbook, which the command line writes itself
 };
 
 // The format a command-line name stands for, or none for a name that is not one.

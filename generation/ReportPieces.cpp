@@ -12,7 +12,7 @@ constexpr qint64 ComposeBatch = 1024;
 
 } // namespace
 
-void ComposePiece(ReportComposer& composer, QByteArray& bytes, qint64 maxLines)
+void ComposePieceOfLines(ReportComposer& composer, QByteArray& bytes, qint64 maxLines)
 {
     bytes.resize(0);
     qint64 lineBreaks = 0;

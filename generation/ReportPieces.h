@@ -19,7 +19,7 @@ inline constexpr qsizetype MaxPieceBytes = qsizetype(4) << 20;
 // lines as the box counts them (by their line breaks, so texts holding line feeds count too),
 // and whole potions of at most MaxPieceBytes together; a potion longer than that is a piece of
 // its own.
-void ComposePiece(ReportComposer& composer, QByteArray& bytes, qint64 maxLines);
+void ComposePieceOfLines(ReportComposer& composer, QByteArray& bytes, qint64 maxLines);
 
 // Scales the piece towards the target time, at most doubling or halving it at once.
 [[nodiscard]] qint64 NextPieceLines(qint64 lines, qint64 tookNs);

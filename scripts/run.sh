@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vialwright and starts the window in a folder of list files.
-# Usage: scripts/run.sh [FOLDER]   (default: ~/Vialwright, created when missing)
+# Usage: scripts/run.sh [FOLDER]   (default: ~/Vialwright; a folder made here gets copies of
+# the built-in lists to edit, as the desktop launcher's does)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -10,7 +11,11 @@ cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$root/build-release" --target vialwright vialwright-report
 
 folder=${1:-"$HOME/Vialwright"}
-mkdir -p "$folder"
+# A folder that is there is the user's own and is left as it is.
+if [ ! -d "$folder" ]; then
+    mkdir -p "$folder"
+    cp "$root"/data/{Colors,Odors,Appearances,Translucencies,Types}.pot "$folder"/
+fi
 cd "$folder"
 echo "Lists folder: $folder (missing list files use the built-in lists; Types.pot is saved here on close)"
 

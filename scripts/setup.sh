@@ -9,7 +9,7 @@ clang_version=14
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
-    libxlsxwriter-dev
+    libxlsxwriter-dev zlib1g-dev
     libbenchmark-dev
     "clang-$clang_version" "libclang-rt-$clang_version-dev"
     fonts-dejavu-core xvfb xauth
@@ -17,7 +17,7 @@ packages=(
     dbus dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher xdotool
     # The programs users paste batches into, and the shells completion is written for.
     python3-openpyxl pandoc cmark-gfm zsh fish
-    desktop-file-utils appstream man-db lintian dpkg-dev file
+    desktop-file-utils appstream man-db lintian dpkg-dev file inotify-tools
 )
 
 missing=()

@@ -9,10 +9,9 @@ namespace vialwright {
 // at a time. Tab moves the focus on rather than typing a tab.
 //
 // The box holds at most MaximumCharacters characters (each line break counts as one) and at
-// most MaximumLines lines. Measured on a box filled to either limit: some 0.4 GB, and about
-// 1.2 GB once every line has been laid out anew (after a resize) and the whole text copied:
-// well within a 4 GB machine. A report of a million potions from the built-in lists, some 87
-// million characters, still fits.
+// most MaximumLines lines: a box filled to either limit stays well within the memory of a modest
+// machine, also once every line has been laid out anew (after a resize) and the whole text
+// copied, while a report of a million potions from the built-in lists still fits.
 class ReportBox : public QPlainTextEdit
 {
     Q_OBJECT

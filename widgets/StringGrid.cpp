@@ -1,10 +1,13 @@
 #include "widgets/StringGrid.h"
 
+#include "widgets/AccessibleCache.h"
+#include "widgets/StringGridAccessible.h"
 #include "widgets/StringGridDelegate.h"
 #include "widgets/StringGridHeader.h"
 #include "widgets/StringGridModel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +38,10 @@ constexpr int DefaultRowHeight = 24;
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), m_model(new StringGridModel(this)), m_rowHeight(DefaultRowHeight)
 {
+    InstallStringGridAccessible();
+    // The table view may have been asked for its interface while it was being built, before it
+    // was a grid.
+    ForgetAccessible(this);
     setItemDelegate(new StringGridDelegate(this));
     setHorizontalHeader(new StringGridHeader(Qt::Horizontal, this));
     setVerticalHeader(new StringGridHeader(Qt::Vertical, this));
@@ -154,8 +161,7 @@ int StringGrid::row() const
 
 void StringGrid::setCurrentCell(int col, int row)
 {
-    if (isMovable(col, row))
-        moveSilently(col, row);
+    moveSilently(col, row);
 }
 
 QString StringGrid::cell(int col, int row) const
@@ -184,6 +190,30 @@ void StringGrid::replaceCurrentText(const QString& text)
     m_editor->setCursorPosition(std::max(0, int(text.size()) - fromEnd));
 }
 
+QRect StringGrid::cellScreenRect(int col, int row) const
+{
+    if (col < 0 || row < 0 || col >= colCount() || row >= rowCount())
+        return QRect();
+    const bool fixedCol = col < fixedCols();
+    const bool fixedRow = row < fixedRows();
+    if (fixedCol && fixedRow) {
+        if (!m_corner)
+            return QRect();
+        return QRect(mapToGlobal(m_corner->geometry().topLeft()), m_corner->size());
+    }
+    if (fixedRow || fixedCol) {
+        const QHeaderView* header = fixedRow ? horizontalHeader() : verticalHeader();
+        const int section = fixedRow ? col - fixedCols() : row - fixedRows();
+        const int start = header->sectionViewportPosition(section);
+        const QRect area = fixedRow
+                               ? QRect(start, 0, header->sectionSize(section), header->height())
+                               : QRect(0, start, header->width(), header->sectionSize(section));
+        return area.translated(header->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    return visualRect(m_model->cellIndex(col, row))
+        .translated(viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
 void StringGrid::setDefaultRowHeight(int pixels)
 {
     m_rowHeight = std::max(pixels, 0);
@@ -206,19 +236,40 @@ void StringGrid::setColWidth(int col, int pixels)
 
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    // The table view tells a screen reader of each new current cell as a focus on it, even when
-    // another control has the focus and moved the cell (a tick of the check box beside the
-    // grid): such a focus would take the reader away from that control. The table view adds
-    // nothing else.
-    if (hasFocus())
-        QTableView::currentChanged(current, previous);
-    else
-        QAbstractItemView::currentChanged(current, previous);
+    // The table view would tell a screen reader of the new cell by its own numbering of the
+    // table's children, which is not the grid's, and adds nothing else.
+    QAbstractItemView::currentChanged(current, previous);
     if (!current.isValid())
         return; // only while the model starts afresh; the grid sets the cell again
     m_col = m_model->colOf(current);
     m_row = m_model->rowOf(current);
+    // The reader is in the new cell before the editor's text changes there, so that it hears
+    // the cell rather than an edit.
+    tellCurrentCell();
     showCurrentInEditor();
+}
+
+void StringGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // Only the current cell is ever selected, and its focus tells it (tellCurrentCell); the table
+    // view's own notice would name the wrong child.
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void StringGrid::tellCurrentCell()
+{
+    // Told as a focus on the new cell, but only while the grid has the focus: a move made while
+    // another control has it (a change of the fixed columns made from there) must not take a
+    // screen reader away from that control.
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    const auto* table =
+        dynamic_cast<StringGridAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (!table)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(table->indexOfCell(m_col, m_row));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)
@@ -321,8 +372,9 @@ void StringGrid::moveByUser(int col, int row, Leave when)
     if (when == Leave::AfterMove)
         moveSilently(col, row);
     emit cellTextEdited(leftCol, leftRow, leftText);
-    // The receiver may have changed the grid before the pressed cell becomes current.
-    if (when == Leave::BeforeMove && isMovable(col, row))
+    // The receiver may have changed the grid before the pressed cell becomes current; a cell it
+    // took away is refused there.
+    if (when == Leave::BeforeMove)
         moveSilently(col, row);
 }
 
@@ -412,6 +464,11 @@ void StringGrid::showCurrentInEditor()
 {
     // Named first, so that the new text is told as the new cell's.
     describeCurrentCell();
+    // A screen reader finds the editor inside the current cell: it has moved to another.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent moved(m_editor, QAccessible::ParentChanged);
+        QAccessible::updateAccessibility(&moved);
+    }
     m_editor->setText(cell(m_col, m_row));
     m_editor->selectAll();
     placeEditor();
@@ -420,8 +477,8 @@ void StringGrid::showCurrentInEditor()
 void StringGrid::describeCurrentCell()
 {
     // The focus stays in the editor while the current cell moves, so the editor is what a screen
-    // reader presents: it is named by the titles of its cell, the first cell of its row and the
-    // cell of the first row in its column (as the type name and "Weight"), and tells the grid's
+    // reader presents once the grid has the focus: it is named by the titles of its cell, the
+    // first cell of its row and the cell of the first row in its column, and tells the grid's
     // hint.
     QStringList titles;
     if (m_col > 0 && m_row > 0)

@@ -29,10 +29,11 @@ class StringGridModel;
 //   first non-fixed cell.
 // - Neither mouse nor keyboard makes a fixed cell current. There is at most one fixed row and
 //   one fixed column: they are the view's header sections and stay put while scrolling.
-// - A screen reader sees the grid as a table whose header cells are the titles (the first cell of
-//   each row and the first row's cell of each column, fixed or not). The editor, which has the
-//   focus while the grid has it, is named by the titles of the current cell and described by the
-//   grid's hint; each move of the current cell is told as a focus on the new cell.
+// - A screen reader sees the grid as a table of all its cells (StringGridAccessible) whose header
+//   cells are the titles (the first cell of each row and the first row's cell of each column,
+//   fixed or not). The editor, which has the focus while the grid has it, is a text field inside
+//   the current cell, named by that cell's titles and described by the grid's hint; each move of
+//   the current cell is told as a focus on the new cell while the grid has the focus.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -61,6 +62,9 @@ public:
     // it in place: the caret stays where it was and nothing gets selected. Raises nothing.
     void replaceCurrentText(const QString& text);
 
+    // Where a cell is on the screen, fixed cells included; empty outside the grid.
+    [[nodiscard]] QRect cellScreenRect(int col, int row) const;
+
     // Heights and widths of the cells' text areas, without the grid line.
     void setDefaultRowHeight(int pixels);
     void setColWidth(int col, int pixels);
@@ -75,6 +79,8 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -102,6 +108,7 @@ private:
     void onEditorEdited(const QString& text);
     void showCurrentInEditor();
     void describeCurrentCell();
+    void tellCurrentCell();
     void placeEditor();
     void applySizes();
     void paintCorner();

@@ -1,5 +1,6 @@
 #include "widgets/UpDown.h"
 
+#include "widgets/AccessibleCache.h"
 #include "widgets/UpDownAccessible.h"
 
 #include <QAccessible>
@@ -51,9 +52,16 @@ void UpDown::setAssociate(QLineEdit* field)
 {
     if (m_associate == field)
         return;
-    if (m_associate)
+    // A field is heard as a spin button only while it is bound, so a screen reader must be given
+    // both the field let go and the one bound (which its text in the layout may have shown as a
+    // plain text field already) afresh.
+    if (m_associate) {
         m_associate->removeEventFilter(this);
+        ForgetAccessible(m_associate);
+    }
     disconnect(m_associateEdited);
+    if (field)
+        ForgetAccessible(field);
     m_associate = field;
     if (!field)
         return;
@@ -162,7 +170,8 @@ void UpDown::tellValue()
     if (value == m_toldValue)
         return;
     m_toldValue = value;
-    QAccessibleValueChangeEvent changed(this, value);
+    QObject* spinButton = m_associate ? static_cast<QObject*>(m_associate.data()) : this;
+    QAccessibleValueChangeEvent changed(spinButton, value);
     QAccessible::updateAccessibility(&changed);
 }
 

@@ -14,9 +14,10 @@ namespace vialwright {
 // Up-down arrows bound to an edit field: each step moves the position by one within its range
 // and writes it into the field as decimal text. The arrows sit against the field's right edge,
 // the Up and Down keys pressed in the field step like the arrows, and holding an arrow repeats
-// single steps at a steady pace. The control never takes the focus. A screen reader sees it as a
-// spin button whose value is the number a step would start from (UpDownAccessible), and its
-// arrows as the buttons "Increase" and "Decrease", described by the up-down's hint.
+// single steps at a steady pace. The control never takes the focus. A screen reader hears the
+// field and its up-down as one spin button, the field, whose value is the number a step would
+// start from (UpDownAccessible); the arrows, asked for themselves, are the buttons "Increase" and
+// "Decrease", described by the up-down's hint.
 //
 // A step starts from the number the field shows, brought into the range, so that a value typed
 // into the field is stepped from; when the field holds no whole number, from the last position.
@@ -72,7 +73,7 @@ private:
     void step(int delta);
     void writeAssociate();
     // Tells a screen reader of a new starting position, once per change, whether a step or the
-    // field's text made it.
+    // field's text made it, as a change of the field's value.
     void tellValue();
     void placeBesideAssociate();
 

@@ -11,108 +11,112 @@ namespace vialwright {
 
 namespace {
 
-QAccessibleInterface* MakeUpDownAccessible(const QString& className, QObject* object)
+UpDown* BoundUpDown(QLineEdit* field)
 {
-    if (className != QLatin1String(UpDown::staticMetaObject.className()))
+    if (!field->parentWidget())
         return nullptr;
-    auto* upDown = qobject_cast<UpDown*>(object);
-    return upDown ? new UpDownAccessible(upDown) : nullptr;
+    const auto siblings = field->parentWidget()->findChildren<UpDown*>(Qt::FindDirectChildrenOnly);
+    for (UpDown* upDown : siblings) {
+        if (upDown->associate() == field)
+            return upDown;
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* MakeFieldAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QLineEdit"))
+        return nullptr;
+    auto* field = qobject_cast<QLineEdit*>(object);
+    UpDown* upDown = field ? BoundUpDown(field) : nullptr;
+    return upDown ? new UpDownFieldAccessible(field, upDown) : nullptr;
 }
 
 } // namespace
 
-UpDownAccessible::UpDownAccessible(UpDown* upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox)
+UpDownFieldAccessible::UpDownFieldAccessible(QLineEdit* field, UpDown* upDown)
+    : LineEditAccessible(field, QAccessible::SpinBox), m_upDown(upDown)
 {
 }
 
-UpDown* UpDownAccessible::upDown() const
+QString UpDownFieldAccessible::text(QAccessible::Text t) const
 {
-    return static_cast<UpDown*>(widget());
+    if (t == QAccessible::Value)
+        return QString::number(m_upDown->startingPosition());
+    return LineEditAccessible::text(t);
 }
 
-QString UpDownAccessible::text(QAccessible::Text t) const
-{
-    switch (t) {
-    case QAccessible::Name: {
-        const QString own = QAccessibleWidget::text(t);
-        if (!own.isEmpty() || !upDown()->associate())
-            return own;
-        const QAccessibleInterface* field =
-            QAccessible::queryAccessibleInterface(upDown()->associate());
-        return field ? field->text(QAccessible::Name) : QString();
-    }
-    case QAccessible::Value:
-        return QString::number(upDown()->startingPosition());
-    default:
-        return QAccessibleWidget::text(t);
-    }
-}
-
-void* UpDownAccessible::interface_cast(QAccessible::InterfaceType t)
+void* UpDownFieldAccessible::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::ValueInterface)
         return static_cast<QAccessibleValueInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
+    return LineEditAccessible::interface_cast(t);
 }
 
-QStringList UpDownAccessible::actionNames() const
+QStringList UpDownFieldAccessible::actionNames() const
 {
-    return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+    return QStringList{increaseAction(), decreaseAction()} + LineEditAccessible::actionNames();
 }
 
-QString UpDownAccessible::localizedActionDescription(const QString& name) const
+QString UpDownFieldAccessible::localizedActionDescription(const QString& name) const
 {
     if (name == increaseAction())
-        return upDown()->upArrow()->accessibleName();
+        return m_upDown->upArrow()->accessibleName();
     if (name == decreaseAction())
-        return upDown()->downArrow()->accessibleName();
-    return QAccessibleWidget::localizedActionDescription(name);
+        return m_upDown->downArrow()->accessibleName();
+    return LineEditAccessible::localizedActionDescription(name);
 }
 
-void UpDownAccessible::doAction(const QString& name)
+void UpDownFieldAccessible::doAction(const QString& name)
 {
     if (name == increaseAction())
-        upDown()->upArrow()->click();
+        m_upDown->upArrow()->click();
     else if (name == decreaseAction())
-        upDown()->downArrow()->click();
+        m_upDown->downArrow()->click();
     else
-        QAccessibleWidget::doAction(name);
+        LineEditAccessible::doAction(name);
 }
 
-QVariant UpDownAccessible::currentValue() const
+QVariant UpDownFieldAccessible::currentValue() const
 {
-    return upDown()->startingPosition();
+    return m_upDown->startingPosition();
 }
 
-void UpDownAccessible::setCurrentValue(const QVariant& value)
+void UpDownFieldAccessible::setCurrentValue(const QVariant& value)
 {
     bool ok = false;
     const qlonglong wanted = value.toLongLong(&ok);
     if (!ok)
         return;
-    upDown()->setPosition(int(std::clamp<qlonglong>(wanted, upDown()->min(), upDown()->max())));
+    m_upDown->setPosition(int(std::clamp<qlonglong>(wanted, m_upDown->min(), m_upDown->max())));
 }
 
-QVariant UpDownAccessible::maximumValue() const
+QVariant UpDownFieldAccessible::maximumValue() const
 {
-    return upDown()->max();
+    return m_upDown->max();
 }
 
-QVariant UpDownAccessible::minimumValue() const
+QVariant UpDownFieldAccessible::minimumValue() const
 {
-    return upDown()->min();
+    return m_upDown->min();
 }
 
-QVariant UpDownAccessible::minimumStepSize() const
+QVariant UpDownFieldAccessible::minimumStepSize() const
 {
     return 1;
+}
+
+bool HeardThroughItsField(const QWidget* widget)
+{
+    const auto* upDown = qobject_cast<const UpDown*>(widget);
+    return upDown && upDown->associate();
 }
 
 void InstallUpDownAccessible()
 {
     // Qt keeps a list, not a set, of factories: one entry is enough.
     static const bool installed = [] {
-        QAccessible::installFactory(MakeUpDownAccessible);
+        QAccessible::installFactory(MakeFieldAccessible);
         return true;
     }();
     Q_UNUSED(installed);

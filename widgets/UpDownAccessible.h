@@ -1,19 +1,21 @@
 #pragma once
 
+#include "widgets/LineEditAccessible.h"
+
 #include <QAccessibleValueInterface>
-#include <QAccessibleWidget>
 
 namespace vialwright {
 
 class UpDown;
 
-// What a screen reader sees of an UpDown: a spin button stepped by its arrows, whose value is the
-// number a step would start from, so that a count typed into the field is heard as it is used.
-// Without a name of its own it takes its field's, since the two work as one control.
-class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+// What a screen reader sees of an UpDown and its field: one spin button, the field, that takes
+// the focus, reads and edits as text, and whose value is the number a step would start from, so
+// that a count typed into the field is heard as it is used. Its actions Increase and Decrease
+// click the arrows. The up-down itself is no object of its own beside the field.
+class UpDownFieldAccessible : public LineEditAccessible, public QAccessibleValueInterface
 {
 public:
-    explicit UpDownAccessible(UpDown* upDown);
+    UpDownFieldAccessible(QLineEdit* field, UpDown* upDown);
 
     [[nodiscard]] QString text(QAccessible::Text t) const override;
     [[nodiscard]] void* interface_cast(QAccessible::InterfaceType t) override;
@@ -31,11 +33,15 @@ public:
     [[nodiscard]] QVariant minimumStepSize() const override;
 
 private:
-    [[nodiscard]] UpDown* upDown() const;
+    UpDown* m_upDown;
 };
 
-// Lets Qt build an UpDownAccessible for every UpDown. Safe to call more than once; an UpDown
-// calls it when it is made, before anything can ask for its interface.
+// Whether a widget is heard as part of another control rather than on its own: an UpDown bound
+// to a field is heard as that field.
+[[nodiscard]] bool HeardThroughItsField(const QWidget* widget);
+
+// Lets Qt build an UpDownFieldAccessible for every field that an UpDown is bound to. Safe to call
+// more than once; an UpDown calls it when it is made, before it is bound to a field.
 void InstallUpDownAccessible();
 
 } // namespace vialwright

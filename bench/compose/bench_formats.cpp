@@ -9,7 +9,7 @@
 #include "ComposeBench.h"
 #include "generation/PotionFormats.h"
 #include "generation/Random.h"
-#include "catalogue/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "generation/Report.h"
 #include "cli/Utf8Output.h"
 
@@ -58,7 +58,7 @@ void TextReport(benchmark::State& bench)
         while (!composer.atEnd()) {
             lines.resize(0);
             utf8.resize(0);
-            composer.composeLines(lines, composer.total(), PieceBytes);
+            composer.composeLines(lines, composer.potionCount(), PieceBytes);
             toUtf8.append(utf8, lines);
             benchmark::DoNotOptimize(utf8.data());
             bytes += utf8.size();
@@ -76,7 +76,7 @@ void FormattedReportOf(benchmark::State& bench, ReportFormat format)
         FormattedReport report(BuiltInCatalogue(), state, Potions, format, Seed);
         while (!report.atEnd()) {
             piece.resize(0);
-            report.composePiece(piece, PieceBytes);
+            report.composePieceOfBytes(piece, PieceBytes);
             benchmark::DoNotOptimize(piece.data());
             bytes += piece.size();
         }
@@ -154,6 +154,9 @@ bool ReportLongEntryPeaks(const QByteArrayList& arguments)
     std::printf("%-8s %10s %10s\n", "format", "seconds", "peak MB");
     bool good = true;
     for (const QString& format : ReportFormatNames()) {
+        // A spreadsheet cell holds far less than such an entry: the workbook refuses it.
+        if (format == u"xlsx")
+            continue;
         const ProgramRun run =
             RunProgram(arguments + QByteArrayList{"--format", format.toLatin1()});
         const bool within = run.seconds > 0 && run.peakMegabytes < MaxLongEntryPeakMegabytes;

@@ -6,6 +6,9 @@
 //   save_helper busy FOLDER    saves while Types.pot is a mount point, so that the final
 //                              rename fails; exits 0 when the save reports the failure with a
 //                              reason, 77 when no mount namespace can be made
+//   save_helper readonly FOLDER saves while FOLDER is mounted read-only; prints the reason
+//                              and exits 0 when the save failed, 77 when no mount namespace
+//                              can be made
 //   save_helper nobody FOLDER  loads as the user nobody when started as root; prints each
 //                              finding as "FILE: PROBLEM" and then "built-in: FILES"
 #include "catalogue/ListFolder.h"
@@ -26,6 +29,32 @@
 #include <unistd.h>
 
 using namespace vialwright;
+
+namespace {
+
+[[nodiscard]] bool WriteProcFile(const char* path, const QByteArray& text)
+{
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// A mount namespace of its own with private mounts: directly as root, else inside a user
+// namespace in which this user is root.
+[[nodiscard]] bool EnterMountNamespace()
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const QByteArray uid = QByteArray::number(::geteuid());
+        const QByteArray gid = QByteArray::number(::getegid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+            !WriteProcFile("/proc/self/setgroups", "deny") ||
+            !WriteProcFile("/proc/self/uid_map", "0 " + uid + " 1") ||
+            !WriteProcFile("/proc/self/gid_map", "0 " + gid + " 1"))
+            return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -77,6 +106,23 @@ int main(int argc, char** argv)
         const SaveResult saved = folder.SaveTypes(second);
         std::printf("%s\n", qPrintable(saved.error));
         return !saved.ok && !saved.error.isEmpty() ? 0 : 1;
+    }
+
+    if (std::strcmp(argv[1], "readonly") == 0) {
+        const auto cannot = [](const char* what) {
+            std::printf("cannot %s: %s\n", what, std::strerror(errno));
+            return 77;
+        };
+        if (!EnterMountNamespace())
+            return cannot("make a mount namespace");
+        const QByteArray path = QFile::encodeName(folder.path());
+        if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                    nullptr) != 0)
+            return cannot("mount the folder read-only");
+        const SaveResult saved = folder.SaveTypes(second);
+        std::printf("%s\n", qPrintable(saved.error));
+        return saved.ok ? 1 : 0;
     }
 
     if (std::strcmp(argv[1], "nobody") == 0) {

@@ -1,7 +1,8 @@
 #include "catalogue/Ansi.h"
 #include "catalogue/Functions.h"
-#include "catalogue/ListFolder.h"
+#include "catalogue/IntegerText.h"
 #include "catalogue/TextStreams.h"
+#include "catalogue/TypesWriting.h"
 
 #include <QTest>
 
@@ -84,8 +85,6 @@ private slots:
     void isNumber();
     void textToInteger_data();
     void textToInteger();
-    void textToClampedInteger_data();
-    void textToClampedInteger();
     void integerToText();
     void ansiEveryByteComesBack();
     void ansiTable_data();
@@ -230,7 +229,6 @@ void CodecTest::failedStreams()
 {
     TextInStream in = TextInStream::openFile(QStringLiteral("no such folder/no such file"));
     QVERIFY(!in.isOpen());
-    QVERIFY(!in.openError().isEmpty());
     QVERIFY(in.fail());
     QVERIFY(!in.eof());
 
@@ -256,10 +254,10 @@ void CodecTest::failedStreams()
 void CodecTest::textMode()
 {
     TextOutStream out;
-    out.write("a\nb\r\n");
+    out.write("\na\n\nb\r\n");
     out.writeInteger(-12);
     out.put('\n');
-    QCOMPARE(out.bytes(), Text("a\r\nb\r\r\n-12\r\n"));
+    QCOMPARE(out.bytes(), Text("\r\na\r\n\r\nb\r\r\n-12\r\n"));
 
     // Lines are counted by line feeds alone; a carriage return never counts.
     TextInStream in(Text("a\r\rb\nc\r\n\nd"));
@@ -420,63 +418,45 @@ void CodecTest::isNumber()
 void CodecTest::textToInteger_data()
 {
     QTest::addColumn<Text>("text");
-    QTest::addColumn<std::optional<qint32>>("value");
+    QTest::addColumn<std::optional<qint32>>("strict");
+    QTest::addColumn<std::optional<qint32>>("clamped");
 
     const std::optional<qint32> none;
-    QTest::newRow("zero") << Text("0") << std::optional<qint32>(0);
-    QTest::newRow("minus zero") << Text("-0") << std::optional<qint32>(0);
-    QTest::newRow("leading zeros") << Text("007") << std::optional<qint32>(7);
-    QTest::newRow("many leading zeros")
-        << Text("-00000000000000000000012") << std::optional<qint32>(-12);
-    QTest::newRow("largest") << Text("2147483647") << std::optional<qint32>(2147483647);
-    QTest::newRow("smallest") << Text("-2147483648")
-                              << std::optional<qint32>(std::numeric_limits<qint32>::min());
-    QTest::newRow("one past the largest") << Text("2147483648") << none;
-    QTest::newRow("one past the smallest") << Text("-2147483649") << none;
-    QTest::newRow("far out of range") << Text("99999999999999999999") << none;
-    QTest::newRow("empty") << Text() << none;
-    QTest::newRow("lone minus") << Text("-") << none;
-    QTest::newRow("minus after first place") << Text("1-2") << none;
-    QTest::newRow("trailing minus") << Text("12-") << none;
-    QTest::newRow("two minus signs") << Text("--1") << none;
-    QTest::newRow("plus sign") << Text("+1") << none;
-    QTest::newRow("leading space") << Text(" 1") << none;
-    QTest::newRow("trailing space") << Text("1 ") << none;
+    const std::optional<qint32> largest(2147483647);
+    const std::optional<qint32> smallest(std::numeric_limits<qint32>::min());
+    const auto both = [](const char* name, const Text& text, std::optional<qint32> value) {
+        QTest::newRow(name) << text << value << value;
+    };
+    both("zero", "0", 0);
+    both("minus zero", "-0", 0);
+    both("leading zeros", "007", 7);
+    both("negative with leading zeros", "-0042", -42);
+    both("many leading zeros", "-00000000000000000000012", -12);
+    both("largest", "2147483647", largest);
+    both("smallest", "-2147483648", smallest);
+    QTest::newRow("one past the largest") << Text("2147483648") << none << largest;
+    QTest::newRow("one past the smallest") << Text("-2147483649") << none << smallest;
+    QTest::newRow("far above") << Text("99999999999999999999999999") << none << largest;
+    QTest::newRow("far below") << Text("-99999999999999999999999999") << none << smallest;
+    both("empty", Text(), none);
+    both("lone minus", "-", none);
+    both("minus after first place", "1-2", none);
+    both("trailing minus", "12-", none);
+    both("two minus signs", "--1", none);
+    both("far out with a minus inside", "99999999999-9", none);
+    both("far out with a letter", "99999999999a", none);
+    both("plus sign", "+1", none);
+    both("leading space", " 1", none);
+    both("trailing space", "1 ", none);
 }
 
 void CodecTest::textToInteger()
 {
     QFETCH(Text, text);
-    QFETCH(std::optional<qint32>, value);
-    QCOMPARE(TextToInteger(text), value);
-}
-
-void CodecTest::textToClampedInteger_data()
-{
-    QTest::addColumn<Text>("text");
-    QTest::addColumn<std::optional<qint32>>("value");
-
-    const std::optional<qint32> none;
-    const std::optional<qint32> largest(2147483647);
-    const std::optional<qint32> smallest(std::numeric_limits<qint32>::min());
-    QTest::newRow("in range") << Text("-0042") << std::optional<qint32>(-42);
-    QTest::newRow("largest") << Text("2147483647") << largest;
-    QTest::newRow("one past the largest") << Text("2147483648") << largest;
-    QTest::newRow("one past the smallest") << Text("-2147483649") << smallest;
-    QTest::newRow("far above") << Text("99999999999999999999999999") << largest;
-    QTest::newRow("far below") << Text("-99999999999999999999999999") << smallest;
-    QTest::newRow("empty") << Text() << none;
-    QTest::newRow("lone minus") << Text("-") << none;
-    QTest::newRow("far out with a minus inside") << Text("99999999999-9") << none;
-    QTest::newRow("far out with a letter") << Text("99999999999a") << none;
-    QTest::newRow("plus sign") << Text("+1") << none;
-}
-
-void CodecTest::textToClampedInteger()
-{
-    QFETCH(Text, text);
-    QFETCH(std::optional<qint32>, value);
-    QCOMPARE(TextToClampedInteger(text), value);
+    QFETCH(std::optional<qint32>, strict);
+    QFETCH(std::optional<qint32>, clamped);
+    QCOMPARE(TextToInteger(text), strict);
+    QCOMPARE(TextToClampedInteger(text), clamped);
 }
 
 void CodecTest::integerToText()

@@ -1,9 +1,11 @@
 #include "catalogue/ListFolder.h"
+#include "catalogue/TypesWriting.h"
 #include "SaveHelperCatalogues.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,18 +13,6 @@
 
 using namespace vialwright;
 using namespace testfiles;
-
-namespace {
-
-[[nodiscard]] Text ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read: " + file.errorString().toUtf8() + ">";
-    return file.readAll();
-}
-
-} // namespace
 
 class InterruptedSaveTest : public QObject
 {
@@ -33,6 +23,8 @@ private slots:
     void killedMidSaveLeavesWholeFile();
     void failedWriteLeavesOldFile();
     void failedRenameLeavesOldFile();
+    void readOnlyFileSystemGivesSystemReason_data();
+    void readOnlyFileSystemGivesSystemReason();
     void unsearchableFolderIsNoFirstStart();
 };
 
@@ -74,7 +66,7 @@ void InterruptedSaveTest::killedMidSaveLeavesWholeFile()
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-        const Text bytes = ReadFile(types);
+        const Text bytes = ReadAll(types);
         if (bytes != first && bytes != second)
             QFAIL(qPrintable(QStringLiteral("round %1: Types.pot holds %2 bytes, neither save")
                                  .arg(round)
@@ -95,7 +87,7 @@ void InterruptedSaveTest::failedWriteLeavesOldFile()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
 
-    QCOMPARE(ReadFile(types), old);
+    QCOMPARE(ReadAll(types), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Types.pot")});
 }
@@ -119,9 +111,39 @@ void InterruptedSaveTest::failedRenameLeavesOldFile()
     QVERIFY2(child.exitCode() == 0, qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("busy")), qPrintable(said));
 
-    QCOMPARE(ReadFile(types), old);
+    QCOMPARE(ReadAll(types), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Types.pot")});
+}
+
+void InterruptedSaveTest::readOnlyFileSystemGivesSystemReason_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("Types.pot replaced") << true;
+    QTest::newRow("Types.pot made") << false;
+}
+
+void InterruptedSaveTest::readOnlyFileSystemGivesSystemReason()
+{
+    QFETCH(bool, fileExists);
+    QTemporaryDir dir;
+    const QString types = dir.filePath(QStringLiteral("Types.pot"));
+    const Text old = TypesFile({"Mending"}, {5});
+    if (fileExists)
+        QVERIFY(WriteAll(types, old));
+
+    QProcess child;
+    child.start(QStringLiteral(SAVE_HELPER), {QStringLiteral("readonly"), dir.path()});
+    QVERIFY(child.waitForFinished(30000));
+    const QString said = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    if (child.exitCode() == 77)
+        QSKIP(qPrintable(QStringLiteral("needs a mount namespace: ") + said));
+    QVERIFY2(child.exitCode() == 0, qPrintable(said));
+    QCOMPARE(said, QStringLiteral("Read-only file system"));
+    QCOMPARE(QFileInfo::exists(types), fileExists);
+    if (fileExists)
+        QCOMPARE(ReadAll(types), old);
 }
 
 void InterruptedSaveTest::unsearchableFolderIsNoFirstStart()

@@ -1,5 +1,9 @@
 #include "catalogue/Functions.h"
 #include "catalogue/ListFolder.h"
+#include "catalogue/ListReading.h"
+#include "catalogue/TypesReading.h"
+#include "catalogue/TypesWriting.h"
+#include "support/StateHome.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -10,6 +14,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -30,14 +35,6 @@ Q_DECLARE_METATYPE(LoadFinding)
 
 namespace {
 
-[[nodiscard]] Text ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read: " + file.errorString().toUtf8() + ">";
-    return file.readAll();
-}
-
 [[nodiscard]] QByteArrayList Entries(const Catalogue& catalogue, int list)
 {
     QByteArrayList entries;
@@ -52,6 +49,17 @@ namespace {
     for (int i = 0; i < catalogue.Counts[TypeList]; ++i)
         types.append({catalogue.Lists[TypeList][i], catalogue.Weights[i]});
     return types;
+}
+
+// The entries of a list; for the types each as "name=weight".
+[[nodiscard]] QByteArrayList Loaded(const Catalogue& catalogue, int list)
+{
+    QByteArrayList entries = Entries(catalogue, list);
+    if (list == TypeList) {
+        for (int i = 0; i < entries.size(); ++i)
+            entries[i] += "=" + Text::number(catalogue.Weights[i]);
+    }
+    return entries;
 }
 
 [[nodiscard]] QByteArrayList Names(const Catalogue& catalogue)
@@ -90,7 +98,7 @@ void AddType(Catalogue& catalogue, const Text& name, qint32 weight)
 
 [[nodiscard]] Text BuiltIn(const char* name)
 {
-    return ReadFile(QStringLiteral(":/lists/") + QLatin1StringView(name));
+    return ReadAll(QStringLiteral(":/lists/") + QLatin1StringView(name));
 }
 
 #ifdef Q_OS_UNIX
@@ -192,13 +200,15 @@ class ListFolderTest : public QObject
     Q_OBJECT
 
 private slots:
-    void attributeCounting_data();
-    void attributeCounting();
-    void typesCounting_data();
-    void typesCounting();
+    void counting_data();
+    void counting();
     void findings_data();
     void findings();
     void fillsFromCurrentCount();
+    void utf8Lists_data();
+    void utf8Lists();
+    void weightFields_data();
+    void weightFields();
     void readErrorDropsTheFile_data();
     void readErrorDropsTheFile();
     void missingFilesUseBuiltInLists();
@@ -206,111 +216,97 @@ private slots:
     void notPlainFiles();
     void linkToListFile();
     void tooLargeFiles();
+    void fileOfTheLimitIsRead();
     void saveRoundTrip();
     void saveWithoutTypes();
     void mendedBytesKeepLaterTypes();
     void failedSaveLeavesOldFile_data();
     void failedSaveLeavesOldFile();
+    void changedOnDiskIsKept_data();
+    void changedOnDiskIsKept();
+    void changedOnDiskWithoutACopyIsLeft();
     void backupRule_data();
     void backupRule();
     void defaultLists_data();
     void defaultLists();
 };
 
-void ListFolderTest::attributeCounting_data()
+void ListFolderTest::counting_data()
 {
+    QTest::addColumn<int>("list");
     QTest::addColumn<Text>("bytes");
-    QTest::addColumn<QByteArrayList>("entries");
+    // The entries read, each type as "name=weight".
+    QTest::addColumn<QByteArrayList>("loaded");
 
-    QTest::newRow("last token without line end")
-        << Text("red\xB7\r\nsea\xB7green\xB7") << QByteArrayList{"red", "sea green"};
-    QTest::newRow("blank lines, tabs, several on a line")
-        << Text("\r\n\r\nred\xB7\tblue\xB7  green\xB7\r\n\r\n\t\r\n\r\n")
-        << QByteArrayList{"red", "blue", "green"};
-    QTest::newRow("bare words without dots")
-        << Text("red blue\ngreen") << QByteArrayList{"red", "blue", "green"};
-    QTest::newRow("empty file") << Text() << QByteArrayList{};
-    QTest::newRow("whitespace only") << Text(" \r\n\t\v\f\r\n") << QByteArrayList{};
-    QTest::newRow("empty text is an entry")
-        << Text("\xB7\r\nred\xB7\r\n") << QByteArrayList{"", "red"};
-    QTest::newRow("exactly a hundred") << Lines(QStringLiteral("c"), 100) << [] {
+    const auto colors = [](const char* name, const Text& bytes, const QByteArrayList& entries) {
+        QTest::newRow(name) << int(ColorList) << bytes << entries;
+    };
+    colors("last token without line end", "red\xB7\r\nsea\xB7green\xB7", {"red", "sea green"});
+    colors("blank lines, tabs, several on a line",
+           "\r\n\r\nred\xB7\tblue\xB7  green\xB7\r\n\r\n\t\r\n\r\n", {"red", "blue", "green"});
+    colors("bare words without dots", "red blue\ngreen", {"red", "blue", "green"});
+    colors("empty attribute file", Text(), {});
+    colors("whitespace only", " \r\n\t\v\f\r\n", {});
+    colors("empty text is an entry", "\xB7\r\nred\xB7\r\n", {"", "red"});
+    colors("exactly a hundred entries", Lines(QStringLiteral("c"), 100), [] {
         QByteArrayList all;
         for (int i = 0; i < 100; ++i)
             all.append("c" + Text::number(i));
         return all;
-    }();
-    QTest::newRow("0x1A as the very last byte") << Text("red\xB7\r\n\x1A") << QByteArrayList{"red"};
+    }());
+    colors("0x1A as the very last byte", "red\xB7\r\n\x1A", {"red"});
     // The file is read 64 KiB at a time.
-    QTest::newRow("an entry longer than a read, carriage returns inside")
-        << Text("ab\r").repeated(40000) + "\r\nred\xB7"
-        << QByteArrayList{Text("ab").repeated(40000), "red"};
-    QTest::newRow("0x1A as the last byte of the first read")
-        << "red\xB7\r\n" + Text(65529, 'x') + "\x1A" << QByteArrayList{"red", Text(65529, 'x')};
-}
+    colors("an entry longer than a read, carriage returns inside",
+           Text("ab\r").repeated(40000) + "\r\nred\xB7", {Text("ab").repeated(40000), "red"});
+    colors("0x1A as the last byte of the first read", "red\xB7\r\n" + Text(65529, 'x') + "\x1A",
+           {"red", Text(65529, 'x')});
 
-void ListFolderTest::attributeCounting()
-{
-    QFETCH(Text, bytes);
-    QFETCH(QByteArrayList, entries);
-
-    QTemporaryDir dir;
-    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Colors.pot")), bytes));
-    ListFolder folder(dir.path());
-    Catalogue catalogue;
-    const LoadReport report = folder.LoadCatalogue(catalogue);
-
-    QVERIFY(report.clean());
-    QVERIFY(!report.builtInUsed.contains(QStringLiteral("Colors.pot")));
-    QCOMPARE(Entries(catalogue, ColorList), entries);
-    if (entries.size() < ListCapacity)
-        QCOMPARE(catalogue.Lists[ColorList][entries.size()], Text());
-}
-
-void ListFolderTest::typesCounting_data()
-{
-    QTest::addColumn<Text>("bytes");
-    QTest::addColumn<PotionTypes>("types");
-
-    QTest::newRow("header only") << TypesHeader << PotionTypes{};
-    QTest::newRow("header without line end") << Text("Name\xB7\tWeight\xB7") << PotionTypes{};
-    QTest::newRow("empty file") << Text() << PotionTypes{};
-    QTest::newRow("one token") << Text("Name\xB7") << PotionTypes{};
-    QTest::newRow("as written") << TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n"
-                                << PotionTypes{{"Mending", 5}, {"Owl Eyes", 12}};
-    QTest::newRow("last line without line end") << TypesHeader + "Mending\xB7\t5\r\nFading\xB7\t7"
-                                                << PotionTypes{{"Mending", 5}, {"Fading", 7}};
-    QTest::newRow("plus sign and leading zeros")
-        << TypesHeader + "A\xB7\t+0012\r\nB\xB7\t-007\r\nC\xB7\t000\r\n"
-        << PotionTypes{{"A", 12}, {"B", -7}, {"C", 0}};
-    QTest::newRow("negative and extreme weights")
-        << TypesHeader + "A\xB7\t-1\r\nB\xB7\t-2147483648\r\nC\xB7\t2147483647\r\n"
-        << PotionTypes{{"A", -1}, {"B", std::numeric_limits<qint32>::min()}, {"C", 2147483647}};
-    QTest::newRow("empty name") << TypesHeader + "\xB7\t4\r\n" << PotionTypes{{"", 4}};
-    QTest::newRow("blank lines and tabs between")
-        << TypesHeader + "\r\n\r\nA\xB7\r\n\t 5 B\t\t6\r\n\r\n"
-        << PotionTypes{{"A", 5}, {"B", 6}};
-    QTest::newRow("header words without dots") << Text("Name Weight\nA 5") << PotionTypes{{"A", 5}};
-    QTest::newRow("exactly a hundred") << TypeLines(100) << [] {
-        PotionTypes all;
+    const auto types = [](const char* name, const Text& bytes, const QByteArrayList& entries) {
+        QTest::newRow(name) << int(TypeList) << bytes << entries;
+    };
+    types("header only", TypesHeader, {});
+    types("header without line end", "Name\xB7\tWeight\xB7", {});
+    types("empty types file", Text(), {});
+    types("one token", "Name\xB7", {});
+    types("as written", TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n",
+          {"Mending=5", "Owl Eyes=12"});
+    types("last line without line end", TypesHeader + "Mending\xB7\t5\r\nFading\xB7\t7",
+          {"Mending=5", "Fading=7"});
+    types("plus sign and leading zeros",
+          TypesHeader + "A\xB7\t+0012\r\nB\xB7\t-007\r\nC\xB7\t000\r\n", {"A=12", "B=-7", "C=0"});
+    types("negative and extreme weights",
+          TypesHeader + "A\xB7\t-1\r\nB\xB7\t-2147483648\r\nC\xB7\t2147483647\r\n",
+          {"A=-1", "B=-2147483648", "C=2147483647"});
+    types("empty name", TypesHeader + "\xB7\t4\r\n", {"=4"});
+    types("blank lines and tabs between", TypesHeader + "\r\n\r\nA\xB7\r\n\t 5 B\t\t6\r\n\r\n",
+          {"A=5", "B=6"});
+    types("header words without dots", "Name Weight\nA 5", {"A=5"});
+    types("exactly a hundred types", TypeLines(100), [] {
+        QByteArrayList all;
         for (int i = 0; i < 100; ++i)
-            all.append({"t" + Text::number(i), i});
+            all.append("t" + Text::number(i) + "=" + Text::number(i));
         return all;
-    }();
+    }());
 }
 
-void ListFolderTest::typesCounting()
+void ListFolderTest::counting()
 {
+    QFETCH(int, list);
     QFETCH(Text, bytes);
-    QFETCH(PotionTypes, types);
+    QFETCH(QByteArrayList, loaded);
 
     QTemporaryDir dir;
-    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Types.pot")), bytes));
+    const QString file = QString::fromLatin1(ListFileNames[list]);
+    QVERIFY(WriteAll(dir.filePath(file), bytes));
     ListFolder folder(dir.path());
     Catalogue catalogue;
     const LoadReport report = folder.LoadCatalogue(catalogue);
 
     QVERIFY(report.clean());
-    QCOMPARE(Types(catalogue), types);
+    QVERIFY(!report.builtInUsed.contains(file));
+    QCOMPARE(Loaded(catalogue, list), loaded);
+    if (loaded.size() < ListCapacity)
+        QCOMPARE(catalogue.Lists[list][loaded.size()], Text());
 }
 
 void ListFolderTest::findings_data()
@@ -358,15 +354,6 @@ void ListFolderTest::findings_data()
     QTest::newRow("a weight missing between names")
         << types << TypesHeader + "A\xB7\t5\r\nOwl\267Eyes\xB7\r\nC\xB7\t3\r\n"
         << 1 << LoadFinding{types, 3, badWeight.arg("Owl Eyes", u"C\u00B7")};
-    // Digits that run into other bytes are no weight; the message quotes the whole token.
-    for (const char* weight : {"1e5", "5x", "5.5", "0x10", "12\xB7"}) {
-        QTest::addRow("the weight %s", weight)
-            << types << TypesHeader + "A\xB7\t" + weight + "\r\nB\xB7\t3\r\n"
-            << 0 << LoadFinding{types, 2, badWeight.arg("A", QString::fromLatin1(weight))};
-    }
-    QTest::newRow("a weight that runs into the next name")
-        << types << TypesHeader + "A\xB7\t7\r\nB\xB7\t5C\xB7 6" << 1
-        << LoadFinding{types, 3, badWeight.arg("B", u"5C\u00B7")};
     QTest::newRow("a huge weight is quoted in part")
         << types << TypesHeader + "A\xB7\t" + Text(5000, '7') << 0
         << LoadFinding{types, 2, badWeight.arg("A", QString(60, u'7') + QStringLiteral("..."))};
@@ -388,6 +375,9 @@ void ListFolderTest::findings_data()
     QTest::newRow("the header's words swapped")
         << types << Text("Weight\xB7\tName\xB7\r\n") << 0
         << LoadFinding{types, 1, noHeader.arg("\"Weight\" \"Name\" were")};
+    QTest::newRow("the header's second word wrong")
+        << types << Text("Name\xB7\tWrong\xB7\r\nA\xB7\t5\r\n") << 1
+        << LoadFinding{types, 1, noHeader.arg("\"Name\" \"Wrong\" were")};
     QTest::newRow("one word that is no header")
         << types << Text("Healing\xB7") << 0
         << LoadFinding{types, 1, noHeader.arg("\"Healing\" was")};
@@ -401,10 +391,6 @@ void ListFolderTest::findings_data()
     QTest::newRow("0x1A ending the first read, more after it")
         << colors << "red\xB7\r\n" + Text(65529, 'x') + "\032green\xB7\r\n"
         << 2 << LoadFinding{colors, 2, cut};
-    QTest::newRow("a weight split by the end of the first read")
-        << types << TypesHeader + "A\xB7\t5\r\n" + Text(65512, 'n') + "\xB7\t1e5\r\n"
-        << 1
-        << LoadFinding{types, 3, badWeight.arg(QString(60, u'n') + QStringLiteral("..."), "1e5")};
     QTest::newRow("more than a hundred long entries")
         << colors << Lines(QString(1000, u'c'), 105) << 100
         << LoadFinding{colors, 101,
@@ -431,6 +417,163 @@ void ListFolderTest::findings()
     QCOMPARE(report.findings[0].file, finding.file);
     QCOMPARE(report.findings[0].line, finding.line);
     QCOMPARE(report.findings[0].problem, finding.problem);
+}
+
+void ListFolderTest::utf8Lists_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<Text>("bytes");
+    QTest::addColumn<QString>("finding"); // "line: problem", or empty for none
+
+    const auto looksLikeUtf8 = [](int line, const QString& entry, const char* text,
+                                  const char* lines) {
+        return QStringLiteral("%1: looks like UTF-8 but is read as Windows-1252, so every letter "
+                              "beyond ASCII comes out as others: the first entry with one reads "
+                              "as \"%2\". To convert it, save it as %3 (%4) in a folder of its "
+                              "own and run \"vialwright-lists import\" on that folder")
+            .arg(line)
+            .arg(entry, QLatin1String(text), QLatin1String(lines));
+    };
+    const auto colors = [&](int line, const QString& entry) {
+        return looksLikeUtf8(line, entry, "Colors.txt", "one entry a line");
+    };
+    const int c = ColorList;
+
+    QTest::newRow("UTF-8 with accents") << c << Text("deep red\ncaf\xC3\xA9 au lait\n")
+                                        << colors(2, QStringLiteral("caf\u00C3\u00A9"));
+    QTest::newRow("pure ASCII") << c << Text("deep red\ncafe au lait\n") << QString();
+    QTest::newRow("Windows-1252 with accents")
+        << c << Text("deep\xB7red\xB7\r\ncaf\xE9\xB7\r\nna\xEFve\xB7\r\n") << QString();
+    QTest::newRow("UTF-8 and Windows-1252 in one file")
+        << c << Text("caf\xC3\xA9\r\nna\xEFve\r\n") << QString();
+    // Windows-1252 text can be UTF-8 too; no reader can tell, and the finding is the safe side.
+    QTest::newRow("Windows-1252 that is also UTF-8")
+        << c << Text("plain\r\n\xC3\xA9tude\r\n") << colors(2, QStringLiteral("\u00C3\u00A9tude"));
+    QTest::newRow("a middle dot in UTF-8")
+        << c << Text("sea\xC2\xB7green\n") << colors(1, QStringLiteral("sea\u00C2 green"));
+    QTest::newRow("a byte-order mark") << c << Text("\xEF\xBB\xBFred\r\nblue\r\n")
+                                       << colors(1, QStringLiteral("\u00EF\u00BB\u00BFred"));
+    QTest::newRow("a sequence cut off at the end") << c << Text("red\r\ncaf\xC3") << QString();
+    QTest::newRow("an overlong form") << c << Text("red\xC0\xAF\r\n") << QString();
+    QTest::newRow("a surrogate") << c << Text("red\xED\xA0\x80\r\n") << QString();
+    // The file is read 64 KiB at a time; the sequence begins in the first read.
+    QTest::newRow("a sequence across two reads")
+        << c << "red\r\n" + Text(65530, 'x') + "\xC3\xA9\r\n"
+        << colors(2, QString(60, u'x') + QStringLiteral("..."));
+    QTest::newRow("potion types in UTF-8")
+        << int(TypeList) << Text("Name Weight\n\xC3\x89lixir 5\n")
+        << looksLikeUtf8(2, QStringLiteral("\u00C3\u2030lixir"), "Types.txt",
+                         "a name, a tab and a weight a line, without the header");
+}
+
+void ListFolderTest::utf8Lists()
+{
+    QFETCH(int, list);
+    QFETCH(Text, bytes);
+    QFETCH(QString, finding);
+
+    QTemporaryDir dir;
+    const QString file = QString::fromLatin1(ListFileNames[list]);
+    QVERIFY(WriteAll(dir.filePath(file), bytes));
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+
+    QStringList found;
+    for (const LoadFinding& each : report.findings) {
+        QCOMPARE(each.file, file);
+        found.append(QStringLiteral("%1: %2").arg(each.line).arg(each.problem));
+    }
+    QCOMPARE(found, finding.isEmpty() ? QStringList() : QStringList{finding});
+    // Read as Windows-1252 all the same.
+    QVERIFY(catalogue.Counts[list] > 0);
+}
+
+void ListFolderTest::weightFields_data()
+{
+    QTest::addColumn<Text>("bytes");
+    QTest::addColumn<QByteArrayList>("loaded");
+    // Each finding as "line: problem".
+    QTest::addColumn<QStringList>("findings");
+
+    const QString backup = QStringLiteral("; the first save keeps the whole file as Types.pot.bak");
+    const auto readAs = [](int line, const QString& name, int weight, const QString& field,
+                           const QString& rest) {
+        return QStringLiteral("%1: the weight of \"%2\" is read as %3 from \"%4\"; \"%5\" is "
+                              "taken as the next name")
+            .arg(line)
+            .arg(name)
+            .arg(weight)
+            .arg(field, rest);
+    };
+    const auto badWeight = [&](int line, const QString& name, const QString& field) {
+        return QStringLiteral("%1: the weight of \"%2\" is \"%3\", not a whole number from "
+                              "-2147483648 to 2147483647; the types from this line on were left "
+                              "out")
+                   .arg(line)
+                   .arg(name, field) +
+               backup;
+    };
+    const auto noWeight = [&](int line, const QString& name) {
+        return QStringLiteral("%1: the last type, \"%2\", has no weight and was left out")
+                   .arg(line)
+                   .arg(name) +
+               backup;
+    };
+    const QString dot = QStringLiteral("\u00B7");
+
+    // The integer field ends before the first byte that is not a digit; the rest of the token
+    // is the next name.
+    QTest::newRow("letters after the digits")
+        << TypesHeader + "A\xB7\t5B\xB7\t3" << QByteArrayList{"A=5", "B=3"}
+        << QStringList{readAs(2, "A", 5, "5B" + dot, "B" + dot)};
+    QTest::newRow("a hexadecimal prefix")
+        << TypesHeader + "A\xB7\t0x10\t7" << QByteArrayList{"A=0", "x10=7"}
+        << QStringList{readAs(2, "A", 0, "0x10", "x10")};
+    QTest::newRow("a sign, leading zeros and a name after them")
+        << TypesHeader + "A\xB7\t+007Mending\xB7\t4" << QByteArrayList{"A=7", "Mending=4"}
+        << QStringList{readAs(2, "A", 7, "+007Mending" + dot, "Mending" + dot)};
+    QTest::newRow("a middle dot after the weight")
+        << TypesHeader + "A\xB7\t5\xB7" << QByteArrayList{"A=5"}
+        << QStringList{readAs(2, "A", 5, "5" + dot, dot), noWeight(2, QString())};
+    QTest::newRow("a weight that runs into the next name")
+        << TypesHeader + "A\xB7\t7\r\nB\xB7\t5C\xB7 6" << QByteArrayList{"A=7", "B=5", "C=6"}
+        << QStringList{readAs(3, "B", 5, "5C" + dot, "C" + dot)};
+    // Where the pairs shift, the first name that is taken for a weight ends the list.
+    QTest::newRow("an exponent") << TypesHeader + "A\xB7\t1e5\r\nB\xB7\t3\r\n"
+                                 << QByteArrayList{"A=1"}
+                                 << QStringList{readAs(2, "A", 1, "1e5", "e5"),
+                                                badWeight(2, "e5", "B" + dot)};
+    QTest::newRow("a decimal point")
+        << TypesHeader + "A\xB7\t5.5\r\nB\xB7\t3\r\n"
+        << QByteArrayList{"A=5"}
+        << QStringList{readAs(2, "A", 5, "5.5", ".5"), badWeight(2, ".5", "B" + dot)};
+    QTest::newRow("a weight split by the end of the first read")
+        << TypesHeader + "A\xB7\t5\r\n" + Text(65512, 'n') + "\xB7\t1e5\r\n"
+        << QByteArrayList{"A=5", Text(65512, 'n') + "=1"}
+        << QStringList{readAs(3, QString(60, u'n') + QStringLiteral("..."), 1, "1e5", "e5"),
+                       noWeight(3, "e5")};
+}
+
+void ListFolderTest::weightFields()
+{
+    QFETCH(Text, bytes);
+    QFETCH(QByteArrayList, loaded);
+    QFETCH(QStringList, findings);
+
+    QTemporaryDir dir;
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Types.pot")), bytes));
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+
+    QCOMPARE(Loaded(catalogue, TypeList), loaded);
+    QStringList found;
+    for (const LoadFinding& finding : report.findings) {
+        QCOMPARE(finding.file, QStringLiteral("Types.pot"));
+        found.append(QStringLiteral("%1: %2").arg(finding.line).arg(finding.problem));
+    }
+    QCOMPARE(found, findings);
 }
 
 void ListFolderTest::readErrorDropsTheFile_data()
@@ -519,7 +662,7 @@ void ListFolderTest::missingFilesUseBuiltInLists()
 
     // The first save of a new folder writes the built-in types out, and keeps no backup.
     QVERIFY(folder.SaveTypes(catalogue).ok);
-    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), BuiltIn("Types.pot"));
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))), BuiltIn("Types.pot"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Types.pot.bak"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Colors.pot"))));
 }
@@ -627,7 +770,7 @@ void ListFolderTest::linkToListFile()
     AddType(catalogue, "Owl Eyes", 12);
     QVERIFY(folder.SaveTypes(catalogue).ok);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Types.pot"))).isSymLink());
-    QCOMPARE(ReadFile(realTypes), TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n");
+    QCOMPARE(ReadAll(realTypes), TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n");
 #endif
 }
 
@@ -659,12 +802,27 @@ void ListFolderTest::tooLargeFiles()
 
     // Nothing of it was read, so the first save keeps all of it.
     QVERIFY(folder.SaveTypes(catalogue).ok);
-    QCOMPARE(ReadFile(types), TypesHeader);
+    QCOMPARE(ReadAll(types), TypesHeader);
     const QString bak = types + QStringLiteral(".bak");
     QCOMPARE(QFileInfo(bak).size(), Size);
     QFile copy(bak);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.read(5), Text("red\xB7\r"));
+}
+
+void ListFolderTest::fileOfTheLimitIsRead()
+{
+    QTemporaryDir dir;
+    constexpr qsizetype Size = 64 * 1024 * 1024;
+    Text bytes = "red\xB7\r\n";
+    bytes += Text(Size - bytes.size() - 5, ' ') + "blue\xB7";
+    QCOMPARE(bytes.size(), Size);
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("Colors.pot")), bytes));
+
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    QVERIFY(folder.LoadCatalogue(catalogue).clean());
+    QCOMPARE(Entries(catalogue, ColorList), (QByteArrayList{"red", "blue"}));
 }
 
 void ListFolderTest::saveRoundTrip()
@@ -682,7 +840,7 @@ void ListFolderTest::saveRoundTrip()
     const SaveResult saved = folder.SaveTypes(catalogue);
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QVERIFY(saved.error.isEmpty());
-    const Text bytes = ReadFile(dir.filePath(QStringLiteral("Types.pot")));
+    const Text bytes = ReadAll(dir.filePath(QStringLiteral("Types.pot")));
     QCOMPARE(bytes, TypesHeader +
                         "Mending\xB7\t120\r\nSky\xB7Walking\xB7\t0\r\n"
                         "two|lines\267\t-5\r\n\xB7\t7\r\n"
@@ -695,7 +853,7 @@ void ListFolderTest::saveRoundTrip()
     QVERIFY(again.LoadCatalogue(loaded).clean());
     QCOMPARE(Types(loaded), Types(catalogue));
     QVERIFY(again.SaveTypes(loaded).ok);
-    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), bytes);
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))), bytes);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Types.pot.bak"))));
 
     // Signs and leading zeros are read as values and written plainly.
@@ -705,7 +863,7 @@ void ListFolderTest::saveRoundTrip()
     ListFolder third(dir.path());
     QVERIFY(third.LoadCatalogue(signs).clean());
     QVERIFY(third.SaveTypes(signs).ok);
-    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))),
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))),
              TypesHeader + "A\xB7\t12\r\nB\xB7\t-7\r\n");
 }
 
@@ -715,7 +873,7 @@ void ListFolderTest::saveWithoutTypes()
     QVERIFY(WriteAll(dir.filePath(QStringLiteral("Types.pot")), TypeLines(3)));
     ListFolder folder(dir.path());
     QVERIFY(folder.SaveTypes(Catalogue{}).ok);
-    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), TypesHeader);
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))), TypesHeader);
     QCOMPARE(TypesHeader.size(), 15);
 }
 
@@ -777,13 +935,104 @@ void ListFolderTest::failedSaveLeavesOldFile()
     QVERIFY(!saved.ok);
     QVERIFY(!saved.error.isEmpty());
     if (folderInPlace) {
-        QCOMPARE(ReadFile(listDir + QStringLiteral("/Types.pot/keep")), Text("old"));
+        QCOMPARE(ReadAll(listDir + QStringLiteral("/Types.pot/keep")), Text("old"));
         // No half-written file is left beside it either.
         QCOMPARE(QDir(listDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Types.pot")});
     } else {
         QVERIFY(!QFileInfo::exists(listDir));
     }
+}
+
+void ListFolderTest::changedOnDiskIsKept_data()
+{
+    QTest::addColumn<bool>("existsAtLoad");
+    // What another program leaves in the file's place before the save: null for nothing.
+    QTest::addColumn<std::optional<Text>>("meanwhile");
+    QTest::addColumn<bool>("kept");
+
+    const std::optional<Text> removed;
+    QTest::newRow("edited by hand") << true << std::optional(TypeLines(3)) << true;
+    QTest::newRow("made by another window") << false << std::optional(TypeLines(3)) << true;
+    QTest::newRow("same size, other content")
+        << true << std::optional(TypeLines(2).replace("t1", "u1")) << true;
+    QTest::newRow("written again with the same bytes")
+        << true << std::optional(TypeLines(2)) << false;
+    QTest::newRow("removed") << true << removed << false;
+    QTest::newRow("already what the save writes")
+        << true << std::optional(TypeLines(2) + "Mine\xB7\t7\r\n") << false;
+}
+
+// The close writes the window's types whatever is on disk, but a version it did not read or
+// write itself is kept first.
+void ListFolderTest::changedOnDiskIsKept()
+{
+    QFETCH(bool, existsAtLoad);
+    QFETCH(std::optional<Text>, meanwhile);
+    QFETCH(bool, kept);
+
+    StateHome state;
+    QVERIFY(state.install());
+    QTemporaryDir dir;
+    const QString types = dir.filePath(QStringLiteral("Types.pot"));
+    if (existsAtLoad)
+        QVERIFY(WriteAll(types, TypeLines(2)));
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    QVERIFY(folder.LoadCatalogue(catalogue).clean());
+    AddType(catalogue, "Mine", 7);
+    const Text mine = TypesFile(Names(catalogue), Weights(catalogue));
+
+    if (meanwhile)
+        QVERIFY(WriteAll(types, *meanwhile));
+    else
+        QVERIFY(QFile::remove(types));
+    const SaveResult saved = folder.SaveTypes(catalogue);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(ReadAll(types), mine);
+    if (kept) {
+        QCOMPARE(state.recoveryFiles(), QStringList{saved.changedCopy});
+        QCOMPARE(ReadAll(saved.changedCopy), *meanwhile);
+    } else {
+        QCOMPARE(saved.changedCopy, QString());
+        QVERIFY(state.recoveryFiles().isEmpty());
+    }
+
+    // What this save wrote is the version the next one expects.
+    AddType(catalogue, "Mine too", 8);
+    const SaveResult again = folder.SaveTypes(catalogue);
+    QVERIFY(again.ok);
+    QCOMPARE(again.changedCopy, QString());
+    QCOMPARE(state.recoveryFiles().size(), kept ? 1 : 0);
+}
+
+void ListFolderTest::changedOnDiskWithoutACopyIsLeft()
+{
+    StateHome state;
+    QVERIFY(state.install());
+    // A file where the recovery folder should be.
+    QVERIFY(WriteAll(state.recoveryFolder(), "in the way"));
+    QTemporaryDir dir;
+    const QString types = dir.filePath(QStringLiteral("Types.pot"));
+    QVERIFY(WriteAll(types, TypeLines(2)));
+    ListFolder folder(dir.path());
+    Catalogue catalogue;
+    QVERIFY(folder.LoadCatalogue(catalogue).clean());
+    QVERIFY(WriteAll(types, TypeLines(3)));
+
+    const SaveResult saved = folder.SaveTypes(catalogue);
+    QVERIFY(!saved.ok);
+    const QString folderName = QDir::toNativeSeparators(state.recoveryFolder());
+    QVERIFY2(saved.error.startsWith(QStringLiteral("Types.pot was changed by another program "
+                                                   "since it was read, and that version could "
+                                                   "not be kept in ") +
+                                    folderName),
+             qPrintable(saved.error));
+    QVERIFY2(
+        saved.error.endsWith(
+            QStringLiteral(".pot (%1 is not a folder), so it was not replaced").arg(folderName)),
+        qPrintable(saved.error));
+    QCOMPARE(ReadAll(types), TypeLines(3));
 }
 
 void ListFolderTest::backupRule_data()
@@ -795,6 +1044,7 @@ void ListFolderTest::backupRule_data()
     QTest::newRow("last name without weight") << TypeLines(5) + "Fading\xB7\r\n" << true;
     QTest::newRow("no header") << TypeLines(5).sliced(TypesHeader.size()) << true;
     QTest::newRow("a weight with a letter") << TypeLines(5) + "A\xB7\t1e5\r\n" << true;
+    QTest::newRow("a weight running into a name") << TypeLines(5) + "A\xB7\t5B\xB7\t3\r\n" << false;
     QTest::newRow("0x1A as the last byte") << TypeLines(5) + "\x1A" << false;
     QTest::newRow("more than a hundred types") << TypeLines(101) << true;
     QTest::newRow("a bad weight") << TypeLines(5) + "A\xB7\tmany\r\nB\xB7\t3\r\n" << true;
@@ -814,19 +1064,21 @@ void ListFolderTest::backupRule()
 
     ListFolder folder(dir.path());
     Catalogue catalogue;
-    QCOMPARE(folder.LoadCatalogue(catalogue).clean(), !backup);
+    const LoadReport report = folder.LoadCatalogue(catalogue);
+    if (backup)
+        QVERIFY(!report.clean());
     catalogue.Weights[0] = 999;
 
     QVERIFY(folder.SaveTypes(catalogue).ok);
-    QCOMPARE(ReadFile(types), TypesFile(Names(catalogue), Weights(catalogue)));
-    QCOMPARE(ReadFile(bak), backup ? bytes : Text("an older backup"));
+    QCOMPARE(ReadAll(types), TypesFile(Names(catalogue), Weights(catalogue)));
+    QCOMPARE(ReadAll(bak), backup ? bytes : Text("an older backup"));
 
     // Only the first save of the run keeps a copy: later ones would copy our own output.
     catalogue.Weights[0] = 1000;
     QVERIFY(folder.SaveTypes(catalogue).ok);
-    QCOMPARE(ReadFile(types), TypesFile(Names(catalogue), Weights(catalogue)));
-    QCOMPARE(ReadFile(types), TypesFileBytes(catalogue));
-    QCOMPARE(ReadFile(bak), backup ? bytes : Text("an older backup"));
+    QCOMPARE(ReadAll(types), TypesFile(Names(catalogue), Weights(catalogue)));
+    QCOMPARE(ReadAll(types), TypesFileBytes(catalogue));
+    QCOMPARE(ReadAll(bak), backup ? bytes : Text("an older backup"));
 }
 
 void ListFolderTest::defaultLists_data()
@@ -858,7 +1110,7 @@ void ListFolderTest::defaultLists()
 
     if (list == TypeList) {
         QVERIFY(folder.SaveTypes(catalogue).ok);
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Types.pot"))), original);
+        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))), original);
         for (int i = 0; i < count; ++i)
             QVERIFY(catalogue.Weights[i] > 0);
         return;

@@ -31,6 +31,7 @@ enum class Breakage
 {
     FileInTheFolderPlace,
     FileInAParentPlace,
+    NameTooLong,
     FileSizeLimit
 };
 
@@ -118,9 +119,14 @@ void RecoveryTest::writesANewFileInANewFolder()
     for (const QString& made : {root.filePath("state"), stateHome, folder}) {
         const QFile::Permissions permissions = QFileInfo(made).permissions();
         QVERIFY2((permissions & OwnerAll) == OwnerAll, qPrintable(made));
+#ifdef Q_OS_UNIX
+        // Windows keeps access in lists of its own, not in these bits.
         QVERIFY2(!(permissions & Others), qPrintable(made));
+#endif
     }
+#ifdef Q_OS_UNIX
     QVERIFY(!(QFileInfo(kept.path).permissions() & Others));
+#endif
 }
 
 void RecoveryTest::neverWritesOverATakenName()
@@ -147,6 +153,7 @@ void RecoveryTest::failureRemovesWhatItWrote_data()
     QTest::newRow("a file in the folder's place") << Breakage::FileInTheFolderPlace;
     QTest::newRow("a file in a parent folder's place") << Breakage::FileInAParentPlace;
 #ifdef Q_OS_UNIX
+    QTest::newRow("a folder name too long") << Breakage::NameTooLong;
     QTest::newRow("file size limit") << Breakage::FileSizeLimit;
 #endif
 }
@@ -163,6 +170,8 @@ void RecoveryTest::failureRemovesWhatItWrote()
         QVERIFY(WriteAll(root.filePath("state"), "not a folder"));
         folder = root.filePath("state/vialwright");
     }
+    if (breakage == Breakage::NameTooLong)
+        folder = root.filePath(QString(300, u's') + "/vialwright");
 
     RecoveryResult kept;
 #ifdef Q_OS_UNIX
@@ -186,6 +195,9 @@ void RecoveryTest::failureRemovesWhatItWrote()
     QVERIFY(!kept.ok);
     QCOMPARE(kept.path, folder + "/Types-20261222-081502.pot");
     QVERIFY(!kept.error.isEmpty());
+    // The system's own reason, not one left over from another call.
+    if (breakage == Breakage::NameTooLong)
+        QCOMPARE(kept.error, QStringLiteral("File name too long"));
     QVERIFY(!QFileInfo::exists(kept.path));
     if (breakage == Breakage::FileSizeLimit)
         QVERIFY(FilesIn(folder).isEmpty());
@@ -195,32 +207,27 @@ void RecoveryTest::messages_data()
 {
     QTest::addColumn<RecoveryResult>("kept");
     QTest::addColumn<QString>("terminal");
-    QTest::addColumn<QString>("box");
 
     QTest::newRow("copy kept")
         << RecoveryResult{true, "/home/ann/.local/state/vialwright/Types-20261222-081502.pot", ""}
         << "vialwright: the potion types could not be saved to \"Types.pot\" (No space left on "
            "device); a copy of them is kept in "
-           "/home/ann/.local/state/vialwright/Types-20261222-081502.pot.\n"
-        << "The potion types were not saved to \"Types.pot\". A copy of them is kept in "
-           "/home/ann/.local/state/vialwright/Types-20261222-081502.pot.";
+           "/home/ann/.local/state/vialwright/Types-20261222-081502.pot.\n";
     // A reason with a place marker in it must come through as it is.
     QTest::newRow("no copy either")
         << RecoveryResult{false, "/s/vialwright/Types-20261222-081502.pot", "File %1 too large"}
         << "vialwright: the potion types could not be saved to \"Types.pot\" (No space left on "
            "device), and no copy of them could be kept in "
-           "/s/vialwright/Types-20261222-081502.pot (File %1 too large).\n"
-        << "The potion types were not saved to \"Types.pot\", and no copy of them could be kept "
-           "in /s/vialwright/Types-20261222-081502.pot (File %1 too large).";
+           "/s/vialwright/Types-20261222-081502.pot (File %1 too large).\n";
 }
 
 void RecoveryTest::messages()
 {
     QFETCH(RecoveryResult, kept);
     QFETCH(QString, terminal);
-    QFETCH(QString, box);
-    QCOMPARE(UnsavedTypesMessage(QStringLiteral("No space left on device"), kept), terminal);
-    QCOMPARE(UnsavedTypesBoxText(kept), box);
+    // The path is shown as the system writes paths.
+    QCOMPARE(UnsavedTypesMessage(QStringLiteral("No space left on device"), kept),
+             QString(terminal).replace(u'/', QDir::separator()));
 }
 
 QTEST_GUILESS_MAIN(RecoveryTest)

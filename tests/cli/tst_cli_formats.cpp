@@ -54,7 +54,7 @@ QByteArray LibraryFormatted(const QString& folder, quint32 seed, qint32 count, R
     FormattedReport report(catalogue, state, count, format, seed);
     QByteArray bytes;
     while (!report.atEnd())
-        report.composePiece(bytes, 1 << 20);
+        report.composePieceOfBytes(bytes, 1 << 20);
     return bytes;
 }
 
@@ -196,6 +196,9 @@ void CliFormatsTest::usageErrors_data()
         << QStringList{"--seed=5", "--format", "csv", "--odds"} << "--seed";
     QTest::newRow("output without value") << QStringList{"--output"} << "--output";
     QTest::newRow("empty output") << QStringList{"--output="} << "--output";
+    QTest::newRow("xlsx, more potions than a sheet holds")
+        << QStringList{"--format", "xlsx", "--count", "1048576", "--output", "batch.xlsx"}
+        << "1048575";
 }
 
 void CliFormatsTest::usageErrors()

@@ -8,14 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -28,49 +33,6 @@ using namespace reportprocess;
 using namespace testfiles;
 
 namespace {
-
-// Which of the program's outputs a terminal takes.
-enum class OnTerminal
-{
-    Output,
-    Errors,
-    NamedByOutputOption, // --output names the terminal's device
-};
-
-// The same run with one output on a terminal of its own; what the terminal receives, with the
-// terminal's own carriage returns before line feeds taken out again.
-Run RunOnTerminal(QStringList arguments, const QString& workingDirectory,
-                  OnTerminal where = OnTerminal::Output)
-{
-    int terminal = -1;
-    int program = -1;
-    if (::openpty(&terminal, &program, nullptr, nullptr, nullptr) != 0)
-        return {};
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    if (where == OnTerminal::NamedByOutputOption) {
-        arguments += {"--output", QFile::decodeName(::ttyname(program))};
-    } else {
-        const int stream = where == OnTerminal::Output ? STDOUT_FILENO : STDERR_FILENO;
-        process.setChildProcessModifier([program, stream] { ::dup2(program, stream); });
-    }
-    process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
-    const bool finished =
-        process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
-    ::close(program);
-    QByteArray shown;
-    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
-        shown.append(buffer, got);
-    ::close(terminal);
-    if (!finished)
-        return {};
-    shown.replace("\r\n", "\n");
-    if (where == OnTerminal::Errors)
-        return {process.exitCode(), process.readAllStandardOutput(), shown};
-    return {process.exitCode(), shown, process.readAllStandardError()};
-}
 
 // Lists holding controls inside their entries (the reader trims them at either end): an escape
 // sequence that would set the terminal's title, DEL, and
@@ -123,6 +85,28 @@ QByteArray LibraryReport(const QString& folder, quint32 seed, qint32 count)
     return DecodeAnsi(ComposeReport(catalogue, state, count)).toUtf8();
 }
 
+// The exit code of a child that could not set up its view of the file system; the test then
+// skips.
+constexpr int NoMountNamespace = 125;
+
+// A run whose child first takes a mount namespace of its own and sets it up with mount, so
+// that a file system can fail in ways no user rights can make it fail.
+Run RunWithMounts(const QStringList& arguments, const QString& workingDirectory,
+                  const std::function<bool()>& mount)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.setChildProcessModifier([mount] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
+            ::_exit(NoMountNamespace);
+    });
+    process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
 } // namespace
 
 class CliReportTest : public QObject
@@ -140,6 +124,9 @@ private slots:
     void seededRunMatchesLibrary();
     void handWorkedBatch();
     void loadProblemsAreWarnings();
+    void utf8ListIsNamed();
+    void weightsEndBeforeTheFirstNonDigit_data();
+    void weightsEndBeforeTheFirstNonDigit();
     void controlsReachOnlyAPipe();
     void warningsOnTerminalAreFiltered();
     void outputToNamedPipe();
@@ -150,7 +137,13 @@ private slots:
     void version();
     void failedWriteSaysWhy_data();
     void failedWriteSaysWhy();
+    void closedStandardOutputSaysSo_data();
+    void closedStandardOutputSaysSo();
     void outOfMemoryIsAReason();
+    void folderBelowUnsearchableFolder();
+    void outputOnReadOnlyFileSystem_data();
+    void outputOnReadOnlyFileSystem();
+    void outputFailingAtItsReplacement();
 
 private:
     QTemporaryDir m_dir;
@@ -170,6 +163,9 @@ void CliReportTest::argumentErrors_data()
     QTest::newRow("stray argument") << QStringList{"--count", "5", "extra"} << "'extra'";
     QTest::newRow("missing folder") << QStringList{"--dir", "no-such-folder"} << "'no-such-folder'";
     QTest::newRow("file for folder") << QStringList{"--dir", "a-file"} << "'a-file'";
+    QTest::newRow("empty folder name") << QStringList{"--dir="} << "folder '' does not exist";
+    QTest::newRow("a value after an option that takes none")
+        << QStringList{"--odds=yes"} << "unknown option '--odds=yes'";
 }
 
 void CliReportTest::argumentErrors()
@@ -314,6 +310,51 @@ void CliReportTest::loadProblemsAreWarnings()
     QVERIFY2(run.err.contains("warning") && run.err.contains("Types.pot"), run.err.constData());
     QCOMPARE(run.out, LibraryReport(lists.path(), 8, 4));
     QCOMPARE(run.out.count('\n'), 4);
+}
+
+void CliReportTest::utf8ListIsNamed()
+{
+    const QTemporaryDir lists;
+    QVERIFY(lists.isValid());
+    QVERIFY(WriteAll(lists.filePath("Colors.pot"), "deep red\ncaf\xC3\xA9 au lait\n"));
+    const Run run = RunReport({"--dir", lists.path(), "--seed", "3", "--count", "2"}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    // The entry as it reads, "cafÃ©", in UTF-8 on standard error.
+    QVERIFY2(run.err.contains("Colors.pot:2: looks like UTF-8 but is read as Windows-1252") &&
+                 run.err.contains("reads as \"caf\xC3\x83\xC2\xA9\""),
+             run.err.constData());
+    QCOMPARE(run.out.count('\n'), 2);
+}
+
+void CliReportTest::weightsEndBeforeTheFirstNonDigit_data()
+{
+    QTest::addColumn<QByteArray>("types");
+    QTest::addColumn<QByteArray>("warning");
+
+    QTest::newRow("letters after the digits")
+        << QByteArray("A\xB7\t5B\xB7\t3")
+        << QByteArray("Types.pot:2: the weight of \"A\" is read as 5 from \"5B\xC2\xB7\"; "
+                      "\"B\xC2\xB7\" is taken as the next name\n");
+    QTest::newRow("a sign, leading zeros and a name after them")
+        << QByteArray("A\xB7\t+007B\xB7\t4")
+        << QByteArray("Types.pot:2: the weight of \"A\" is read as 7 from \"+007B\xC2\xB7\"; "
+                      "\"B\xC2\xB7\" is taken as the next name\n");
+}
+
+void CliReportTest::weightsEndBeforeTheFirstNonDigit()
+{
+    QFETCH(QByteArray, types);
+    QFETCH(QByteArray, warning);
+
+    const QTemporaryDir lists;
+    QVERIFY(lists.isValid());
+    QVERIFY(WriteAll(lists.filePath("Types.pot"), "Name\xB7\tWeight\xB7\r\n" + types));
+    const Run run =
+        RunReport({"--dir", lists.path(), "--seed", "3", "--count", "40"}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.endsWith(warning), run.err.constData());
+    // Both types are in the catalogue, and a batch this long draws each of them.
+    QVERIFY2(run.out.contains("\t: A\t") && run.out.contains("\t: B\t"), run.out.constData());
 }
 
 void CliReportTest::handWorkedBatch()
@@ -643,6 +684,124 @@ void CliReportTest::outOfMemoryIsAReason()
     QCOMPARE(starved.exitCode, 1);
     QCOMPARE(starved.err, QByteArray("vialwright-report: out of memory\n"));
 #endif
+}
+
+void CliReportTest::folderBelowUnsearchableFolder()
+{
+    // Root may search any folder, so as root the program runs as the user nobody, for whom
+    // the test's temporary folder cannot be searched either.
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("locked/lists"));
+    const QString locked = dir.filePath("locked");
+    const QString lists = dir.filePath("locked/lists");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const auto restore = qScopeGuard([&locked] {
+        (void)QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner);
+    });
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        constexpr uid_t Nobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+            ::_exit(NoMountNamespace);
+    });
+    process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), {"--dir", lists});
+    if (!process.waitForFinished(120000) && process.error() == QProcess::FailedToStart)
+        QSKIP("the user nobody cannot run the program from where it was built");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    if (process.exitCode() == NoMountNamespace)
+        QSKIP("cannot become the user nobody");
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QCOMPARE(process.readAllStandardError(), "vialwright-report: folder '" +
+                                                 QFile::encodeName(lists) +
+                                                 "' cannot be read: Permission denied\n");
+}
+
+void CliReportTest::outputOnReadOnlyFileSystem_data()
+{
+    QTest::addColumn<bool>("fileThere");
+
+    QTest::newRow("a file to replace") << true;
+    QTest::newRow("a new file") << false;
+}
+
+void CliReportTest::outputOnReadOnlyFileSystem()
+{
+    QFETCH(bool, fileThere);
+
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("batch.txt");
+    if (fileThere)
+        QVERIFY(WriteAll(file, "an older batch\n"));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const Run run = RunWithMounts({"--seed", "1", "--output", file}, m_dir.path(), [folder] {
+        return ::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+               ::mount(nullptr, folder.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                       nullptr) == 0;
+    });
+    if (run.exitCode == NoMountNamespace)
+        QSKIP("needs a mount namespace of its own (root)");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err, "vialwright-report: cannot write '" + QFile::encodeName(file) +
+                          "': " + std::strerror(EROFS) + '\n');
+    QCOMPARE(Entries(dir.path()), fileThere ? QStringList{"batch.txt"} : QStringList());
+}
+
+void CliReportTest::outputFailingAtItsReplacement()
+{
+    // Every byte of the report is written, and only the last step, the rename over the file,
+    // fails: a file that is a mount point cannot be replaced.
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("batch.txt");
+    const QByteArray old = "an older batch\n";
+    QVERIFY(WriteAll(file, old));
+    const QByteArray native = QFile::encodeName(file);
+    const Run run =
+        RunWithMounts({"--seed", "1", "--count", "5000", "--output", file}, m_dir.path(), [native] {
+            return ::mount(native.constData(), native.constData(), nullptr, MS_BIND, nullptr) == 0;
+        });
+    if (run.exitCode == NoMountNamespace)
+        QSKIP("needs a mount namespace of its own (root)");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err, QByteArray("vialwright-report: cannot write the report: ") +
+                          std::strerror(EBUSY) + '\n');
+    QCOMPARE(ReadAll(file), old);
+    QCOMPARE(Entries(dir.path()), QStringList{"batch.txt"});
+}
+
+void CliReportTest::closedStandardOutputSaysSo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("what");
+    QTest::newRow("report") << QStringList{"--count", "3"} << QByteArray("report");
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray("help");
+    QTest::newRow("odds") << QStringList{"--odds"} << QByteArray("odds");
+}
+
+// Started with standard output closed (`vialwright-report >&-`): the report is not lost
+// without a word, and the reason is not a descriptor that something else took meanwhile.
+void CliReportTest::closedStandardOutputSaysSo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, what);
+    const QTemporaryDir empty;
+    QProcess process;
+    process.setWorkingDirectory(empty.path());
+    process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    process.start(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments);
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.readAllStandardError(),
+             "vialwright-report: cannot write the " + what + ": standard output is closed\n");
+    QCOMPARE(process.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(CliReportTest)

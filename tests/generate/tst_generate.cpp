@@ -17,6 +17,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -173,6 +174,7 @@ private slots:
     void boxLimitRaisesTheInsertionError_data();
     void boxLimitRaisesTheInsertionError();
     void longEntriesReachTheBoxLimitInSmallPieces();
+    void progressBoxWaitsBeforeShowing();
     void progressBoxShowsLateAndCancels();
     void reportBoxPassesTabOnAndKeepsItsFont();
     void copyOfTheReportIsTheReport();
@@ -534,17 +536,31 @@ void GenerateTest::longEntriesReachTheBoxLimitInSmallPieces()
     QVERIFY2(rise < 1'500'000, qPrintable(QStringLiteral("peak rose by %1 kB").arg(rise)));
 }
 
+void GenerateTest::progressBoxWaitsBeforeShowing()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const std::unique_ptr<Progress> progress = MakeProgressDialog(&window, 1000);
+
+    // A run shorter than half a second never sees the box, and is not interrupted. A machine
+    // too busy to get here well within that time cannot tell.
+    progress->setValue(10);
+    const bool cancelled = progress->cancelled();
+    if (sinceStart.elapsed() >= 250)
+        QSKIP("The run took too long here to tell whether the box waits");
+    QVERIFY(!window.findChild<QProgressDialog*>());
+    QVERIFY(!cancelled);
+}
+
 void GenerateTest::progressBoxShowsLateAndCancels()
 {
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const std::unique_ptr<Progress> progress = MakeProgressDialog(&window, 1000);
-
-    // Until it shows, the run is not interrupted and nothing is processed.
-    progress->setValue(10);
-    if (!window.findChild<QProgressDialog*>())
-        QVERIFY(!progress->cancelled());
 
     QTest::qWait(ProgressShowAfterMs + 100);
     progress->setValue(20);

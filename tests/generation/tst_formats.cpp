@@ -1,5 +1,5 @@
-#include "catalogue/Ansi.h"
 #include "CatalogueFixture.h"
+#include "catalogue/Ansi.h"
 #include "generation/Draws.h"
 #include "generation/OddsFormats.h"
 #include "generation/PotionFormats.h"
@@ -32,13 +32,15 @@ QByteArray Formatted(const Catalogue& catalogue, quint32 seed, qint32 count, Rep
     QByteArray piece;
     while (!report.atEnd()) {
         piece.resize(0);
-        report.composePiece(piece, pieceBytes);
+        report.composePieceOfBytes(piece, pieceBytes);
         all += piece;
     }
     return all;
 }
 
-// One potion as the text report draws it, its texts decoded as the window shows them.
+// One potion as the text report draws it, its texts decoded as the window shows them: built from
+// the same library's draw and line, so the checks on these are of consistency, that every format
+// carries the potions of the text report; the reference values are the cases worked by hand.
 struct Expected
 {
     qint64 number;
@@ -46,7 +48,7 @@ struct Expected
     QString line;
 };
 
-QList<Expected> ExpectedPotions(const Catalogue& catalogue, quint32 seed, qint32 count)
+QList<Expected> TextReportPotions(const Catalogue& catalogue, quint32 seed, qint32 count)
 {
     QList<Expected> potions;
     RandomState state = Seeded(seed);
@@ -199,10 +201,12 @@ class FormatsTest : public QObject
 private slots:
     void bytesByHand_data();
     void bytesByHand();
-    void jsonReadsBack();
-    void jsonLinesReadBack();
-    void csvReadsBack();
-    void tsvReadsBack();
+    void drawsByHand_data();
+    void drawsByHand();
+    void jsonAgreesWithTextReport();
+    void jsonLinesAgreeWithTextReport();
+    void csvAgreesWithTextReport();
+    void tsvAgreesWithTextReport();
     void emptyBatches_data();
     void emptyBatches();
     void piecesKeepBytesAndDraws_data();
@@ -241,9 +245,9 @@ void FormatsTest::bytesByHand_data()
         << int(ReportFormat::Markdown)
         << QByteArray("| # | Type | Color | Odor/taste | Appearance | Translucency |\n"
                       "| ---: | --- | --- | --- | --- | --- |\n"
-                      "| 1 | Elixir, \"Grand\" | ros\xC3\xA9<br>red | a\tb\\\\c | x\\|y | "
+                      "| 1 | Elixir\\, \\\"Grand\\\" | ros\xC3\xA9<br>red | a\tb\\\\c | x\\|y | "
                       "\xE2\x82\xACuro |\n"
-                      "| 2 | Elixir, \"Grand\" | ros\xC3\xA9<br>red | a\tb\\\\c | x\\|y | "
+                      "| 2 | Elixir\\, \\\"Grand\\\" | ros\xC3\xA9<br>red | a\tb\\\\c | x\\|y | "
                       "\xE2\x82\xACuro |\n");
     const QByteArray object =
         "\"type\": \"Elixir, \\\"Grand\\\"\", \"color\": \"ros\xC3\xA9\\nred\", "
@@ -273,10 +277,61 @@ void FormatsTest::bytesByHand()
     QCOMPARE(Formatted(SingleEntries(), 4000000000u, 2, ReportFormat(format)), expected);
 }
 
-void FormatsTest::jsonReadsBack()
+void FormatsTest::drawsByHand_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Seed 0, worked from the generator's definition (total weight 8, the odor list empty so
+    // it takes no draw): 346 % 8 = 2 -> Healing, 13854878 % 3 = 2 -> blue, 1621890440 % 2 = 0
+    // -> bubbling, 816282396 % 4 = 0 -> cloudy; 1778554774 % 8 = 6 -> Sleep, 821126358 % 3 = 0
+    // -> red, 1407482132 % 2 = 0 -> bubbling, 991758756 % 4 = 0 -> cloudy; 645372191 % 8 = 7 ->
+    // Sleep, 865966906 % 3 = 1 -> green, 420905937 % 2 = 1 -> still, 2127885843 % 4 = 3 ->
+    // opaque.
+    QTest::newRow("jsonl")
+        << int(ReportFormat::Jsonl)
+        << QByteArray(
+               "{\"number\": 1, \"type\": \"Healing\", \"color\": \"blue\", \"odor\": \"\", "
+               "\"appearance\": \"bubbling\", \"translucency\": \"cloudy\", \"text\": "
+               "\"1\\t: Healing\\tblue-colored,  odor/taste, bubbling, cloudy appearance.\"}\n"
+               "{\"number\": 2, \"type\": \"Sleep\", \"color\": \"red\", \"odor\": \"\", "
+               "\"appearance\": \"bubbling\", \"translucency\": \"cloudy\", \"text\": "
+               "\"2\\t: Sleep\\tred-colored,  odor/taste, bubbling, cloudy appearance.\"}\n"
+               "{\"number\": 3, \"type\": \"Sleep\", \"color\": \"green\", \"odor\": \"\", "
+               "\"appearance\": \"still\", \"translucency\": \"opaque\", \"text\": "
+               "\"3\\t: Sleep\\tgreen-colored,  odor/taste, still, opaque appearance.\"}\n");
+    QTest::newRow("csv") << int(ReportFormat::Csv)
+                         << QByteArray("number,type,color,odor,appearance,translucency\r\n"
+                                       "1,Healing,blue,,bubbling,cloudy\r\n"
+                                       "2,Sleep,red,,bubbling,cloudy\r\n"
+                                       "3,Sleep,green,,still,opaque\r\n");
+    QTest::newRow("markdown") << int(ReportFormat::Markdown)
+                              << QByteArray("| # | Type | Color | Odor/taste | Appearance | "
+                                            "Translucency |\n"
+                                            "| ---: | --- | --- | --- | --- | --- |\n"
+                                            "| 1 | Healing | blue |  | bubbling | cloudy |\n"
+                                            "| 2 | Sleep | red |  | bubbling | cloudy |\n"
+                                            "| 3 | Sleep | green |  | still | opaque |\n");
+}
+
+void FormatsTest::drawsByHand()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, expected);
+
+    const Catalogue catalogue = MakeCatalogue({{"Healing", "Poison", "Sleep"},
+                                               {3, 0, 5},
+                                               {"red", "green", "blue"},
+                                               {},
+                                               {"bubbling", "still"},
+                                               {"cloudy", "clear", "murky", "opaque"}});
+    QCOMPARE(Formatted(catalogue, 0, 3, ReportFormat(format)), expected);
+}
+
+void FormatsTest::jsonAgreesWithTextReport()
 {
     const Catalogue catalogue = AwkwardCatalogue();
-    const QList<Expected> potions = ExpectedPotions(catalogue, 77, 600);
+    const QList<Expected> potions = TextReportPotions(catalogue, 77, 600);
     QJsonParseError error;
     const QJsonDocument document =
         QJsonDocument::fromJson(Formatted(catalogue, 77, 600, ReportFormat::Json, 4096), &error);
@@ -297,10 +352,10 @@ void FormatsTest::jsonReadsBack()
     QCOMPARE(lines, DecodeAnsi(ComposeReport(catalogue, state, 600)));
 }
 
-void FormatsTest::jsonLinesReadBack()
+void FormatsTest::jsonLinesAgreeWithTextReport()
 {
     const Catalogue catalogue = AwkwardCatalogue();
-    const QList<Expected> potions = ExpectedPotions(catalogue, 5, 300);
+    const QList<Expected> potions = TextReportPotions(catalogue, 5, 300);
     const QByteArray bytes = Formatted(catalogue, 5, 300, ReportFormat::Jsonl, 1000);
     QVERIFY(bytes.endsWith('\n'));
     const QList<QByteArray> lines = bytes.chopped(1).split('\n');
@@ -313,10 +368,10 @@ void FormatsTest::jsonLinesReadBack()
     }
 }
 
-void FormatsTest::csvReadsBack()
+void FormatsTest::csvAgreesWithTextReport()
 {
     const Catalogue catalogue = AwkwardCatalogue();
-    const QList<Expected> potions = ExpectedPotions(catalogue, 9, 400);
+    const QList<Expected> potions = TextReportPotions(catalogue, 9, 400);
     const QList<QStringList> records =
         ReadCsv(Formatted(catalogue, 9, 400, ReportFormat::Csv, 2000));
     QCOMPARE(records.size(), potions.size() + 1);
@@ -325,10 +380,10 @@ void FormatsTest::csvReadsBack()
         QCOMPARE(records[i + 1], Row(potions[i]));
 }
 
-void FormatsTest::tsvReadsBack()
+void FormatsTest::tsvAgreesWithTextReport()
 {
     const Catalogue catalogue = AwkwardCatalogue();
-    const QList<Expected> potions = ExpectedPotions(catalogue, 11, 400);
+    const QList<Expected> potions = TextReportPotions(catalogue, 11, 400);
     const QList<QStringList> records =
         ReadTsv(Formatted(catalogue, 11, 400, ReportFormat::Tsv, 3000));
     QCOMPARE(records.size(), potions.size() + 1);
@@ -396,7 +451,7 @@ void FormatsTest::piecesKeepBytesAndDraws()
         QByteArray piece;
         while (!report.atEnd()) {
             piece.resize(0);
-            report.composePiece(piece, pieceBytes);
+            report.composePieceOfBytes(piece, pieceBytes);
             QVERIFY(!piece.isEmpty());
             QVERIFY(piece.size() < most);
             if (!report.atEnd())
@@ -446,7 +501,8 @@ void FormatsTest::longTextsByHand_data()
                               << "| # | Type | Color | Odor/taste | Appearance | Translucency |\n"
                                  "| ---: | --- | --- | --- | --- | --- |\n" +
                                      rows("| ", " | ", " |\n",
-                                          {"T", QByteArray("a<br>").repeated(30000), LongOdor,
+                                          {"T", QByteArray("a<br>").repeated(30000),
+                                           QByteArray(20000, 'b') + "\\\"",
                                            QByteArray("\\|\\\\\t\x01\b\f\x1F").repeated(1000),
                                            translucency});
 
@@ -481,7 +537,7 @@ void FormatsTest::longTextsByHand()
         QByteArray piece;
         while (!report.atEnd()) {
             piece.resize(0);
-            report.composePiece(piece, pieceBytes);
+            report.composePieceOfBytes(piece, pieceBytes);
             // The opening and the closing may come on top; nothing else may.
             QVERIFY2(piece.size() <= pieceBytes + 200, qPrintable(QString::number(pieceBytes)));
             if (!report.atEnd())
@@ -529,7 +585,7 @@ void FormatsTest::oddsBytesByHand_data()
     QTest::newRow("markdown") << int(ReportFormat::Markdown)
                               << QByteArray("| name | weight | chance |\n"
                                             "| --- | ---: | ---: |\n"
-                                            "| Fire, hot | 3 | 0.4285714291036129 |\n"
+                                            "| Fire\\, hot | 3 | 0.4285714291036129 |\n"
                                             "| Ice \\| x | 0 | 0 |\n"
                                             "| Caf\xC3\xA9<br>now | 5 | 0.5714285708963871 |\n"
                                             "| Never | -1 | 0 |\n"

@@ -136,7 +136,7 @@ void OddsTest::handWorked()
     QFETCH(quint64, none);
 
     const Odds odds = ComputeOdds(TypesOnly(weights));
-    QCOMPARE(odds.total, total);
+    QCOMPARE(odds.totalWeight, total);
     QCOMPARE(odds.typeDraws, types);
     QCOMPARE(odds.noneDraws, none);
 }

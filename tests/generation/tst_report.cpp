@@ -23,8 +23,10 @@ RandomState Seeded(quint32 seed)
     return state;
 }
 
-// The report built the plain way, potion by potion, as the independent reference.
-QByteArray ReferenceReport(const Catalogue& catalogue, RandomState& state, qint32 count)
+// The report built the plain way, potion by potion, from the same library's draw and line: a
+// consistency check of the composer's fast road against the plain one, not a reference. The
+// reference values are the cases worked by hand from the generator's definition.
+QByteArray PotionByPotionReport(const Catalogue& catalogue, RandomState& state, qint32 count)
 {
     QByteArray report;
     const qint32 total = TotalWeight(catalogue);
@@ -60,10 +62,11 @@ private slots:
     void lineFormat();
     void lineAppendsToExistingBytes();
     void smallReportWorkedByHand();
+    void resumedRunWorkedByHand();
     void countBelowOneGivesNothing_data();
     void countBelowOneGivesNothing();
-    void composerMatchesReference_data();
-    void composerMatchesReference();
+    void composerAgreesWithPotionByPotion_data();
+    void composerAgreesWithPotionByPotion();
     void resumedComposerContinuesTheRun();
     void largestCountEnds();
 };
@@ -141,6 +144,36 @@ void ReportTest::smallReportWorkedByHand()
     QVERIFY(SameState(state, twelveDraws));
 }
 
+void ReportTest::resumedRunWorkedByHand()
+{
+    const Catalogue catalogue = MakeCatalogue({{"Minus", "Plus"},
+                                               {-3, 2},
+                                               {"red", "green"},
+                                               {"sweet"},
+                                               {},
+                                               {"clear", "murky", "opaque"}});
+    // Weights -3, 2: total -1, so the type draw is always b = 0, which the walk raises to 3 and
+    // then 1 and ends without a pick. The odor list of one entry still takes a draw; the empty
+    // appearance list takes none. Seed 1 draws 1410184549 (type), 672584604 % 2 = 0 -> red,
+    // 1915668986 % 1 -> sweet, 576821944 % 3 = 1 -> murky; 167078712 (type),
+    // 174053283 % 2 = 1 -> green, 2092648556 -> sweet, 946840734 % 3 = 0 -> clear; 1687985286
+    // (type), 1488660861 % 2 = 1 -> green, 1315556761 -> sweet, 56904044 % 3 = 2 -> opaque.
+    // Started at potion 9, the numbers grow a digit.
+    const QByteArray expected = "9\t: \tred-colored, sweet odor/taste, , murky appearance.\n"
+                                "10\t: \tgreen-colored, sweet odor/taste, , clear appearance.\n"
+                                "11\t: \tgreen-colored, sweet odor/taste, , opaque appearance.\n";
+    RandomState state = Seeded(1);
+    ReportComposer composer(catalogue, state, 11, 9);
+    QByteArray out;
+    QCOMPARE(composer.composeLines(out, 100), 3);
+    QCOMPARE(out, expected);
+
+    RandomState twelveDraws = Seeded(1);
+    for (int i = 0; i < 12; ++i)
+        (void)NextRandom(twelveDraws);
+    QVERIFY(SameState(state, twelveDraws));
+}
+
 void ReportTest::countBelowOneGivesNothing_data()
 {
     QTest::addColumn<qint32>("count");
@@ -160,14 +193,14 @@ void ReportTest::countBelowOneGivesNothing()
 
     ReportComposer composer(catalogue, state, count);
     QVERIFY(composer.atEnd());
-    QCOMPARE(composer.total(), 0);
+    QCOMPARE(composer.potionCount(), 0);
     QByteArray out("kept");
     QCOMPARE(composer.composeLines(out, 100), 0);
     QCOMPARE(out, QByteArray("kept"));
     QVERIFY(SameState(state, Seeded(5)));
 }
 
-void ReportTest::composerMatchesReference_data()
+void ReportTest::composerAgreesWithPotionByPotion_data()
 {
     QTest::addColumn<qint32>("count");
     QTest::addColumn<qint64>("chunk");
@@ -180,22 +213,22 @@ void ReportTest::composerMatchesReference_data()
     QTest::newRow("numbers up to five digits") << 10001 << qint64(4096);
 }
 
-void ReportTest::composerMatchesReference()
+void ReportTest::composerAgreesWithPotionByPotion()
 {
     QFETCH(qint32, count);
     QFETCH(qint64, chunk);
 
     const Catalogue catalogue = MixedCatalogue();
-    RandomState referenceState = Seeded(20240601);
-    const QByteArray reference = ReferenceReport(catalogue, referenceState, count);
+    RandomState plainState = Seeded(20240601);
+    const QByteArray plain = PotionByPotionReport(catalogue, plainState, count);
 
     RandomState oneShotState = Seeded(20240601);
-    QCOMPARE(ComposeReport(catalogue, oneShotState, count), reference);
-    QVERIFY(SameState(oneShotState, referenceState));
+    QCOMPARE(ComposeReport(catalogue, oneShotState, count), plain);
+    QVERIFY(SameState(oneShotState, plainState));
 
     RandomState state = Seeded(20240601);
     ReportComposer composer(catalogue, state, count);
-    QCOMPARE(composer.total(), count);
+    QCOMPARE(composer.potionCount(), count);
     QByteArray out;
     qint64 composed = 0;
     while (!composer.atEnd()) {
@@ -204,8 +237,8 @@ void ReportTest::composerMatchesReference()
         composed += lines;
         QCOMPARE(composer.nextNumber(), composed + 1);
     }
-    QCOMPARE(out, reference);
-    QVERIFY(SameState(state, referenceState));
+    QCOMPARE(out, plain);
+    QVERIFY(SameState(state, plainState));
     QCOMPARE(composer.composeLines(out, chunk), 0);
 }
 
@@ -230,7 +263,7 @@ void ReportTest::largestCountEnds()
     const Catalogue catalogue = MixedCatalogue();
     RandomState state = Seeded(3);
     ReportComposer composer(catalogue, state, MaxInt);
-    QCOMPARE(composer.total(), MaxInt);
+    QCOMPARE(composer.potionCount(), MaxInt);
     QByteArray out;
     QCOMPARE(composer.composeLines(out, 3), 3);
     QCOMPARE(composer.nextNumber(), 4);

@@ -66,7 +66,7 @@ void ReportPiecesTest::piecesMakeTheWholeReport()
     qint64 previousLines = 0;
     const bool oneBreakAPotion = colors.join().count('\n') == 0;
     while (!composer.atEnd()) {
-        ComposePiece(composer, piece, pieceLines);
+        ComposePieceOfLines(composer, piece, pieceLines);
         QVERIFY(!piece.isEmpty());
         QVERIFY(piece.endsWith('\n'));
         const qint64 lines = piece.count('\n');

@@ -1,6 +1,6 @@
 // The edit rules of the potion type grid, without a grid: every rule for every kind of cell.
 
-#include "catalogue/TypeEdits.h"
+#include "app/TypeEdits.h"
 
 #include <QByteArrayList>
 #include <QList>

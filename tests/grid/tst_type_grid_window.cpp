@@ -92,11 +92,8 @@ void TypeGridWindowTest::writeLists(const QByteArray& types)
         {"Translucencies.pot", "Clear\r\nOpaque\r\n"},
         {"Types.pot", types},
     };
-    for (const auto& [name, bytes] : files) {
-        QFile file(m_dir->filePath(QString::fromLatin1(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    for (const auto& [name, bytes] : files)
+        QVERIFY(WriteAll(m_dir->filePath(QString::fromLatin1(name)), bytes));
 }
 
 void TypeGridWindowTest::open()
@@ -165,10 +162,7 @@ void TypeGridWindowTest::run(const QStringList& steps)
 
 QByteArray TypeGridWindowTest::savedTypes() const
 {
-    QFile file(m_dir->filePath(QStringLiteral("Types.pot")));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("(unreadable)");
-    return file.readAll();
+    return ReadAll(m_dir->filePath(QStringLiteral("Types.pot")));
 }
 
 void TypeGridWindowTest::loadFillsTheGrid()

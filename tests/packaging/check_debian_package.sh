@@ -1,13 +1,43 @@
 #!/usr/bin/env bash
-# Builds the Debian package with cpack, checks it with lintian, and runs its programs from a
-# copy unpacked with dpkg-deb -x. Nothing is installed on the machine.
-#   check_debian_package.sh CPACK BUILD_DIR BUILT_REPORT BUILTIN_TYPES WORK
+# Builds the Debian package as a distribution would: the programs built anew with the flags of
+# dpkg-buildflags (every hardening feature), then packed by cpack. Checks it with lintian, which
+# must find no error and no missing hardening, and runs its programs from a copy unpacked with
+# dpkg-deb -x. Nothing is installed on the machine.
+#   check_debian_package.sh CMAKE CPACK SOURCE BUILT_REPORT DATA WORK
 source "$(dirname "$0")/lib.sh"
-require_tools dpkg-deb dpkg-shlibdeps lintian file
-cpack=$1 build=$2 built_report=$3 builtin_types=$4 work=$5
+require_tools dpkg-deb dpkg-shlibdeps dpkg-buildflags lintian file inotifywait ninja python3
+cmake=$1 cpack=$2 source=$3 built_report=$4 data=$5 work=$6
 
 rm -rf "$work"
 mkdir -p "$work"
+build=$work/build
+# CMake takes no CPPFLAGS, so they go with the compiler's flags, as debhelper passes them. The
+# flags map the source folder away from the debugging data by the folder they are asked in.
+# Only the installed programs are built, not the tests.
+if ! (
+    cd "$source"
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+        LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
+        "$cmake" -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
+        -DVIALWRIGHT_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON &&
+        "$cmake" --build "$build" --target vialwright "${COMMAND_PROGRAMS[@]}" \
+            vialwright_packaging_files
+) >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    fail "the build for the package"
+fi
+# lintian sees the hardening only where a call needed it, so the flags are checked at the source.
+flags_missing=$(python3 - "$build/compile_commands.json" <<'PYTHON'
+import json, sys
+for unit in json.load(open(sys.argv[1])):
+    command = unit.get("command", " ".join(unit.get("arguments", [])))
+    for flag in ("-fstack-protector-strong", "-D_FORTIFY_SOURCE="):
+        if flag not in command:
+            print(unit["file"], "lacks", flag)
+PYTHON
+) || fail "no compile commands in $build"
+[[ -z $flags_missing ]] || fail "built without the distribution's flags: $flags_missing"
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || {
     cat "$work/cpack.log" >&2
     fail "cpack -G DEB"
@@ -33,10 +63,14 @@ done
 
 as_root=()
 (($(id -u) == 0)) && as_root=(--allow-root)
-lintian "${as_root[@]}" --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+lintian "${as_root[@]}" -I --pedantic --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+    true
 cat "$work/lintian.log"
 if grep -q '^E: ' "$work/lintian.log"; then
     fail "lintian found errors"
+fi
+if grep -q '^.: [^ ]*: hardening-' "$work/lintian.log"; then
+    fail "lintian found programs built without the distribution's hardening"
 fi
 
 root=$work/unpacked
@@ -44,8 +78,9 @@ dpkg-deb -x "$deb" "$root"
 check_tree "$root/usr"
 [[ -z $(find "$root" -path '*/share/man/*' -name '*.1') ]] || fail "a manual page is not gzipped"
 check_report "$root/usr/bin/vialwright-report" "$built_report" "$work/empty"
+check_versions "$root/usr"
 launcher=$(entry_command "$root/usr/share/applications/$APP_ID.desktop")
 [[ $launcher == /usr/libexec/vialwright/vialwright-launch ]] ||
     fail "the desktop entry starts '$launcher'"
-check_launcher "$root$launcher" "$work/home of a user" "$builtin_types"
+check_launcher "$root$launcher" "$work" "$data"
 echo "package $(basename "$deb") builds, passes lintian and runs unpacked"

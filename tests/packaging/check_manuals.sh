@@ -3,7 +3,7 @@
 #   check_manuals.sh ROOT
 source "$(dirname "$0")/lib.sh"
 require_tools man
-for page in vialwright vialwright-report; do
+for page in vialwright "${COMMAND_PROGRAMS[@]}"; do
     file=$1/share/man/man1/$page.1.gz
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
         man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null) ||

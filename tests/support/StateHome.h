@@ -18,14 +18,16 @@ inline QStringList FilesIn(const QString& folder)
     return paths;
 }
 
-// A state folder of the tests' own, given to the program through XDG_STATE_HOME, so that the
-// recovery copies of failed saves land there and not in the user's.
+// A state folder of the tests' own, given to the program through XDG_STATE_HOME (on Windows
+// LOCALAPPDATA), so that the recovery copies of failed saves land there and not in the user's.
 class StateHome
 {
 public:
     [[nodiscard]] bool install() const
     {
-        return m_home.isValid() && qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.path()));
+        const QByteArray path = QFile::encodeName(m_home.path());
+        return m_home.isValid() && qputenv("XDG_STATE_HOME", path) &&
+               qputenv("LOCALAPPDATA", path);
     }
 
     // Removes the copies an earlier test kept.

@@ -3,6 +3,7 @@
 #include "widgets/UpDown.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -41,6 +42,7 @@ class UpDownTest : public QObject
 private slots:
     void stepStartsFromTheOwnersReading_data();
     void stepStartsFromTheOwnersReading();
+    void fieldIsASpinButtonWhileBound();
 };
 
 void UpDownTest::stepStartsFromTheOwnersReading_data()
@@ -128,6 +130,35 @@ void UpDownTest::stepStartsFromTheOwnersReading()
     QCOMPARE(field->text(), text);
     QCOMPARE(arrows->position(), text.toInt());
     QCOMPARE(QApplication::focusWidget(), field);
+}
+
+// Qt keeps the interface it made first: a field asked for before it is bound, as a field whose
+// text the layout sets is, must still become the spin button, and a plain field again once let go.
+void UpDownTest::fieldIsASpinButtonWhileBound()
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    auto* arrows = new UpDown(&window);
+    arrows->setRange(1, 500);
+    const auto role = [](QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->role();
+    };
+    QCOMPARE(role(field), QAccessible::EditableText);
+
+    arrows->setAssociate(field);
+    QCOMPARE(role(field), QAccessible::SpinBox);
+    QAccessibleValueInterface* value =
+        QAccessible::queryAccessibleInterface(field)->valueInterface();
+    QVERIFY(value);
+    arrows->setPosition(42);
+    QCOMPARE(value->currentValue().toInt(), 42);
+
+    arrows->setAssociate(other);
+    QCOMPARE(role(field), QAccessible::EditableText);
+    QCOMPARE(role(other), QAccessible::SpinBox);
+    arrows->setAssociate(nullptr);
+    QCOMPARE(role(other), QAccessible::EditableText);
 }
 
 QTEST_MAIN(UpDownTest)

@@ -109,8 +109,6 @@ QWidget* Control(TForm1& form, const QString& name)
         return form.Label2;
     if (name == QLatin1String("NumGenerateEdit"))
         return form.NumGenerateEdit;
-    if (name == QLatin1String("UpDown1"))
-        return form.UpDown1;
     if (name == QLatin1String("UpDown1 up arrow"))
         return form.UpDown1->upArrow();
     if (name == QLatin1String("UpDown1 down arrow"))
@@ -173,7 +171,11 @@ private slots:
     void controls();
     void arrowsPressStepTheCount_data();
     void arrowsPressStepTheCount();
-    void upDownIsASpinButton();
+    void countFieldIsASpinButton();
+    void countFieldReadsAndEditsAsText();
+    void treeIsConsistent_data();
+    void treeIsConsistent();
+    void gridEditorSitsInTheCurrentCell();
     void gridCellsHaveTheirTitlesAsHeaders_data();
     void gridCellsHaveTheirTitlesAsHeaders();
     void gridTellsEachMoveAndTheEditorsText();
@@ -202,9 +204,9 @@ void AccessibilityTest::controls_data()
     QTest::newRow("Generate button") << "GenerateBtn" << QAccessible::Button << "Generate"
                                      << "Push to generate potions.";
     QTest::newRow("count label") << "Label2" << QAccessible::StaticText << NumberName << NumberHint;
-    QTest::newRow("count field") << "NumGenerateEdit" << QAccessible::EditableText << NumberName
+    // The field and its up-down are one spin button, the field.
+    QTest::newRow("count field") << "NumGenerateEdit" << QAccessible::SpinBox << NumberName
                                  << NumberHint;
-    QTest::newRow("up-down") << "UpDown1" << QAccessible::SpinBox << NumberName << NumberHint;
     QTest::newRow("up arrow") << "UpDown1 up arrow" << QAccessible::Button << "Increase"
                               << NumberHint;
     QTest::newRow("down arrow") << "UpDown1 down arrow" << QAccessible::Button << "Decrease"
@@ -269,17 +271,17 @@ void AccessibilityTest::arrowsPressStepTheCount()
     QVERIFY(PressThroughAccessibility(arrow));
     QCOMPARE(form.NumGenerateEdit->text(), shown);
     QCOMPARE(form.catalogue().GenerateCount, count);
-    QAccessibleValueInterface* value = Accessible(form.UpDown1)->valueInterface();
+    QAccessibleValueInterface* value = Accessible(form.NumGenerateEdit)->valueInterface();
     QVERIFY(value);
     QCOMPARE(value->currentValue().toInt(), count);
 }
 
-void AccessibilityTest::upDownIsASpinButton()
+void AccessibilityTest::countFieldIsASpinButton()
 {
     Window window;
     QVERIFY(window.showActive());
     TForm1& form = *window.form;
-    QAccessibleInterface* spin = Accessible(form.UpDown1);
+    QAccessibleInterface* spin = Accessible(form.NumGenerateEdit);
     QVERIFY(spin);
     QAccessibleValueInterface* value = spin->valueInterface();
     QVERIFY(value);
@@ -301,7 +303,7 @@ void AccessibilityTest::upDownIsASpinButton()
     QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("1"));
     QList<int> told;
     for (const Told& event : Events()) {
-        if (event.type == QAccessible::ValueChanged && event.object == form.UpDown1)
+        if (event.type == QAccessible::ValueChanged && event.object == form.NumGenerateEdit)
             told << event.value.toInt();
     }
     QCOMPARE(told, (QList<int>{42, 500, 1}));
@@ -322,7 +324,7 @@ void AccessibilityTest::upDownIsASpinButton()
     QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("1"));
     told.clear();
     for (const Told& event : Events()) {
-        if (event.type == QAccessible::ValueChanged && event.object == form.UpDown1)
+        if (event.type == QAccessible::ValueChanged && event.object == form.NumGenerateEdit)
             told << event.value.toInt();
     }
     QCOMPARE(told, (QList<int>{42, 500, 1, 50, 500, 1}));
@@ -337,6 +339,138 @@ void AccessibilityTest::upDownIsASpinButton()
     QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("3"));
     actions->doAction(QAccessibleActionInterface::decreaseAction());
     QCOMPARE(form.catalogue().GenerateCount, 2);
+}
+
+void AccessibilityTest::countFieldReadsAndEditsAsText()
+{
+    Window window;
+    QVERIFY(window.showActive());
+    TForm1& form = *window.form;
+    QAccessibleInterface* spin = Accessible(form.NumGenerateEdit);
+    QAccessibleTextInterface* text = spin->textInterface();
+    QAccessibleEditableTextInterface* edit = spin->editableTextInterface();
+    QVERIFY(text);
+    QVERIFY(edit);
+    QCOMPARE(text->characterCount(), 2);
+    QCOMPARE(text->text(0, 2), QStringLiteral("10"));
+    QVERIFY(spin->state().editable);
+
+    // An edit by a screen reader is an edit by hand: the count follows it.
+    edit->replaceText(0, 2, QStringLiteral("25"));
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("25"));
+    QCOMPARE(form.catalogue().GenerateCount, 25);
+    edit->insertText(2, QStringLiteral("0"));
+    QCOMPARE(form.catalogue().GenerateCount, 250);
+    edit->deleteText(0, 1);
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("50"));
+    QCOMPARE(form.catalogue().GenerateCount, 50);
+    // A letter is refused as a typed one is: the field shows the count again.
+    edit->insertText(1, QStringLiteral("x"));
+    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("50"));
+
+    text->setSelection(0, 1, 2);
+    QCOMPARE(form.NumGenerateEdit->selectedText(), QStringLiteral("0"));
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(QPair(start, end), QPair(1, 2));
+    text->setCursorPosition(1);
+    QCOMPARE(text->cursorPosition(), 1);
+    QCOMPARE(text->selectionCount(), 0);
+
+    // Characters lie left to right inside the field; a point outside it is no offset.
+    const QRect field(form.NumGenerateEdit->mapToGlobal(QPoint(0, 0)),
+                      form.NumGenerateEdit->size());
+    const QRect first = text->characterRect(0);
+    const QRect second = text->characterRect(1);
+    QVERIFY(field.contains(first));
+    QVERIFY(first.right() < second.left() + 1);
+    QVERIFY(text->characterRect(2).isNull());
+    QCOMPARE(text->offsetAtPoint(field.topLeft() - QPoint(5, 5)), -1);
+}
+
+void AccessibilityTest::treeIsConsistent_data()
+{
+    QTest::addColumn<bool>("listEdit");
+    QTest::newRow("normal mode") << false;
+    QTest::newRow("list-edit mode") << true;
+}
+
+// Every child that an object lists names that object as its parent and is found again at its
+// index, from the window down to the grid's cells and its editor; the window is the one frame,
+// and nothing on the way writes a warning.
+void AccessibilityTest::treeIsConsistent()
+{
+    QFETCH(bool, listEdit);
+    Window window;
+    QVERIFY(window.showActive());
+    TForm1& form = *window.form;
+    if (listEdit)
+        form.EditCheck->click();
+    form.TypeGrid->setFocus();
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+    QAccessibleInterface* frame = Accessible(&form);
+    QStringList wrong;
+    QList<QAccessible::Role> roles;
+    QList<QAccessibleInterface*> pending{frame};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* iface = pending.takeFirst();
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* child = iface->child(i);
+            if (!child) {
+                wrong << QStringLiteral("no child %1 of %2").arg(i).arg(Name(iface));
+                continue;
+            }
+            roles << child->role();
+            if (child->parent() != iface || iface->indexOfChild(child) != i)
+                wrong << QStringLiteral("%1 in %2").arg(Name(child), Name(iface));
+            pending << child;
+        }
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(wrong, QStringList{});
+    QCOMPARE(warnings, QStringList{});
+
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(Name(frame), QStringLiteral("Vialwright 1.2"));
+    QVERIFY(frame->state().active);
+    QCOMPARE(Accessible(form.Panel1)->role(), QAccessible::Pane);
+    QCOMPARE(Accessible(form.Panel2)->role(), QAccessible::Pane);
+    QVERIFY(!roles.contains(QAccessible::Window));
+    QVERIFY(!roles.contains(QAccessible::Border));
+    QCOMPARE(roles.count(QAccessible::SpinBox), 1);
+    QCOMPARE(Accessible(form.Panel2)->indexOfChild(Accessible(form.UpDown1)), -1);
+    // The editor is reached through the current cell.
+    QCOMPARE(roles.count(QAccessible::EditableText), 2);
+}
+
+void AccessibilityTest::gridEditorSitsInTheCurrentCell()
+{
+    Window window;
+    QVERIFY(window.showActive());
+    StringGrid* grid = window.form->TypeGrid;
+    QAccessibleInterface* editor = Accessible(grid->editor());
+    QAccessibleTableInterface* table = Accessible(grid)->tableInterface();
+    grid->setFocus();
+    QCOMPARE(editor->parent(), table->cellAt(0, 0));
+    QCOMPARE(editor->parent()->child(0), editor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(editor->parent(), table->cellAt(1, 0));
+    QCOMPARE(table->cellAt(0, 0)->childCount(), 0);
+    QVERIFY(table->cellAt(1, 0)->state().focused);
+
+    // The selection a reader hears is what typing would replace: none while the focus is on
+    // another control, though the cell's text stays selected there.
+    QCOMPARE(editor->textInterface()->selectionCount(), 1);
+    window.form->EditCheck->setFocus();
+    window.form->EditCheck->click();
+    QVERIFY(grid->editor()->hasSelectedText());
+    QCOMPARE(editor->textInterface()->selectionCount(), 0);
+    QVERIFY(!Accessible(grid)->tableInterface()->cellAt(1, 0)->state().focused);
 }
 
 void AccessibilityTest::gridCellsHaveTheirTitlesAsHeaders_data()
@@ -516,7 +650,7 @@ void AccessibilityTest::keyboardWalk()
         QString name;
     };
     const QList<Stop> walk = {
-        {form.NumGenerateEdit, QAccessible::EditableText, NumberName},
+        {form.NumGenerateEdit, QAccessible::SpinBox, NumberName},
         {form.TypeGrid->editor(), QAccessible::EditableText, QStringLiteral("Mending, Weight")},
         {form.EditCheck, QAccessible::CheckBox, QStringLiteral("Edit Potion List")},
         {form.RichEdit1, QAccessible::EditableText, QStringLiteral("Report")},
@@ -543,7 +677,7 @@ void AccessibilityTest::keyboardWalk()
     QCOMPARE(QApplication::focusWidget(), form.NumGenerateEdit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("11"));
-    QCOMPARE(Accessible(form.UpDown1)->text(QAccessible::Value), QStringLiteral("11"));
+    QCOMPARE(Accessible(form.NumGenerateEdit)->text(QAccessible::Value), QStringLiteral("11"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.EditCheck);

@@ -1,6 +1,8 @@
+#include "app/ApplicationTitle.h"
 #include "app/ErrorDisplay.h"
 #include "support/FakeDialogs.h"
 #include "app/LoadWarning.h"
+#include "app/SaveNotices.h"
 #include "app/WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -83,6 +85,8 @@ private slots:
     void saveFailedBox_data();
     void saveFailedBox();
     void loadWarningText();
+    void unsavedTypesBoxText_data();
+    void unsavedTypesBoxText();
     void desktopCentre_data();
     void desktopCentre();
 };
@@ -279,6 +283,31 @@ void ErrorDisplayTest::loadWarningText()
     QCOMPARE(lines[3], QStringLiteral("Odors.pot: could not be read"));
 }
 
+Q_DECLARE_METATYPE(vialwright::RecoveryResult)
+
+void ErrorDisplayTest::unsavedTypesBoxText_data()
+{
+    QTest::addColumn<RecoveryResult>("kept");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("copy kept")
+        << RecoveryResult{true, "/home/ann/.local/state/vialwright/Types-20261222-081502.pot", ""}
+        << "The potion types were not saved to \"Types.pot\". A copy of them is kept in "
+           "/home/ann/.local/state/vialwright/Types-20261222-081502.pot.";
+    // A reason with a place marker in it must come through as it is.
+    QTest::newRow("no copy either")
+        << RecoveryResult{false, "/s/vialwright/Types-20261222-081502.pot", "File %1 too large"}
+        << "The potion types were not saved to \"Types.pot\", and no copy of them could be kept "
+           "in /s/vialwright/Types-20261222-081502.pot (File %1 too large).";
+}
+
+void ErrorDisplayTest::unsavedTypesBoxText()
+{
+    QFETCH(RecoveryResult, kept);
+    QFETCH(QString, text);
+    QCOMPARE(UnsavedTypesBoxText(kept), text);
+}
+
 void ErrorDisplayTest::desktopCentre_data()
 {
     QTest::addColumn<QRect>("desktop");
@@ -296,7 +325,7 @@ void ErrorDisplayTest::desktopCentre()
 {
     QFETCH(QRect, desktop);
     QFETCH(QPoint, corner);
-    QCOMPARE(DesktopCentre(desktop, OuterSize), corner);
+    QCOMPARE(DesktopCentre(desktop, QSize(800, 604)), corner);
 }
 
 QTEST_MAIN(ErrorDisplayTest)

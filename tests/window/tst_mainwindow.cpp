@@ -81,6 +81,9 @@ QString TextOf(QWidget* widget)
     return {};
 }
 
+// The client area at the window's smallest outer size, 800 x 600.
+const QSize MinimumClient(792, 573);
+
 const QString KeptInBox = QStringLiteral(
     "The potion types were not saved to \"Types.pot\". A copy of them is kept in %1.");
 
@@ -127,6 +130,9 @@ private slots:
     void shutdownSavesOnceTheFolderIsMended_data();
     void shutdownSavesOnceTheFolderIsMended();
     void editsAfterTheSessionsCommitAreSavedAtTheClose();
+    void changedTypesFileIsKept_data();
+    void changedTypesFileIsKept();
+    void changedTypesFileIsToldOnceThroughRetries();
     void errorInAHandlerKeepsTheProgramRunning();
 
 private:
@@ -216,12 +222,12 @@ void MainWindowTest::window()
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Vialwright 1.2"));
     QVERIFY(form.toolTip().isEmpty());
+    // 800 x 604 outside and at least 800 x 600, less the frame the layout assumes.
     QCOMPARE(form.size(), QSize(792, 577));
-    QCOMPARE(ClientSize, QSize(792, 577));
-    QCOMPARE(form.minimumSize(), MinimumClientSize);
+    QCOMPARE(form.minimumSize(), MinimumClient);
     QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(form.pos(),
-             DesktopCentre(QGuiApplication::primaryScreen()->virtualGeometry(), OuterSize));
+             DesktopCentre(QGuiApplication::primaryScreen()->virtualGeometry(), QSize(800, 604)));
     QCOMPARE(form.font().families().value(0), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form.font().pointSize(), 8);
     QCOMPARE(form.GenerateBtn->font().pointSize(), 8);
@@ -248,7 +254,7 @@ void MainWindowTest::geometry_data()
     QTest::newRow("at start") << QSize(792, 577) << QSize(792, 577);
     QTest::newRow("larger") << QSize(1200, 900) << QSize(1200, 900);
     QTest::newRow("only wider") << QSize(1600, 577) << QSize(1600, 577);
-    QTest::newRow("below the minimum") << QSize(300, 200) << MinimumClientSize;
+    QTest::newRow("below the minimum") << QSize(300, 200) << MinimumClient;
 }
 
 void MainWindowTest::geometry()
@@ -299,7 +305,7 @@ void MainWindowTest::geometry()
         }
     }
     // At the smallest width the report box is exactly as narrow as it may be.
-    if (client == MinimumClientSize)
+    if (client == MinimumClient)
         QCOMPARE(form.RichEdit1->width(), form.RichEdit1->minimumWidth());
 }
 
@@ -370,11 +376,10 @@ void MainWindowTest::loadFindingsShownOnce()
     QTemporaryDir folder;
     QVERIFY(CopyDefaultLists(folder.path()));
     // One colour too many, and a folder where the odours should be.
-    QFile colors(folder.filePath("Colors.pot"));
-    QVERIFY(colors.open(QIODevice::WriteOnly));
+    QByteArray colors;
     for (int i = 1; i <= ListCapacity + 1; ++i)
-        colors.write(QByteArray("Colour") + QByteArray::number(i) + "\r\n");
-    colors.close();
+        colors += ListEntry("Colour" + QByteArray::number(i));
+    QVERIFY(WriteAll(folder.filePath("Colors.pot"), colors));
     QVERIFY(QFile::remove(folder.filePath("Odors.pot")));
     QVERIFY(QDir(folder.path()).mkdir("Odors.pot"));
 
@@ -417,10 +422,7 @@ void MainWindowTest::closeBeforeTheLoadWritesNothing()
     QTemporaryDir folder;
     QVERIFY(CopyDefaultLists(folder.path()));
     const QByteArray before = "Name\xb7\tWeight\xb7\nOnly\xb7\t7\n";
-    QFile types(folder.filePath("Types.pot"));
-    QVERIFY(types.open(QIODevice::WriteOnly));
-    types.write(before);
-    types.close();
+    QVERIFY(WriteAll(folder.filePath("Types.pot"), before));
 
     Window window(folder.path());
     window.form->FormClose();
@@ -434,8 +436,16 @@ enum class Breakage
     DirectoryInPlace,
     FolderRemoved
 };
-}
+// How the window's types come to be saved at the end.
+enum class End
+{
+    Close,
+    Signal,
+    SessionEnd
+};
+} // namespace
 Q_DECLARE_METATYPE(Breakage)
+Q_DECLARE_METATYPE(End)
 Q_DECLARE_METATYPE(Dialogs::SaveFailedChoice)
 
 void MainWindowTest::saveFailure_data()
@@ -506,7 +516,8 @@ void MainWindowTest::saveFailure()
     const QStringList kept = m_stateHome.recoveryFiles();
     QCOMPARE(kept.size(), 1);
     QCOMPARE(ReadAll(kept.first()), ReadAll(DataFile("Types.pot")));
-    QCOMPARE(window.dialogs.informations, QStringList{KeptInBox.arg(kept.first())});
+    QCOMPARE(window.dialogs.informations,
+             QStringList{KeptInBox.arg(QDir::toNativeSeparators(kept.first()))});
 }
 
 void MainWindowTest::shutdownSavesOnce_data()
@@ -545,7 +556,8 @@ void MainWindowTest::shutdownSavesOnce()
         QCOMPARE(kept.size(), 1);
         QCOMPARE(ReadAll(kept.first()), ReadAll(DataFile("Types.pot")));
         const QStringList told =
-            asks > 0 ? QStringList{KeptInBox.arg(kept.first())} : QStringList();
+            asks > 0 ? QStringList{KeptInBox.arg(QDir::toNativeSeparators(kept.first()))}
+                     : QStringList();
         QCOMPARE(window.dialogs.informations, told);
     } else {
         QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
@@ -627,6 +639,79 @@ void MainWindowTest::editsAfterTheSessionsCommitAreSavedAtTheClose()
     expected.replace("\r\nMending\xB7\t120\r\n", "\r\nMending\xB7\t7\r\n");
     QCOMPARE(ReadAll(target), expected);
     QVERIFY(m_stateHome.recoveryFiles().isEmpty());
+}
+
+void MainWindowTest::changedTypesFileIsKept_data()
+{
+    QTest::addColumn<End>("end");
+    QTest::newRow("close: told in a box") << End::Close;
+    // Standard error tells it then, which the program's test reads.
+    QTest::newRow("signal: no box") << End::Signal;
+    QTest::newRow("session end, even with interaction: no box") << End::SessionEnd;
+}
+
+void MainWindowTest::changedTypesFileIsKept()
+{
+    QFETCH(End, end);
+
+    // Another program adds a type while the window is open.
+    QTemporaryDir folder;
+    QVERIFY(CopyDefaultLists(folder.path()));
+    Window window(folder.path());
+    QVERIFY(window.showActive());
+    const QString target = folder.filePath("Types.pot");
+    const QByteArray changed = ReadAll(target) + "Handmade\xB7\t3\r\n";
+    QVERIFY(WriteAll(target, changed));
+
+    if (end == End::Close)
+        QVERIFY(window.form->close());
+    else
+        window.form->SaveForShutdown(end == End::SessionEnd);
+
+    // The window's types are saved all the same, and the changed file is kept.
+    QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
+    QVERIFY(!window.form->typesUnsaved());
+    const QStringList kept = m_stateHome.recoveryFiles();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(ReadAll(kept.first()), changed);
+    const QStringList told = {
+        QStringLiteral("Types.pot was changed by another program since it was read; that "
+                       "version is kept in ") +
+        QDir::toNativeSeparators(kept.first())};
+    QCOMPARE(window.dialogs.informations, end == End::Close ? told : QStringList());
+    QVERIFY(window.dialogs.saveFailedReasons.isEmpty());
+    QVERIFY(window.dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::changedTypesFileIsToldOnceThroughRetries()
+{
+    // A bad weight, so the save keeps a backup first; a folder where the backup goes makes
+    // every save fail after the changed file has been kept.
+    QTemporaryDir folder;
+    QVERIFY(CopyDefaultLists(folder.path()));
+    const QString target = folder.filePath("Types.pot");
+    QVERIFY(WriteAll(target, TypesFile({"Fire", "Ice"}, {1, 2}) + "Mud\xB7\tx\r\n"));
+    Window window(folder.path());
+    QVERIFY(window.showActive());
+    const QByteArray changed = ReadAll(target) + "Handmade\xB7\t3\r\n";
+    QVERIFY(WriteAll(target, changed));
+    QVERIFY(QDir(folder.path()).mkdir("Types.pot.bak"));
+    window.dialogs.saveFailedAnswers = {Dialogs::SaveFailedChoice::Retry};
+
+    QVERIFY(window.form->close());
+    QCOMPARE(window.dialogs.saveFailedReasons.size(), 2);
+    QCOMPARE(ReadAll(target), changed);
+    const QStringList kept = m_stateHome.recoveryFiles();
+    QCOMPARE(kept.size(), 2);
+    const qsizetype changedAt = ReadAll(kept[0]) == changed ? 0 : 1;
+    QCOMPARE(ReadAll(kept[changedAt]), changed);
+    QCOMPARE(ReadAll(kept[1 - changedAt]), TypesFile({"Fire", "Ice"}, {1, 2}));
+    const QStringList told = {
+        QStringLiteral("Types.pot was changed by another program since it was read; that "
+                       "version is kept in ") +
+            kept[changedAt],
+        KeptInBox.arg(kept[1 - changedAt])};
+    QCOMPARE(window.dialogs.informations, told);
 }
 
 void MainWindowTest::errorInAHandlerKeepsTheProgramRunning()

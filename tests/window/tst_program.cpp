@@ -44,7 +44,9 @@ enum class Breakage
     // The recovery file cannot be written either.
     FileSizeLimit,
     // A tiny filesystem of its own, full, in a mount namespace of the program's own.
-    FullDisk
+    FullDisk,
+    // Not broken: another program adds a type to it.
+    ChangedByAnotherProgram
 };
 
 // How the end comes after the session's commit, or during a run.
@@ -97,10 +99,12 @@ bool MountFullDisk(const char* folder, const QByteArray& types)
     return true;
 }
 
-// Waits until the program has closed "Types.pot" after reading it: it reads that file last
-// while loading, within its first activation.
+// Waits until the program has closed "Types.pot" after reading it: while loading, within its
+// first activation, it reads that file after the other four. It may look at "Types.pot" once
+// before them too, which does not count.
 bool WaitUntilTypesClosed(int watch, QProcess& program)
 {
+    bool othersRead = false;
     const QDeadlineTimer deadline(60'000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         pollfd watched{watch, POLLIN, 0};
@@ -110,7 +114,9 @@ bool WaitUntilTypesClosed(int watch, QProcess& program)
         const ssize_t length = ::read(watch, buffer, sizeof buffer);
         for (ssize_t at = 0; at < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len > 0 && qstrcmp(event->name, "Types.pot") == 0)
+            if (event->len > 0 && qstrcmp(event->name, "Translucencies.pot") == 0)
+                othersRead = true;
+            if (othersRead && event->len > 0 && qstrcmp(event->name, "Types.pot") == 0)
                 return true;
             at += qsizetype(sizeof(inotify_event)) + event->len;
         }
@@ -183,7 +189,12 @@ private slots:
     void sessionCommitSavesAndGoesOn();
     void quitDuringALongRunEndsIt_data();
     void quitDuringALongRunEndsIt();
+    void laterSignalsKeepTheSaveStatus();
+    void signalIgnoredAtStartStaysIgnored();
+    void noDisplay_data();
     void noDisplay();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
 
 private:
     StateHome m_stateHome;
@@ -267,6 +278,8 @@ void ProgramTest::signalSavesAndEnds_data()
     QTest::newRow("SIGTERM, a folder in the file's place") << SIGTERM << Breakage::FolderInItsPlace;
     QTest::newRow("SIGHUP, file size limit: no copy either") << SIGHUP << Breakage::FileSizeLimit;
     QTest::newRow("SIGINT, full disk") << SIGINT << Breakage::FullDisk;
+    QTest::newRow("SIGTERM, changed by another program")
+        << SIGTERM << Breakage::ChangedByAnotherProgram;
 #endif
 }
 
@@ -339,6 +352,9 @@ void ProgramTest::signalSavesAndEnds()
         QVERIFY(QFile::remove(folder.filePath("Types.pot")));
         QVERIFY(QDir(folder.path()).mkdir("Types.pot"));
     }
+    const QByteArray changed = bareLineFeeds + "Handmade\xB7\t3\n";
+    if (breakage == Breakage::ChangedByAnotherProgram)
+        QVERIFY(WriteAll(folder.filePath("Types.pot"), changed));
 
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
     QVERIFY(program.waitForFinished(60'000));
@@ -368,6 +384,18 @@ void ProgramTest::signalSavesAndEnds()
                      qPrintable(errors));
         break;
     }
+    case Breakage::ChangedByAnotherProgram:
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(ReadAll(folder.filePath("Types.pot")), saved);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(ReadAll(kept.first()), changed);
+        QVERIFY2(errors.contains(QStringLiteral("vialwright: Types.pot was changed by another "
+                                                "program since it was read; that version is "
+                                                "kept in %1\n")
+                                     .arg(kept.first())),
+                 qPrintable(errors));
+        QVERIFY2(!errors.contains(failed), qPrintable(errors));
+        break;
     case Breakage::FileSizeLimit:
         QCOMPARE(program.exitCode(), ExitTypesUnsaved);
         QCOMPARE(ReadAll(folder.filePath("Types.pot")), bareLineFeeds);
@@ -529,24 +557,180 @@ void ProgramTest::quitDuringALongRunEndsIt()
     QVERIFY(dialogs.saveFailedReasons.isEmpty());
 }
 
+#ifdef Q_OS_LINUX
+
+namespace {
+
+// The program on the default lists in a folder of its own, once it has loaded them. The
+// modifier runs in the child, after the usual signals are set up.
+[[nodiscard]] bool StartOnLoadedLists(QProcess& program, const QTemporaryDir& folder,
+                                      const QTemporaryDir& stateHome, void (*modifier)())
+{
+    if (!CopyDefaultLists(folder.path()))
+        return false;
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0)
+        return false;
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    if (::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(),
+                            IN_CLOSE_NOWRITE) < 0)
+        return false;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome.path());
+    program.setProcessEnvironment(environment);
+    program.setChildProcessModifier([modifier] {
+        DefaultTerminationSignals();
+        modifier();
+    });
+    program.start(QStringLiteral(VIALWRIGHT_EXECUTABLE), {});
+    return program.waitForStarted() && WaitUntilTypesClosed(watch, program);
+}
+
+} // namespace
+
+#endif
+
+// Signals that follow the first, during its save or after it, neither end the program with
+// their own status nor cut the save short.
+void ProgramTest::laterSignalsKeepTheSaveStatus()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Termination signals are a Linux matter here");
+#else
+    const QTemporaryDir folder;
+    const QTemporaryDir stateHome;
+    QProcess program;
+    QVERIFY2(StartOnLoadedLists(program, folder, stateHome, [] {}),
+             program.readAllStandardError().constData());
+    const auto pid = pid_t(program.processId());
+    // SIGTERM over and over until the program is gone, so that one lands in every phase of
+    // its end.
+    while (!program.waitForFinished(1))
+        ::kill(pid, SIGTERM);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(ReadAll(folder.filePath("Types.pot")), ReadAll(DataFile("Types.pot")));
+#endif
+}
+
+// As under nohup: a SIGINT ignored when the program started stays ignored; SIGTERM still ends it.
+void ProgramTest::signalIgnoredAtStartStaysIgnored()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Termination signals are a Linux matter here");
+#else
+    const QTemporaryDir folder;
+    const QTemporaryDir stateHome;
+    QProcess program;
+    QVERIFY2(StartOnLoadedLists(program, folder, stateHome, [] { ::signal(SIGINT, SIG_IGN); }),
+             program.readAllStandardError().constData());
+    const auto pid = pid_t(program.processId());
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    QVERIFY2(!program.waitForFinished(1000), "the program ended at an ignored SIGINT");
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QVERIFY(program.waitForFinished(60'000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+#endif
+}
+
+namespace {
+
+// The program as a desktop-less shell starts it: no display, no platform chosen.
+void StartWithoutADisplay(QProcess& program, const QString& folder, const QStringList& arguments)
+{
+    program.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VIALWRIGHT_EXECUTABLE), arguments);
+}
+
+} // namespace
+
+void ProgramTest::noDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList();
+    QTest::newRow("other arguments are ignored") << QStringList{"--bogus", "-h", "help"};
+}
+
 void ProgramTest::noDisplay()
 {
 #if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
     QSKIP("Only a Unix desktop can lack a display");
 #else
+    QFETCH(QStringList, arguments);
     QTemporaryDir folder;
     QProcess program;
-    program.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VIALWRIGHT_EXECUTABLE), {});
+    StartWithoutADisplay(program, folder.path(), arguments);
     QVERIFY(program.waitForFinished(60'000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     const QByteArray message = program.readAllStandardError();
     QVERIFY2(message.contains("xvfb-run"), message.constData());
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+    QVERIFY(!QFile::exists(folder.filePath("Types.pot")));
+#endif
+}
+
+void ProgramTest::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("intoAFullDevice");
+    QTest::addColumn<int>("exitCode");
+    // Standard output in full where it is known, else what it must hold.
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArrayList>("outputHas");
+    QTest::addColumn<QByteArray>("errors");
+
+    const QByteArray version = "vialwright " VIALWRIGHT_VERSION "\n";
+    const QByteArrayList help = {
+        "Usage: vialwright", "--help",          "--version", "window", "current folder",
+        "vialwright-report", "vialwright-lists"};
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << version
+                               << QByteArrayList() << QByteArray();
+    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << QByteArray() << help
+                            << QByteArray();
+    QTest::newRow("--help among Qt's own arguments")
+        << QStringList{"-style", "fusion", "--help", "-x"} << false << 0 << QByteArray() << help
+        << QByteArray();
+    QTest::newRow("the first of the two counts") << QStringList{"--version", "--help"} << false << 0
+                                                 << version << QByteArrayList() << QByteArray();
+    QTest::newRow("--help into a full device")
+        << QStringList{"--help"} << true << 1 << QByteArray() << QByteArrayList()
+        << QByteArray("vialwright: cannot write the help: No space left on device\n");
+}
+
+void ProgramTest::helpAndVersionNeedNoDisplay()
+{
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+    QSKIP("Only a Unix desktop can lack a display");
+#else
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, intoAFullDevice);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArrayList, outputHas);
+    QFETCH(QByteArray, errors);
+
+    QTemporaryDir folder;
+    QProcess program;
+    if (intoAFullDevice)
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    StartWithoutADisplay(program, folder.path(), arguments);
+    QVERIFY(program.waitForFinished(60'000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(program.readAllStandardError(), errors);
+    const QByteArray written = program.readAllStandardOutput();
+    if (!output.isEmpty())
+        QCOMPARE(written, output);
+    for (const QByteArray& part : outputHas)
+        QVERIFY2(written.contains(part), part.constData());
     QVERIFY(!QFile::exists(folder.filePath("Types.pot")));
 #endif
 }

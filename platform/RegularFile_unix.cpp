@@ -1,13 +1,10 @@
-#include "catalogue/RegularFile.h"
+#include "platform/RegularFile.h"
 
-#include <QFileInfo>
-
-#ifdef Q_OS_UNIX
 #include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace vialwright {
 
@@ -19,13 +16,6 @@ using Kind = FileCheck::Kind;
 {
     return {Kind::Unreadable, std::move(reason), 0};
 }
-
-[[nodiscard]] QString LinkToNothing(const QString& reason)
-{
-    return QStringLiteral("a symbolic link to nothing: %1").arg(reason);
-}
-
-#ifdef Q_OS_UNIX
 
 [[nodiscard]] QString KindOf(mode_t mode)
 {
@@ -49,11 +39,7 @@ using Kind = FileCheck::Kind;
     return {Kind::Regular, QString(), qint64(info.st_size)};
 }
 
-#endif
-
 } // namespace
-
-#ifdef Q_OS_UNIX
 
 FileCheck CheckFile(const QString& path)
 {
@@ -68,7 +54,7 @@ FileCheck CheckFile(const QString& path)
     // mistaken for a first start, or the save would create the file it points to.
     struct stat link = {};
     if (::lstat(native.constData(), &link) == 0)
-        return Unreadable(LinkToNothing(qt_error_string(error)));
+        return Unreadable(QStringLiteral("a symbolic link to nothing: %1").arg(qt_error_string(error)));
     return {};
 }
 
@@ -102,36 +88,5 @@ RegularFile::RegularFile(const QString& path)
         ::close(fd);
     }
 }
-
-#else
-
-FileCheck CheckFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        if (info.isSymLink())
-            return Unreadable(LinkToNothing(QStringLiteral("No such file or directory")));
-        return {};
-    }
-    if (info.isDir())
-        return {Kind::NotRegular, QStringLiteral("a folder"), 0};
-    if (!info.isFile())
-        return {Kind::NotRegular, QStringLiteral("not a file"), 0};
-    return {Kind::Regular, QString(), info.size()};
-}
-
-RegularFile::RegularFile(const QString& path)
-{
-    m_check = CheckFile(path);
-    if (m_check.kind != Kind::Regular)
-        return;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        m_check = Unreadable(m_file.errorString());
-    else
-        m_check.size = m_file.size();
-}
-
-#endif
 
 } // namespace vialwright

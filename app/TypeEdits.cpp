@@ -1,15 +1,13 @@
-#include "catalogue/TypeEdits.h"
+#include "app/TypeEdits.h"
 
 #include "catalogue/Functions.h"
+#include "catalogue/IntegerText.h"
 
 #include <algorithm>
 
 namespace vialwright {
 
 namespace {
-
-constexpr int NameCol = 0;
-constexpr int WeightCol = 1;
 
 [[nodiscard]] TypeEditResult Rewrite(int col, int row, Text text)
 {
@@ -18,11 +16,20 @@ constexpr int WeightCol = 1;
     return result;
 }
 
-[[nodiscard]] TypeEditResult Refused(const Text& text)
+// A typed weight's value. A text that IsNumber refuses is no error: the Weight cell of that row
+// shows `shownInstead`; a text that the conversion refuses is one. Either way nothing is
+// stored, and `refusal` says what the grid must do.
+[[nodiscard]] std::optional<qint32> TakeWeight(const Text& text, int row, Text shownInstead,
+                                               TypeEditResult& refusal)
 {
-    TypeEditResult result;
-    result.conversionError = text;
-    return result;
+    if (!IsNumber(text)) {
+        refusal = Rewrite(WeightCol, row, std::move(shownInstead));
+        return std::nullopt;
+    }
+    const std::optional<qint32> weight = TextToInteger(text);
+    if (!weight)
+        refusal.conversionError = text;
+    return weight;
 }
 
 // An existing type k: a name is stored as typed; a weight is stored when it is a number, else
@@ -38,11 +45,10 @@ constexpr int WeightCol = 1;
         result.nameStored = true;
         return result;
     }
-    if (!IsNumber(text))
-        return Rewrite(WeightCol, row, IntegerToText(catalogue.Weights[k]));
-    const std::optional<qint32> weight = TextToInteger(text);
+    const std::optional<qint32> weight =
+        TakeWeight(text, row, IntegerToText(catalogue.Weights[k]), result);
     if (!weight)
-        return Refused(text);
+        return result;
     catalogue.Weights[k] = *weight;
     return result;
 }
@@ -65,11 +71,9 @@ constexpr int WeightCol = 1;
         result.nameStored = true;
         result.write = CellWrite{WeightCol, row, IntegerToText(1)};
     } else {
-        if (!IsNumber(text))
-            return Rewrite(WeightCol, row, Text());
-        const std::optional<qint32> weight = TextToInteger(text);
+        const std::optional<qint32> weight = TakeWeight(text, row, Text(), result);
         if (!weight)
-            return Refused(text);
+            return result;
         catalogue.Weights[k] = *weight;
         catalogue.Lists[TypeList][k] = Text(UnnamedType);
         result.write = CellWrite{NameCol, row, Text(UnnamedType)};

@@ -6,6 +6,10 @@
 
 namespace vialwright {
 
+// The columns of the type grid: names, then weights. Row 0 holds the titles, row r type r - 1.
+inline constexpr int NameCol = 0;
+inline constexpr int WeightCol = 1;
+
 // A cell of the type grid that must be rewritten: (column, row) as the grid counts them,
 // the new text in catalogue bytes.
 struct CellWrite
@@ -35,10 +39,9 @@ struct TypeEditResult
 
 inline constexpr char UnnamedType[] = "(Unnamed)";
 
-// Applies an edit of the type grid to list 4, Weights and the type count. The grid shows the
-// titles in row 0 and type r - 1 in row r, names in column 0 and weights in column 1; in list
-// edit mode the row after the last type is the spare row, which appends a type. `text` is what
-// cell (col, row) holds now. During the grid's own filling (Populating) nothing changes.
+// Applies an edit of the type grid to list 4, Weights and the type count. In list edit mode
+// the row after the last type is the spare row, which appends a type. `text` is what cell
+// (col, row) holds now. During the grid's own filling (Populating) nothing changes.
 [[nodiscard]] TypeEditResult ApplyTypeEdit(Catalogue& catalogue, bool listEdit, int col, int row,
                                            const Text& text);
 

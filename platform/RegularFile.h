@@ -26,8 +26,9 @@ struct FileCheck
     qint64 size = 0; // Regular only
 };
 
-// Looks at the path without opening it. A symbolic link is followed; one that leads nowhere
-// or in a circle is Unreadable, never Missing.
+// Looks at the path without reading it. A symbolic link (on Windows, any reparse point) is
+// followed; one that leads nowhere or in a circle is Unreadable, never Missing. A device (a
+// terminal, a named pipe, "NUL" or "CON" on Windows) and a folder are NotRegular.
 [[nodiscard]] FileCheck CheckFile(const QString& path);
 
 // A regular file opened for reading, never a pipe, device or folder. The path is checked

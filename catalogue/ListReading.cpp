@@ -1,0 +1,169 @@
+#include "catalogue/ListReading.h"
+
+#include "catalogue/Functions.h"
+#include "platform/RegularFile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace vialwright {
+
+namespace {
+
+[[nodiscard]] QString TooLarge()
+{
+    return QStringLiteral("is larger than %1 MiB, far more than a list of at most %2 entries "
+                          "needs, and was not read; its list stays empty")
+        .arg(ListFileByteLimit / (1024 * 1024))
+        .arg(ListCapacity);
+}
+
+[[nodiscard]] QString CannotRead(const QString& reason)
+{
+    return QStringLiteral("cannot be read (%1); its list stays empty").arg(reason);
+}
+
+// The file's bytes as the stream asks for them, a buffer at a time. The size was checked
+// before, but a file that grows while it is read still stops at the limit, and one whose size
+// the system does not know (as in /proc) is read to its end. The reasons are whole findings.
+[[nodiscard]] ByteReader ListFileReader(std::shared_ptr<RegularFile> file, Utf8Check* utf8,
+                                        FileStateReader* state)
+{
+    return [file = std::move(file), utf8, state, done = qint64(0)](char* data, qint64 maxBytes,
+                                                                   QString& error) mutable {
+        const qint64 got = file->read(data, qMin(maxBytes, ListFileByteLimit + 1 - done));
+        if (got < 0) {
+            error = CannotRead(file->errorString());
+            return got;
+        }
+        done += got;
+        if (done > ListFileByteLimit) {
+            error = TooLarge();
+            return qint64(-1);
+        }
+        const QByteArrayView bytes(data, qsizetype(got));
+        if (utf8)
+            utf8->feed(bytes);
+        if (state && got > 0)
+            state->feed(bytes);
+        else if (state)
+            state->finish();
+        return got;
+    };
+}
+
+void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
+                         LoadReport& report)
+{
+    auto& entries = catalogue.Lists[list];
+    qint32& count = catalogue.Counts[list];
+    // A failed stream never reports the end: stop on failure too, or this would never end.
+    while (!stream.fail()) {
+        if (count >= ListCapacity) {
+            stream.skipWhitespace();
+            const int line = stream.line();
+            Text extra;
+            ReadToken(extra, stream);
+            if (!stream.fail())
+                report.findings.append({file, line,
+                                        QStringLiteral("the list holds at most %1 entries; the "
+                                                       "entries from this line on were left out")
+                                            .arg(ListCapacity)});
+            return;
+        }
+        ReadToken(entries[count], stream);
+        if (!stream.fail())
+            ++count;
+        if (stream.eof())
+            break;
+    }
+    if (stream.eof() && stream.cutBySubstitute())
+        report.findings.append({file, stream.line(), CutBySubstituteProblem()});
+}
+
+} // namespace
+
+TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& report,
+                          Utf8Check* utf8, FileStateReader* state)
+{
+    auto opened = std::make_shared<RegularFile>(path);
+    const FileCheck check = opened->check();
+    QString problem;
+    switch (check.kind) {
+    case FileCheck::Kind::Regular:
+        if (check.size <= ListFileByteLimit)
+            return TextInStream(ListFileReader(std::move(opened), utf8, state));
+        problem = TooLarge();
+        break;
+    case FileCheck::Kind::Missing:
+        // First start in an empty folder: our own list stands in, without a word.
+        report.builtInUsed.append(file);
+        return TextInStream::openFile(QStringLiteral(":/lists/") + file);
+    case FileCheck::Kind::NotRegular:
+        problem =
+            QStringLiteral("is not a regular file (%1); its list stays empty").arg(check.detail);
+        break;
+    case FileCheck::Kind::Unreadable:
+        problem = CannotRead(check.detail);
+        break;
+    }
+    report.findings.append({file, 0, problem});
+    return TextInStream::notOpened();
+}
+
+void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
+                       LoadReport& report)
+{
+    const qint32 from = catalogue.Counts[list];
+    const qsizetype findingsBefore = report.findings.size();
+    ReadAttributeTokens(catalogue, list, stream, file, report);
+    DropPartialRead(catalogue, list, from, findingsBefore, stream, file, report);
+}
+
+void NoteUtf8(const Catalogue& catalogue, int list, qint32 from, const Utf8Check& utf8,
+              const QString& file, LoadReport& report)
+{
+    if (!utf8.looksLikeUtf8())
+        return;
+    const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    for (qint32 i = from; i < catalogue.Counts[list]; ++i) {
+        const Text& entry = catalogue.Lists[list][i];
+        if (std::none_of(entry.begin(), entry.end(), beyondAscii))
+            continue;
+        const QString lines = list == TypeList
+                                  ? QStringLiteral("a name, a tab and a weight a line, without "
+                                                   "the header")
+                                  : QStringLiteral("one entry a line");
+        report.findings.append(
+            {file, utf8.firstLine(),
+             QStringLiteral("looks like UTF-8 but is read as Windows-1252, so every letter "
+                            "beyond ASCII comes out as others: the first entry with one reads "
+                            "as \"%1\". To convert it, save it as %2.txt (%3) in a folder of "
+                            "its own and run \"vialwright-lists import\" on that folder")
+                 .arg(QuotedText(entry), QFileInfo(file).completeBaseName(), lines)});
+        return;
+    }
+}
+
+void DropPartialRead(Catalogue& catalogue, int list, qint32 from, qsizetype findingsBefore,
+                     const TextInStream& stream, const QString& file, LoadReport& report)
+{
+    // What came of a read that stopped may be any part of the file, and what the reading found
+    // is moot beside the reason it stopped.
+    if (stream.readError().isEmpty())
+        return;
+    qint32& count = catalogue.Counts[list];
+    for (qint32 i = from; i < count; ++i) {
+        catalogue.Lists[list][i] = Text();
+        if (list == TypeList)
+            catalogue.Weights[i] = 0;
+    }
+    count = from;
+    report.findings.resize(findingsBefore);
+    report.findings.append({file, 0, stream.readError()});
+}
+
+} // namespace vialwright

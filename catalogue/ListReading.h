@@ -1,0 +1,38 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/FileState.h"
+#include "catalogue/LoadReport.h"
+#include "catalogue/TextStreams.h"
+#include "catalogue/Utf8Check.h"
+
+#include <QString>
+
+namespace vialwright {
+
+// A stream over the list file at path, named file in findings. Only a regular file of at most
+// ListFileByteLimit bytes is read; a file that is not there at all gives its built-in list
+// (noted in the report), anything else a finding and a stream that is not open. The bytes read
+// from the file also go to utf8 and state where they are given; they must outlive the
+// stream's reading.
+[[nodiscard]] TextInStream OpenListFile(const QString& path, const QString& file,
+                                        LoadReport& report, Utf8Check* utf8 = nullptr,
+                                        FileStateReader* state = nullptr);
+
+// Reads one attribute list from a stream into list k, as LoadCatalogue does for a file.
+// A stream that fails with a readError() leaves the list as it was, and that reason is then
+// the one finding about the file. Exposed for the fuzzer and tests.
+void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
+                       LoadReport& report);
+
+// Says so when the file read into list k from entry from onward looks like UTF-8: it is read
+// as Windows-1252 all the same, and the finding names the first entry that this changes.
+void NoteUtf8(const Catalogue& catalogue, int list, qint32 from, const Utf8Check& utf8,
+              const QString& file, LoadReport& report);
+
+// A file that could not be read to its end gives nothing: takes list k back to the count it
+// had before the read and puts the stream's read error in place of the findings made since.
+void DropPartialRead(Catalogue& catalogue, int list, qint32 from, qsizetype findingsBefore,
+                     const TextInStream& stream, const QString& file, LoadReport& report);
+
+} // namespace vialwright

@@ -1,0 +1,160 @@
+#include "catalogue/TypesReading.h"
+
+#include "catalogue/Functions.h"
+#include "catalogue/ListReading.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace vialwright {
+
+namespace {
+
+// Told with every finding about a file that the next save would otherwise lose part of.
+[[nodiscard]] QString WithBackup(const QString& problem, const QString& file)
+{
+    return problem + QStringLiteral("; the first save keeps the whole file as %1.bak").arg(file);
+}
+
+// The first two tokens are the header whatever they hold; when they are not the header, they
+// were a type, and the next save would drop it for good. False then, with the finding.
+[[nodiscard]] bool ReadHeader(TextInStream& stream, const QString& file, LoadReport& report)
+{
+    stream.skipWhitespace();
+    const int line = stream.line();
+    QStringList skipped;
+    bool isHeader = true;
+    for (const char* expected : {"Name", "Weight"}) {
+        Text token;
+        ReadToken(token, stream);
+        if (stream.fail())
+            break;
+        skipped.append(QStringLiteral("\"%1\"").arg(QuotedText(token)));
+        isHeader = isHeader && token == expected;
+    }
+    if (isHeader)
+        return true;
+    const QString verb = skipped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were");
+    report.findings.append({file, line,
+                            WithBackup(QStringLiteral("the file does not begin with the header "
+                                                      "\"Name\" \"Weight\"; %1 %2 skipped as "
+                                                      "the header")
+                                           .arg(skipped.join(QLatin1Char(' ')), verb),
+                                       file)});
+    return false;
+}
+
+// Reads the integer field after the name, as the format reads one: it ends before the first
+// byte that is not a digit, and the rest of the token is the next name. Without a value the
+// finding says why, except where a 0x1A ended the data, which the end of the file tells.
+[[nodiscard]] std::optional<qint32> ReadWeight(TextInStream& stream, const Text& name, int line,
+                                               const QString& file, LoadReport& report)
+{
+    stream.skipWhitespace();
+    const Text field = stream.peekToken(QuotedBytes + 1);
+    qint32 weight = 0;
+    if (stream.readInteger(weight)) {
+        // Nothing is lost, but a weight such as "1e5" is surely not what was meant.
+        const int next = stream.peek();
+        if (next >= 0 && !IsListWhitespace(static_cast<unsigned char>(next)))
+            report.findings.append(
+                {file, line,
+                 QStringLiteral("the weight of \"%1\" is read as %2 from \"%3\"; \"%4\" is taken "
+                                "as the next name")
+                     .arg(QuotedText(name))
+                     .arg(weight)
+                     .arg(QuotedText(field), QuotedText(stream.peekToken(QuotedBytes + 1)))});
+        return weight;
+    }
+    if (field.isEmpty()) {
+        if (!stream.cutBySubstitute())
+            report.findings.append(
+                {file, line,
+                 WithBackup(QStringLiteral("the last type, \"%1\", has no weight and was left out")
+                                .arg(QuotedText(name)),
+                            file)});
+        return std::nullopt;
+    }
+    report.findings.append(
+        {file, line,
+         WithBackup(QStringLiteral("the weight of \"%1\" is \"%2\", not a whole number from "
+                                   "-2147483648 to 2147483647; the types from this line on were "
+                                   "left out")
+                        .arg(QuotedText(name), QuotedText(field)),
+                    file)});
+    return std::nullopt;
+}
+
+// True when another token follows a full list, with the finding.
+[[nodiscard]] bool MoreTypesFollow(TextInStream& stream, int line, const QString& file,
+                                   LoadReport& report)
+{
+    Text extra;
+    ReadToken(extra, stream);
+    if (stream.fail())
+        return false;
+    report.findings.append(
+        {file, line,
+         WithBackup(QStringLiteral("the list holds at most %1 potion types; the types from this "
+                                   "line on were left out")
+                        .arg(ListCapacity),
+                    file)});
+    return true;
+}
+
+// Whether the pairs ended where the file ends.
+[[nodiscard]] bool ReachedTheEnd(const TextInStream& stream, const QString& file,
+                                 LoadReport& report)
+{
+    if (!stream.eof())
+        return false; // a stream that never opened read nothing
+    if (!stream.cutBySubstitute())
+        return true;
+    report.findings.append({file, stream.line(), WithBackup(CutBySubstituteProblem(), file)});
+    return false;
+}
+
+[[nodiscard]] bool ReadTypePairs(Catalogue& catalogue, TextInStream& stream, const QString& file,
+                                 LoadReport& report)
+{
+    auto& names = catalogue.Lists[TypeList];
+    qint32& count = catalogue.Counts[TypeList];
+    const bool header = ReadHeader(stream, file, report);
+    while (!stream.eof() && !stream.fail()) {
+        stream.skipWhitespace();
+        const int line = stream.line();
+        if (count >= ListCapacity) {
+            if (MoreTypesFollow(stream, line, file, report))
+                return false;
+            break;
+        }
+        ReadToken(names[count], stream);
+        if (stream.fail())
+            break;
+        const qsizetype findingsBefore = report.findings.size();
+        const std::optional<qint32> weight = ReadWeight(stream, names[count], line, file, report);
+        if (!weight) {
+            names[count] = Text();
+            if (report.findings.size() == findingsBefore)
+                break; // cut short by a 0x1A
+            return false;
+        }
+        catalogue.Weights[count++] = *weight;
+    }
+    return ReachedTheEnd(stream, file, report) && header;
+}
+
+} // namespace
+
+bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
+                   LoadReport& report)
+{
+    const qint32 from = catalogue.Counts[TypeList];
+    const qsizetype findingsBefore = report.findings.size();
+    const bool inFull = ReadTypePairs(catalogue, stream, file, report);
+    DropPartialRead(catalogue, TypeList, from, findingsBefore, stream, file, report);
+    return inFull && stream.readError().isEmpty();
+}
+
+} // namespace vialwright

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vialwright {
+
+enum class ListsCommand
+{
+    None, // only --help or --version
+    Export,
+    Import,
+};
+
+// What the command line of vialwright-lists asked for.
+struct ListsArguments
+{
+    bool help = false;
+    bool version = false;
+    ListsCommand command = ListsCommand::None;
+    QString folder;     // the list files; empty: the current folder
+    QString textFolder; // the text files
+};
+
+struct ParsedListsArguments
+{
+    ListsArguments arguments;
+    QString error; // one line naming the problem; empty when the arguments are good
+};
+
+// Parses the arguments after the program name. The list folder must exist, and so must the
+// text folder of an import; the text folder of an export may be missing but must not be
+// anything else than a folder.
+[[nodiscard]] ParsedListsArguments ParseListsArguments(const QStringList& arguments);
+
+[[nodiscard]] QString ListsUsage();
+
+// "vialwright-lists" and the version of the build.
+[[nodiscard]] QString ListsVersion();
+
+} // namespace vialwright

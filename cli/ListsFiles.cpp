@@ -1,0 +1,56 @@
+#include "cli/ListsFiles.h"
+
+#include "platform/RegularFile.h"
+
+namespace vialwright {
+
+WholeFile ReadWholeFile(const QString& path)
+{
+    WholeFile whole;
+    RegularFile file(path);
+    const FileCheck& check = file.check();
+    switch (check.kind) {
+    case FileCheck::Kind::Missing:
+        whole.missing = true;
+        return whole;
+    case FileCheck::Kind::NotRegular:
+        whole.error = QStringLiteral("is not a regular file (%1)").arg(check.detail);
+        return whole;
+    case FileCheck::Kind::Unreadable:
+        whole.error = QStringLiteral("cannot be read (%1)").arg(check.detail);
+        return whole;
+    case FileCheck::Kind::Regular:
+        break;
+    }
+    const auto tooLarge = [&whole] {
+        whole.error = QStringLiteral("is larger than %1 MiB, far more than a list needs")
+                          .arg(ListFileByteLimit / (1024 * 1024));
+        whole.bytes.clear();
+        return whole;
+    };
+    if (check.size > ListFileByteLimit)
+        return tooLarge();
+    // The size may change while the file is read: it is read to its end, within the limit.
+    whole.bytes.resize(qsizetype(check.size) + 1);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == whole.bytes.size()) {
+            if (done > ListFileByteLimit)
+                return tooLarge();
+            whole.bytes.resize(qMin(done * 2, qsizetype(ListFileByteLimit) + 1));
+        }
+        const qint64 got = file.read(whole.bytes.data() + done, whole.bytes.size() - done);
+        if (got < 0) {
+            whole.error = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+            whole.bytes.clear();
+            return whole;
+        }
+        if (got == 0)
+            break;
+        done += qsizetype(got);
+    }
+    whole.bytes.truncate(done);
+    return whole;
+}
+
+} // namespace vialwright

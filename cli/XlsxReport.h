@@ -1,0 +1,23 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+#include "generation/Odds.h"
+#include "generation/Random.h"
+
+#include <QString>
+
+namespace vialwright {
+
+// A batch of potions as a workbook at path, one sheet "Potions" with the titles of the Markdown
+// table: the number a number cell, every entry a text cell. The draws are those of the text
+// report, from the same random state. None below 1; more than XlsxRowsUnderHeader are refused.
+// Gives the reason when anything failed, else nothing.
+[[nodiscard]] QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue,
+                                       RandomState& state, qint32 count);
+
+// The odds of the catalogue's types as a workbook at path: the name, the weight and the exact
+// chance as a number shown as a percentage, and a last row "(no type)" without a weight.
+[[nodiscard]] QString WriteXlsxOdds(const QString& path, const Catalogue& catalogue,
+                                    const Odds& odds);
+
+} // namespace vialwright

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Builds Vialwright for 64-bit Windows on Debian 12 and tests it under Wine:
+#   scripts/build-windows.sh [BUILD_FOLDER]        (default: build-windows in the checkout)
+# Qt for Windows is built once from Debian's own source of the host's Qt version and kept in
+# VIALWRIGHT_QT_WINDOWS (default "${XDG_CACHE_HOME:-$HOME/.cache}/vialwright/qt-VERSION-mingw-x86_64");
+# later runs reuse it. Move that folder and point the variable at it, or delete it to build anew.
+# Leaves the portable zip and the installer in BUILD_FOLDER.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build-windows}")
+jobs=$(nproc)
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "Run as root, or install sudo" >&2; exit 1; }
+    as_root=(sudo)
+fi
+# Waits for another apt or an unattended upgrade to let go of the lock instead of failing.
+apt=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 -qq)
+
+install_tools() {
+    "$root/scripts/setup.sh"
+    local packages=(
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+        libz-mingw-w64-dev wine wine64 nsis unzip dpkg-dev python3
+        # The window under Wine as a user drives it, and the Linux save to compare with.
+        xvfb xauth xdotool xclip inotify-tools
+    )
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$p")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    echo "Installing: ${missing[*]}"
+    "${apt[@]}" update
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${missing[@]}"
+}
+
+# Writes a deb-src entry for every deb entry of the system's own sources, in a file of ours.
+write_source_entries() {
+    local list=$1
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+    else
+        sed -n -e 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list
+    fi | "${as_root[@]}" tee "$list" >/dev/null
+}
+
+# Fetches Debian's source of PACKAGE=VERSION into the current folder.
+fetch_source() {
+    local package=$1 list
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        list=/etc/apt/sources.list.d/vialwright-deb-src.sources
+    else
+        list=/etc/apt/sources.list.d/vialwright-deb-src.list
+    fi
+    write_source_entries "$list"
+    local status=0
+    "${apt[@]}" update && apt-get -qq source "$package" || status=$?
+    "${as_root[@]}" rm -f "$list"
+    "${apt[@]}" update || true
+    return $status
+}
+
+configure_qt() {
+    local src=$1 prefix=$2 host_cmake=/usr/lib/x86_64-linux-gnu/cmake
+    "$src/configure" -prefix "$prefix" -release \
+        -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- -qt-host-path /usr \
+        -nomake examples -nomake tests -no-dbus -opengl no -no-icu -no-zstd \
+        -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
+        -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml \
+        -no-feature-printsupport -no-feature-androiddeployqt -no-feature-tabletevent \
+        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" -DQt6HostInfo_DIR="$host_cmake/Qt6HostInfo"
+}
+
+# Builds qtbase for Windows into $qt, unless a finished build is already there.
+build_qt() {
+    [ -f "$qt/.vialwright-complete" ] && { echo "== Qt for Windows: $qt"; return 0; }
+    echo "== Building Qt $qt_version for Windows into $qt (once)"
+    qt_work=$(mktemp -d "${TMPDIR:-/tmp}/vialwright-qt.XXXXXX")
+    trap 'rm -rf "$qt_work"' EXIT
+    (cd "$qt_work" && fetch_source "qt6-base=$qt_debian_version")
+    local src
+    src=$(find "$qt_work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+    # A half-built Qt never takes the cache's name: it is installed beside it and renamed.
+    rm -rf "$qt.partial"
+    mkdir -p "$qt_work/build" "$(dirname "$qt")"
+    (cd "$qt_work/build" && configure_qt "$src" "$qt.partial" && cmake --build . --parallel "$jobs" &&
+        cmake --install .)
+    touch "$qt.partial/.vialwright-complete"
+    rm -rf "$qt"
+    mv "$qt.partial" "$qt"
+    rm -rf "$qt_work"
+    trap - EXIT
+}
+
+# The workbook library of --format xlsx, built the same way, beside Qt.
+build_xlsxwriter() {
+    [ -f "$xlsxwriter/.vialwright-complete" ] && return 0
+    echo "== Building libxlsxwriter $xlsxwriter_version for Windows into $xlsxwriter (once)"
+    qt_work=$(mktemp -d "${TMPDIR:-/tmp}/vialwright-xlsxwriter.XXXXXX")
+    trap 'rm -rf "$qt_work"' EXIT
+    (cd "$qt_work" && fetch_source "libxlsxwriter=$xlsxwriter_debian_version")
+    local src
+    src=$(find "$qt_work" -mindepth 1 -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -n1)
+    rm -rf "$xlsxwriter.partial"
+    cmake -S "$src" -B "$qt_work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_SHARED_LIBS=ON \
+        -DCMAKE_INSTALL_PREFIX="$xlsxwriter.partial" >/dev/null
+    cmake --build "$qt_work/build" --parallel "$jobs"
+    cmake --install "$qt_work/build" >/dev/null
+    sed -i "s|$xlsxwriter.partial|$xlsxwriter|g" "$xlsxwriter.partial/lib/pkgconfig/xlsxwriter.pc"
+    touch "$xlsxwriter.partial/.vialwright-complete"
+    rm -rf "$xlsxwriter"
+    mv "$xlsxwriter.partial" "$xlsxwriter"
+    rm -rf "$qt_work"
+    trap - EXIT
+}
+
+install_tools
+qt_debian_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+qt_version=${qt_debian_version%%+*}
+qt_version=${qt_version%%-*}
+qt=${VIALWRIGHT_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/vialwright/qt-$qt_version-mingw-x86_64}
+cache=$(dirname "$qt")
+xlsxwriter_debian_version=$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)
+xlsxwriter_version=${xlsxwriter_debian_version%%-*}
+xlsxwriter=${VIALWRIGHT_XLSXWRITER_WINDOWS:-$cache/xlsxwriter-$xlsxwriter_version-mingw-x86_64}
+build_qt
+build_xlsxwriter
+
+echo "== Building the Linux programs to compare with in $build/linux"
+cmake -S "$root" -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIALWRIGHT_BENCH=OFF \
+    >/dev/null
+cmake --build "$build/linux" --parallel "$jobs" --target vialwright vialwright-report
+
+echo "== Building Vialwright for Windows in $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIALWRIGHT_BENCH=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DVIALWRIGHT_QT_WINDOWS="$qt" -DVIALWRIGHT_XLSXWRITER_WINDOWS="$xlsxwriter" \
+    -DVIALWRIGHT_HOST_BUILD="$build/linux" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh;$qt;$xlsxwriter;$build/wine-prefix" \
+    >/dev/null
+cmake --build "$build" --parallel "$jobs"
+cmake --build "$build" --target windows-packages
+
+echo "== Testing under Wine"
+ctest --test-dir "$build" -j "$jobs" --output-on-failure
+echo "== Done: $build/Vialwright-*-windows-x64.zip and $build/Vialwright-*-windows-x64-setup.exe"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+
+#include <sys/resource.h>
+#endif
+
+// vialwright-lists and vialwright-report run as a user runs them, for the tests of the list
+// converter.
+namespace listsprocess {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Whether RunProgram can cap the size of the files a program writes on this system.
+#ifdef Q_OS_UNIX
+inline constexpr bool CanLimitFileSize = true;
+#else
+inline constexpr bool CanLimitFileSize = false;
+#endif
+
+// A run that did not end by itself within two minutes, or ended by a signal, gives exit code
+// -1. fileSizeLimit, when above 0 (and CanLimitFileSize), caps the size of any file the program
+// writes, as a full disk would.
+inline Run RunProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingDirectory, qint64 fileSizeLimit = 0)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+#ifdef Q_OS_UNIX
+    process.setChildProcessModifier([fileSizeLimit] {
+        if (fileSizeLimit <= 0)
+            return;
+        // A write past the limit then fails with EFBIG instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+#else
+    Q_UNUSED(fileSizeLimit);
+#endif
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+inline Run RunLists(const QStringList& arguments, const QString& workingDirectory,
+                    qint64 fileSizeLimit = 0)
+{
+    return RunProgram(QStringLiteral(VIALWRIGHT_LISTS_EXECUTABLE), arguments, workingDirectory,
+                      fileSizeLimit);
+}
+
+inline Run RunReport(const QStringList& arguments, const QString& workingDirectory)
+{
+    return RunProgram(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments, workingDirectory);
+}
+
+} // namespace listsprocess

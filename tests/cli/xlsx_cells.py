@@ -1,0 +1,33 @@
+"""Prints what a spreadsheet program finds in a workbook, as JSON on standard output.
+
+Usage: xlsx_cells.py [WORKBOOK]    (standard input without one)
+
+For every sheet its name; for the first sheet the frozen cell, the column widths and every
+row, each cell as [value, kind, bold, wrapped, number format], kind being openpyxl's: "n" for
+a number, "s" for a text, "f" for a formula.
+"""
+import io
+import json
+import sys
+
+import openpyxl
+
+
+def cell(c):
+    return [c.value, c.data_type, bool(c.font.b), bool(c.alignment.wrap_text), c.number_format]
+
+
+def main():
+    source = sys.argv[1] if len(sys.argv) > 1 else io.BytesIO(sys.stdin.buffer.read())
+    book = openpyxl.load_workbook(source)
+    sheet = book.worksheets[0]
+    widths = {k: d.width for k, d in sheet.column_dimensions.items() if d.customWidth}
+    json.dump({
+        "sheets": book.sheetnames,
+        "frozen": sheet.freeze_panes,
+        "widths": widths,
+        "rows": [[cell(c) for c in row] for row in sheet.iter_rows()],
+    }, sys.stdout)
+
+
+main()

@@ -1,0 +1,179 @@
+"""Walks the window with the keyboard and checks what reaches a screen reader through AT-SPI:
+the top-level frame, one focus per Tab with the control's name and role, the count's value
+changes, the grid's cells, and the check box's state."""
+
+import pyatspi
+
+from desktop import Failure, Window, describe, press, pump, run, wait_for
+
+NUMBER = "Number to generate:"
+GRID = "Potion Types avaliable"
+SETTLE = 0.3  # for events that must not follow, once the expected one is in
+
+
+class Recorder:
+    KINDS = ["object:state-changed:focused", "object:state-changed:checked",
+             "object:property-change:accessible-value", "object:text-changed:insert"]
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.record, *self.KINDS)
+
+    def record(self, event):
+        source = event.source
+        try:
+            parent = source.parent
+            told = {"type": event.type, "detail1": event.detail1, "role": source.getRoleName(),
+                    "name": source.name, "parent": describe(parent) if parent else "",
+                    "data": event.any_data, "source": source}
+            if event.type.startswith("object:property-change:accessible-value"):
+                told["value"] = source.queryValue().currentValue
+        except Exception as error:
+            told = {"type": event.type, "detail1": event.detail1, "error": str(error)}
+        self.events.append(told)
+
+    def clear(self):
+        self.events = []
+
+    def focuses(self):
+        return [e for e in self.events
+                if e["type"].startswith("object:state-changed:focused") and e["detail1"] == 1]
+
+    def await_event(self, what, matches, seconds=5):
+        return wait_for(lambda: next((e for e in self.events if matches(e)), None), seconds,
+                        "%s (had: %s)" % (what, self.summary()))
+
+    def summary(self):
+        return "; ".join("%s %s %s" % (e["type"], e.get("role"), e.get("name"))
+                         for e in self.events) or "nothing"
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        # A table's cells are not walked: its row and column titles hold no controls.
+        if child.getRole() != pyatspi.ROLE_TABLE:
+            yield from descendants(child)
+
+
+def check_frame(frame):
+    if frame.getRole() != pyatspi.ROLE_FRAME or frame.name != "Vialwright 1.2":
+        raise Failure("the top-level window is %s, not the frame named by the title"
+                      % describe(frame))
+    inner = list(descendants(frame))
+    frames = [describe(o) for o in inner if o.getRole() in (pyatspi.ROLE_FRAME,
+                                                            pyatspi.ROLE_WINDOW)]
+    if frames:
+        raise Failure("a panel is presented as a window: %s" % frames)
+    counts = [describe(o) for o in inner if o.name == NUMBER and o.getRole() != pyatspi.ROLE_LABEL]
+    if counts != ["[spin button | %s]" % NUMBER]:
+        raise Failure("the count field is not one spin button: %s" % counts)
+
+
+def tab_to(recorder, role, name):
+    """Presses Tab and checks that exactly one control took the focus, the one expected."""
+    recorder.clear()
+    press("Tab")
+    told = recorder.await_event("the focus on [%s | %s]" % (role, name),
+                                lambda e: e in recorder.focuses())
+    pump(SETTLE)
+    focuses = [(e["role"], e["name"]) for e in recorder.focuses()]
+    if focuses != [(role, name)]:
+        raise Failure("Tab to %s gave the focus events %s" % (name, focuses))
+    return told["source"]
+
+
+def check_walk(recorder, frame):
+    generate = wait_for(lambda: next((o for o in descendants(frame)
+                                      if o.getState().contains(pyatspi.STATE_FOCUSED)), None),
+                        5, "the first focus")
+    if (generate.getRoleName(), generate.name) != ("push button", "Generate") \
+            or generate.description != "Push to generate potions.":
+        raise Failure("the first focus is %s (%r)" % (describe(generate), generate.description))
+    press("space")  # a report, so that the report box has text to read
+
+    count = tab_to(recorder, "spin button", NUMBER)
+    if count.queryValue().currentValue != 10:
+        raise Failure("the count field's value is %s" % count.queryValue().currentValue)
+
+    editor = tab_to(recorder, "text", "Mending, Weight")
+    cell = editor.parent
+    if (cell.getRoleName(), cell.name) != ("table cell", "120") \
+            or describe(cell.parent) != "[table | %s]" % GRID:
+        raise Failure("the grid's editor sits in %s of %s" % (describe(cell),
+                                                              describe(cell.parent)))
+    if cell.getIndexInParent() < 0 or editor.getIndexInParent() != 0:
+        raise Failure("the grid's cell or editor is not among its parent's children")
+
+    box = tab_to(recorder, "check box", "Edit Potion List")
+    if box.getState().contains(pyatspi.STATE_CHECKED):
+        raise Failure("the check box is ticked at the start")
+
+    report = tab_to(recorder, "text", "Report")
+    text = report.queryText()
+    lines = text.getText(0, text.characterCount).split("\n")
+    if not lines[0].startswith("1\t: ") or not lines[9].startswith("10\t: "):
+        raise Failure("the report reads %r" % lines[:2])
+
+    tab_to(recorder, "push button", "Generate")
+
+
+def check_count(recorder):
+    tab_to(recorder, "spin button", NUMBER)
+    for key, value in (("Up", 11), ("Down", 10)):
+        recorder.clear()
+        press(key)
+        recorder.await_event("the count's value %d after %s" % (value, key),
+                             lambda e: e["type"].endswith("accessible-value")
+                             and e["role"] == "spin button" and e.get("value") == value)
+
+
+def check_grid(recorder):
+    tab_to(recorder, "text", "Mending, Weight")
+    recorder.clear()
+    press("Down")
+    told = recorder.await_event("the focus on the cell below",
+                                lambda e: e in recorder.focuses() and e["role"] == "table cell")
+    cell = told["source"]
+    table = cell.parent.queryTable()
+    index = cell.getIndexInParent()
+    row, column = table.getRowAtIndex(index), table.getColumnAtIndex(index)
+    titles = (table.getRowHeader(row).name, table.getColumnHeader(column).name)
+    if (cell.name, titles) != ("150", ("Small Mending", "Weight")):
+        raise Failure("Down reached %s with the titles %s" % (describe(cell), titles))
+    recorder.clear()
+    press("7")
+    recorder.await_event("the typed 7 in the cell's editor",
+                         lambda e: e["type"].startswith("object:text-changed:insert")
+                         and e["data"] == "7" and e["parent"] == "[table cell | 7]")
+
+
+def check_box(recorder):
+    tab_to(recorder, "check box", "Edit Potion List")
+    recorder.clear()
+    press("space")
+    recorder.await_event("the check box ticked",
+                         lambda e: e["type"].startswith("object:state-changed:checked")
+                         and e["detail1"] == 1 and e["role"] == "check box")
+
+
+def check(program, folder, work):
+    window = Window(program, folder, work)
+    try:
+        recorder = Recorder()
+        frame = window.find()
+        check_frame(frame)
+        check_walk(recorder, frame)
+        check_count(recorder)
+        check_grid(recorder)
+        check_box(recorder)
+        warnings = [line for line in window.errors().splitlines() if "ccessib" in line]
+        if warnings:
+            raise Failure("accessibility warnings on standard error: %s" % warnings[:3])
+    finally:
+        window.stop()
+
+
+run(check)

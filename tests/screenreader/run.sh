@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs one screen reader check against the real window on a private desktop of its own: an X
+# server, a session bus and the accessibility bus, none shared with the user's session.
+#   run.sh CHECK PROGRAM DATA_DIR
+# CHECK is a Python script beside this one; it starts PROGRAM in a folder of list files copied
+# from DATA_DIR, and Orca if it needs it. Skips (77) only when a tool it needs is missing or no
+# X server can start; scripts/setup.sh installs them all.
+set -euo pipefail
+readonly SKIPPED=77
+here=$(cd "$(dirname "$0")" && pwd)
+check=$1 program=$2 data=$3
+
+skip()
+{
+    echo "SKIP: $*"
+    exit $SKIPPED
+}
+
+bus_launcher=/usr/libexec/at-spi-bus-launcher
+for tool in Xvfb dbus-daemon xdotool /usr/bin/python3; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/setup.sh installs it)"
+done
+[[ -x $bus_launcher ]] || skip "at-spi2-core is not installed (scripts/setup.sh installs it)"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    skip "python3-pyatspi is not installed (scripts/setup.sh installs it)"
+
+work=$(mktemp -d)
+pids=()
+cleanup()
+{
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    [[ -f $work/bus.pid ]] && kill "$(cat "$work/bus.pid")" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to five seconds for a file to have content.
+await_file()
+{
+    local tries
+    for ((tries = 0; tries < 50; tries++)); do
+        [[ -s $1 ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+mkdir -p "$work/runtime" "$work/home" "$work/lists"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+unset WAYLAND_DISPLAY SESSION_MANAGER
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+await_file "$work/display" || skip "no X server could start: $(tail -n 3 "$work/xvfb.log")"
+export DISPLAY=:$(cat "$work/display")
+
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+    3>"$work/bus.address" 4>"$work/bus.pid" 2>"$work/bus.log" ||
+    skip "no session bus could start: $(cat "$work/bus.log")"
+await_file "$work/bus.address" || skip "the session bus gave no address"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
+"$bus_launcher" --launch-immediately >"$work/a11y-bus.log" 2>&1 &
+pids+=($!)
+
+cp "$data"/*.pot "$work/lists/"
+/usr/bin/python3 "$here/$check" "$program" "$work/lists" "$work"

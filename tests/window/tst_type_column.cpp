@@ -1,0 +1,57 @@
+#include "catalogue/Ansi.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/ListFolder.h"
+#include "widgets/ReportBox.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vialwright;
+
+// Every built-in type, as the report line puts it after the number's tab (": " and the name),
+// ends before the report's second tab stop. One that reaches past it sends the rest of its line
+// to the stop after, beyond the right edge of the box, and the line wraps.
+class TypeColumnTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void builtInTypeFitsColumn_data();
+    void builtInTypeFitsColumn();
+};
+
+void TypeColumnTest::builtInTypeFitsColumn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    Catalogue catalogue;
+    // A folder without list files loads the built-in lists.
+    const LoadReport report = ListFolder(empty.path()).LoadCatalogue(catalogue);
+    QVERIFY(report.clean());
+    QVERIFY(catalogue.Counts[TypeList] > 0);
+    for (qint32 i = 0; i < catalogue.Counts[TypeList]; ++i) {
+        const QString name = DecodeAnsi(catalogue.Lists[TypeList][i]);
+        QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+void TypeColumnTest::builtInTypeFitsColumn()
+{
+    QFETCH(QString, name);
+    ReportBox box;
+    // The type column runs from the stop at 20 points to the one at 100.
+    const qreal column = (100 - 20) * box.logicalDpiX() / 72.0;
+    const QFontMetricsF metrics(box.font(), &box);
+    const qreal width = metrics.horizontalAdvance(QStringLiteral(": ") + name);
+    QVERIFY2(width < column, qPrintable(QStringLiteral("%1 px of %2 px in %3 at %4 px")
+                                            .arg(width)
+                                            .arg(column)
+                                            .arg(QFontInfo(box.font()).family())
+                                            .arg(QFontInfo(box.font()).pixelSize())));
+}
+
+QTEST_MAIN(TypeColumnTest)
+#include "tst_type_column.moc"
