@@ -54,7 +54,8 @@ FileCheck CheckFile(const QString& path)
     // mistaken for a first start, or the save would create the file it points to.
     struct stat link = {};
     if (::lstat(native.constData(), &link) == 0)
-        return Unreadable(QStringLiteral("a symbolic link to nothing: %1").arg(qt_error_string(error)));
+        return Unreadable(
+            QStringLiteral("a symbolic link to nothing: %1").arg(qt_error_string(error)));
     return {};
 }
 

@@ -66,11 +66,15 @@ using Kind = FileCheck::Kind;
 {
     if (!IsNotFound(error))
         return Unreadable(qt_error_string(int(error)));
-    // GetFileAttributesW looks at the name itself, not at where a reparse point leads.
-    if (::GetFileAttributesW(native.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return Unreadable(QStringLiteral("a symbolic link to nothing: %1")
-                              .arg(qt_error_string(int(error))));
-    return {};
+    // A directory search finds the name itself, not where a reparse point leads.
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = ::FindFirstFileExW(native.c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    ::FindClose(search);
+    return Unreadable(
+        QStringLiteral("a symbolic link to nothing: %1").arg(qt_error_string(int(error))));
 }
 
 } // namespace

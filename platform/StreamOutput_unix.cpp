@@ -15,9 +15,9 @@ namespace {
 
 [[nodiscard]] int Descriptor(StandardStream stream)
 {
-    return stream == StandardStream::Error ? STDERR_FILENO
+    return stream == StandardStream::Error   ? STDERR_FILENO
            : stream == StandardStream::Input ? STDIN_FILENO
-                                              : STDOUT_FILENO;
+                                             : STDOUT_FILENO;
 }
 
 [[nodiscard]] bool IsStream(const struct stat& info)

@@ -58,13 +58,12 @@ bool StreamOutput::open(const QString& path)
     const FileCheck target = CheckFile(path);
     if (target.kind == FileCheck::Kind::Regular)
         return fail(QStringLiteral("it is a regular file"));
-    if (target.kind == FileCheck::Kind::NotRegular &&
-        target.detail == QStringLiteral("a folder"))
+    if (target.kind == FileCheck::Kind::NotRegular && target.detail == QStringLiteral("a folder"))
         return fail(QStringLiteral("it is %1").arg(target.detail));
     const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
-    const HANDLE handle = ::CreateFileW(native.c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return fail(SystemReason());
     // What the open reached is checked again, since the path may lead elsewhere by now.

@@ -2,8 +2,10 @@
 # Builds Vialwright for 64-bit Windows on Debian 12 and tests it under Wine:
 #   scripts/build-windows.sh [BUILD_FOLDER]        (default: build-windows in the checkout)
 # Qt for Windows is built once from Debian's own source of the host's Qt version and kept in
-# VIALWRIGHT_QT_WINDOWS (default "${XDG_CACHE_HOME:-$HOME/.cache}/vialwright/qt-VERSION-mingw-x86_64");
-# later runs reuse it. Move that folder and point the variable at it, or delete it to build anew.
+# VIALWRIGHT_QT_WINDOWS (default: qt-VERSION-mingw-x86_64 in
+# "${XDG_CACHE_HOME:-$HOME/.cache}/vialwright"), libxlsxwriter beside it in
+# VIALWRIGHT_XLSXWRITER_WINDOWS; later runs reuse them. Move a folder and point its variable at
+# it, or delete it to build it anew.
 # Leaves the portable zip and the installer in BUILD_FOLDER.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -87,8 +89,8 @@ build_qt() {
     # A half-built Qt never takes the cache's name: it is installed beside it and renamed.
     rm -rf "$qt.partial"
     mkdir -p "$qt_work/build" "$(dirname "$qt")"
-    (cd "$qt_work/build" && configure_qt "$src" "$qt.partial" && cmake --build . --parallel "$jobs" &&
-        cmake --install .)
+    (cd "$qt_work/build" && configure_qt "$src" "$qt.partial" &&
+        cmake --build . --parallel "$jobs" && cmake --install .)
     touch "$qt.partial/.vialwright-complete"
     rm -rf "$qt"
     mv "$qt.partial" "$qt"

@@ -14,7 +14,7 @@ packages=(
     "clang-$clang_version" "libclang-rt-$clang_version-dev"
     fonts-dejavu-core xvfb xauth
     # The screen reader test: a real X server, a session bus, the accessibility bus and Orca.
-    dbus dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher xdotool
+    dbus dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher xdotool procps
     # The programs users paste batches into, and the shells completion is written for.
     python3-openpyxl pandoc cmark-gfm zsh fish
     desktop-file-utils appstream man-db lintian dpkg-dev file inotify-tools

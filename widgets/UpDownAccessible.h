@@ -11,7 +11,8 @@ class UpDown;
 // What a screen reader sees of an UpDown and its field: one spin button, the field, that takes
 // the focus, reads and edits as text, and whose value is the number a step would start from, so
 // that a count typed into the field is heard as it is used. Its actions Increase and Decrease
-// click the arrows. The up-down itself is no object of its own beside the field.
+// click the arrows. The up-down itself is left out of its panel's children
+// (HeardThroughItsField), so that a reader meets the count once.
 class UpDownFieldAccessible : public LineEditAccessible, public QAccessibleValueInterface
 {
 public:

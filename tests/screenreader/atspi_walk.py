@@ -172,6 +172,7 @@ def check(program, folder, work):
         warnings = [line for line in window.errors().splitlines() if "ccessib" in line]
         if warnings:
             raise Failure("accessibility warnings on standard error: %s" % warnings[:3])
+        window.end_cleanly()
     finally:
         window.stop()
 

@@ -21,6 +21,10 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """The check cannot run here at all; the reason is shown."""
+
+
 def write_types(folder):
     lines = [b"Name\xb7\tWeight\xb7\r\n"]
     for name, weight in TYPES:
@@ -59,7 +63,7 @@ def press(key):
 def describe(accessible):
     try:
         return "[%s | %s]" % (accessible.getRoleName(), accessible.name)
-    except Exception as error:  # a object gone from the bus
+    except Exception as error:  # an object gone from the bus
         return "[gone: %s]" % error
 
 
@@ -69,13 +73,15 @@ class Window:
     def __init__(self, program, folder, work):
         write_types(folder)
         env = dict(os.environ)
-        env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb",
-                    "QT_ACCESSIBILITY": "1"})
+        env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb"})
+        # Under AddressSanitizer, its strict string checks stop the program inside the X keymap
+        # library, which hands strndup a string without an end; every other check stays on.
+        if env.get("ASAN_OPTIONS"):
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         self.stderr_path = os.path.join(work, "program.err")
-        self.stderr = open(self.stderr_path, "w+")
-        self.process = subprocess.Popen([program], cwd=folder, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
-        self.app = None
+        with open(self.stderr_path, "w") as stderr:
+            self.process = subprocess.Popen([program], cwd=folder, env=env,
+                                            stdout=subprocess.DEVNULL, stderr=stderr)
 
     def find(self, seconds=20):
         """The program's application object on the bus, once its window is active."""
@@ -89,15 +95,20 @@ class Window:
                     continue
                 for window in app:
                     if window is not None and window.getState().contains(pyatspi.STATE_ACTIVE):
-                        self.app = app
                         return window
             return None
         return wait_for(active_frame, seconds, "the window, active, on the accessibility bus")
 
     def errors(self):
-        self.stderr.flush()
-        with open(self.stderr_path) as text:
+        with open(self.stderr_path, errors="replace") as text:
             return text.read()
+
+    def end_cleanly(self):
+        """Ends the program with SIGTERM, as a session end does, and checks that it ended well."""
+        self.stop()
+        if self.process.returncode != 0:
+            raise Failure("the program ended with %s: %s" % (self.process.returncode,
+                                                             self.errors()[-2000:]))
 
     def stop(self):
         if self.process.poll() is None:
@@ -107,7 +118,6 @@ class Window:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        self.stderr.close()
 
 
 def run(check):
@@ -118,4 +128,7 @@ def run(check):
     except Failure as failure:
         print("FAIL: %s" % failure)
         sys.exit(1)
+    except Skipped as reason:
+        print("SKIP: %s" % reason)
+        sys.exit(SKIPPED)
     print("PASS")

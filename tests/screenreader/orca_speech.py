@@ -2,6 +2,7 @@
 against a table of expected words. Orca speaks through a speech server whose only voice appends
 the text to a file, and its debug log carries every "SPEECH OUTPUT: '...'" as it is spoken."""
 
+import ctypes
 import os
 import re
 import shutil
@@ -9,9 +10,9 @@ import signal
 import subprocess
 import time
 
-from desktop import SKIPPED, Failure, Window, press, run, wait_for
+from desktop import Failure, Skipped, Window, press, run, wait_for
 
-# After each key, the words Orca must say, in this order.
+# After each key, the words Orca must say, in this order, and any it must not say.
 WALK = [
     ("Tab", ["Number to generate: 10 spin button"]),
     ("Up", ["11"]),
@@ -21,7 +22,8 @@ WALK = [
     ("Down", ["150"]),
     ("7", ["7"]),
     ("Tab", ["Edit Potion List check box not checked"]),
-    ("space", ["checked"]),
+    ("space", ["checked"], ["not checked"]),
+    ("space", ["not checked"]),
     ("Tab", ["Report text"]),
     ("KP_Up", ["1\t: "]),
     ("Tab", ["Generate push button", "Push to generate potions."]),
@@ -29,6 +31,11 @@ WALK = [
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
 KEY_WAIT = 8  # seconds for the speech after one key
 START_WAIT = 30  # seconds for Orca to start and present the window
+
+# What Orca says when another Orca of the same user runs, on any desktop.
+ANOTHER_ORCA = "Another screen reader process is already running"
+ANOTHER_ORCA_RUNS = ("Orca already runs for this user (a screen reader in use, or another run "
+                     "of this check), and only one can")
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\[?\{'established")
 
@@ -51,16 +58,29 @@ def configure_speech(work):
         conf.write("default_driver=null\n")
 
 
+PR_SET_CHILD_SUBREAPER = 36
+
+
 class Orca:
     def __init__(self, work):
+        # Orca can outlive script, and its ended processes would wait for the system to clear
+        # them away; as their reaper, the check clears them itself, since an Orca not yet cleared
+        # away makes the next one refuse to start.
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
         self.log = os.path.join(work, "orca.log")
         open(self.log, "w").close()
         # Orca writes its debug lines to a file in blocks, but to a terminal line by line: it
         # writes to the terminal that script gives it, and script copies each line to the log.
+        # Never with --replace, which kills every other Orca of the user, a screen reader in use
+        # among them: a second Orca refuses to start instead, and the check skips.
         self.process = subprocess.Popen(
-            ["script", "-qfec", "orca --replace --debug-file=/dev/stdout", self.log],
+            ["script", "-qfec", "orca --debug-file=/dev/stdout", self.log],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
+
+    def refused(self):
+        with open(self.log, errors="replace") as log:
+            return ANOTHER_ORCA in log.read()
 
     def spoken(self):
         with open(self.log, errors="replace") as log:
@@ -70,6 +90,8 @@ class Orca:
         """Waits until the speech after the first `since` phrases holds the words in order."""
         def heard():
             if self.process.poll() is not None:
+                if self.refused():
+                    raise Skipped(ANOTHER_ORCA_RUNS)
                 raise Failure("Orca ended with %s" % self.process.returncode)
             said = " | ".join(self.spoken()[since:])
             position = 0
@@ -85,28 +107,72 @@ class Orca:
             raise Failure("%s; Orca said %s" % (failure, self.spoken()[since:]))
 
     def stop(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
-        # Orca's speech server runs on as a daemon of its own.
+        # Orca runs in a session of its own on script's terminal: it is ended by its process id,
+        # with whatever else runs under script, and then its speech server, a daemon of its own.
+        end([self.process.pid] + descendants(self.process.pid))
+        self.process.wait()
         pid_file = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid",
                                 "speech-dispatcher.pid")
         try:
             with open(pid_file) as text:
-                os.kill(int(text.read().strip()), signal.SIGTERM)
+                end([int(text.read().strip())])
         except (OSError, ValueError):
             pass
 
 
+def end(pids):
+    """Ends the processes: asked first, killed after five seconds, and cleared away."""
+    for pid in pids:
+        signal_process(pid, signal.SIGTERM)
+    deadline = time.monotonic() + 5
+    while any(alive(pid) for pid in pids) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    for pid in pids:
+        signal_process(pid, signal.SIGKILL)
+        reap(pid)
+
+
+def descendants(pid):
+    found = subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True,
+                           check=False)
+    children = [int(child) for child in found.stdout.split()]
+    return children + [grandchild for child in children for grandchild in descendants(child)]
+
+
+def signal_process(pid, number):
+    try:
+        os.kill(pid, number)
+    except ProcessLookupError:
+        pass
+
+
+def reap(pid):
+    try:
+        os.waitpid(pid, 0)
+    except ChildProcessError:
+        pass  # not handed to this process, or cleared already
+
+
+def alive(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().split(")")[-1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def other_orcas():
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           capture_output=True, text=True, check=False)
+    return found.stdout.split()
+
+
 def check(program, folder, work):
-    for tool in ("orca", "script", "speech-dispatcher"):
+    for tool in ("orca", "script", "speech-dispatcher", "pgrep"):
         if not shutil.which(tool):
-            print("SKIP: %s is not installed (scripts/setup.sh installs it)" % tool)
-            raise SystemExit(SKIPPED)
+            raise Skipped("%s is not installed (scripts/setup.sh installs it)" % tool)
+    if other_orcas():
+        raise Skipped(ANOTHER_ORCA_RUNS)
     configure_speech(work)
     window = Window(program, folder, work)
     orca = None
@@ -117,12 +183,16 @@ def check(program, folder, work):
                                                    "Orca to present the window"))
         # Generate first, so that the report box has a report to read.
         press("space")
-        for key, words in WALK:
+        for key, words, *unwanted in WALK:
             since = len(orca.spoken())
             press(key)
             said = orca.await_words(since, words, KEY_WAIT,
                                     "%s to be said after %s" % (words, key))
             print("after %s: %s" % (key, said))
+            wrong = [word for word in sum(unwanted, []) if word in said]
+            if wrong:
+                raise Failure("Orca said %s after %s" % (wrong, key))
+        window.end_cleanly()
     finally:
         if orca:
             orca.stop()

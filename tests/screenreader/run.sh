@@ -17,7 +17,7 @@ skip()
 }
 
 bus_launcher=/usr/libexec/at-spi-bus-launcher
-for tool in Xvfb dbus-daemon xdotool /usr/bin/python3; do
+for tool in Xvfb dbus-daemon dbus-send xdotool /usr/bin/python3; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/setup.sh installs it)"
 done
 [[ -x $bus_launcher ]] || skip "at-spi2-core is not installed (scripts/setup.sh installs it)"
@@ -35,7 +35,9 @@ cleanup()
     for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
-    [[ -f $work/bus.pid ]] && kill "$(cat "$work/bus.pid")" 2>/dev/null || true
+    if [[ -f $work/bus.pid ]]; then
+        kill "$(cat "$work/bus.pid")" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,13 +57,14 @@ mkdir -p "$work/runtime" "$work/home" "$work/lists"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-unset WAYLAND_DISPLAY SESSION_MANAGER
+unset WAYLAND_DISPLAY SESSION_MANAGER XAUTHORITY
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 await_file "$work/display" || skip "no X server could start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 
 dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
     3>"$work/bus.address" 4>"$work/bus.pid" 2>"$work/bus.log" ||
@@ -71,6 +74,17 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
 export DBUS_SESSION_BUS_ADDRESS
 "$bus_launcher" --launch-immediately >"$work/a11y-bus.log" 2>&1 &
 pids+=($!)
+a11y_bus_up=false
+for ((tries = 0; tries < 50; tries++)); do
+    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+        a11y_bus_up=true
+        break
+    fi
+    sleep 0.1
+done
+$a11y_bus_up || skip "the accessibility bus did not start: $(cat "$work/a11y-bus.log")"
 
 cp "$data"/*.pot "$work/lists/"
-/usr/bin/python3 "$here/$check" "$program" "$work/lists" "$work"
+# -B: no bytecode beside the scripts, in the source tree.
+/usr/bin/python3 -B "$here/$check" "$program" "$work/lists" "$work"

@@ -26,8 +26,7 @@ public:
     [[nodiscard]] bool install() const
     {
         const QByteArray path = QFile::encodeName(m_home.path());
-        return m_home.isValid() && qputenv("XDG_STATE_HOME", path) &&
-               qputenv("LOCALAPPDATA", path);
+        return m_home.isValid() && qputenv("XDG_STATE_HOME", path) && qputenv("LOCALAPPDATA", path);
     }
 
     // Removes the copies an earlier test kept.

@@ -305,7 +305,8 @@ void ErrorDisplayTest::unsavedTypesBoxText()
 {
     QFETCH(RecoveryResult, kept);
     QFETCH(QString, text);
-    QCOMPARE(UnsavedTypesBoxText(kept), text);
+    // The path is shown as the system writes paths.
+    QCOMPARE(UnsavedTypesBoxText(kept), QString(text).replace(u'/', QDir::separator()));
 }
 
 void ErrorDisplayTest::desktopCentre_data()

@@ -709,8 +709,8 @@ void MainWindowTest::changedTypesFileIsToldOnceThroughRetries()
     const QStringList told = {
         QStringLiteral("Types.pot was changed by another program since it was read; that "
                        "version is kept in ") +
-            kept[changedAt],
-        KeptInBox.arg(kept[1 - changedAt])};
+            QDir::toNativeSeparators(kept[changedAt]),
+        KeptInBox.arg(QDir::toNativeSeparators(kept[1 - changedAt]))};
     QCOMPARE(window.dialogs.informations, told);
 }
 

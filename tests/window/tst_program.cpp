@@ -572,8 +572,8 @@ namespace {
     if (watch < 0)
         return false;
     const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
-    if (::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(),
-                            IN_CLOSE_NOWRITE) < 0)
+    const QByteArray path = QFile::encodeName(folder.path());
+    if (::inotify_add_watch(watch, path.constData(), IN_CLOSE_NOWRITE) < 0)
         return false;
     program.setWorkingDirectory(folder.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -717,6 +717,8 @@ void ProgramTest::helpAndVersionNeedNoDisplay()
     QFETCH(QByteArrayList, outputHas);
     QFETCH(QByteArray, errors);
 
+    if (intoAFullDevice && !QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("This system has no device that is always full");
     QTemporaryDir folder;
     QProcess program;
     if (intoAFullDevice)

@@ -42,6 +42,10 @@ void TypeColumnTest::builtInTypeFitsColumn()
 {
     QFETCH(QString, name);
     ReportBox box;
+    // Qt's offscreen platform on Windows (under Wine) finds no font at all, and widths measured
+    // without one tell nothing.
+    if (QFontInfo(box.font()).family().isEmpty())
+        QSKIP("No font to measure with on this platform");
     // The type column runs from the stop at 20 points to the one at 100.
     const qreal column = (100 - 20) * box.logicalDpiX() / 72.0;
     const QFontMetricsF metrics(box.font(), &box);

@@ -33,7 +33,8 @@ for format in text tsv csv json jsonl markdown; do
     compare "odds-$format" --odds --format "$format"
 done
 # --output: a file written and renamed into place by either system.
-(cd "$work/lists" && timeout 120 wine "$windows" --seed 99 --count 25 --format csv --output out.csv) ||
+(cd "$work/lists" &&
+    timeout 120 wine "$windows" --seed 99 --count 25 --format csv --output out.csv) ||
     fail "--output: the Windows build failed"
 (cd "$work/lists" && "$linux" --seed 99 --count 25 --format csv) >"$work/output.linux"
 cmp "$work/output.linux" "$work/lists/out.csv" || fail "--output: the bytes differ"

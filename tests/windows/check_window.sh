@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The window program of the portable zip as a user starts it, under Wine on a virtual X server:
-#   check_window.sh PORTABLE.zip LINUX_WINDOW_PROGRAM WORK_FOLDER
+#   check_window.sh PORTABLE.zip LINUX_WINDOW_PROGRAM END_SESSION.exe WORK_FOLDER
 # The window "Vialwright 1.2" appears, Generate fills the report box, and closing the window
 # writes Types.pot with CR LF line ends, byte for byte what the Linux build saves of the same
-# types. Run inside xvfb-run.
+# types; the end of the Windows session saves it too. Run inside xvfb-run.
 set -uo pipefail
-zip=$1 linux=$2 work=$3
+zip=$1 linux=$2 end_session=$3 work=$4
 here=$(dirname "$0")
 source "$here/wine-env.sh"
 
@@ -61,4 +61,15 @@ wait "$program" || fail "the window program ended with $?"
 wineserver -w
 grep -q $'\r$' "$folder/Types.pot" || fail "Types.pot has no CR LF line ends"
 cmp "$work/linux/Types.pot" "$folder/Types.pot" || fail "Types.pot differs from the Linux build's save"
-echo "PASS: the window generated, closed and saved as on Linux"
+
+# The session's end: the window agrees to it and has saved by then; the system ends it after.
+printf "$types" >"$folder/Types.pot"
+wine ./vialwright.exe &
+program=$!
+wine "$end_session" 'Vialwright 1.2'
+status=$?
+[ "$status" -eq 0 ] || fail "the window did not agree to the session's end ($status)"
+cmp "$work/linux/Types.pot" "$folder/Types.pot" || fail "the session's end did not save Types.pot"
+timeout 60 tail --pid="$program" -f /dev/null || wineserver -k
+wineserver -w
+echo "PASS: the window generated, closed and saved as on Linux, and saved at the session's end"

@@ -21,6 +21,7 @@ class WindowsPlatformTest : public QObject
 private slots:
     void notRegular_data();
     void notRegular();
+    void consoleIsRefused();
     void linkToNothingIsNoFirstStart();
     void regularFileIsRead();
     void writesToDevicesAsTheyStand();
@@ -31,10 +32,12 @@ void WindowsPlatformTest::notRegular_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("NUL") << "NUL" << "a character device";
-    QTest::newRow("nul in a folder") << "lists/nul" << "a character device";
-    QTest::newRow("CON") << "CON" << "a character device";
-    QTest::newRow("a folder") << "lists" << "a folder";
+    QTest::newRow("NUL") << "NUL"
+                         << "a character device";
+    QTest::newRow("nul in a folder") << "lists/nul"
+                                     << "a character device";
+    QTest::newRow("a folder") << "lists"
+                              << "a folder";
 }
 
 void WindowsPlatformTest::notRegular()
@@ -45,11 +48,24 @@ void WindowsPlatformTest::notRegular()
     QVERIFY(QDir(root.path()).mkdir("lists"));
     QVERIFY(QDir::setCurrent(root.path()));
     const FileCheck check = CheckFile(path);
-    QCOMPARE(check.kind, FileCheck::Kind::NotRegular);
+    QVERIFY2(check.kind == FileCheck::Kind::NotRegular, qPrintable(check.detail));
     QCOMPARE(check.detail, detail);
     RegularFile file(path);
     QVERIFY(!file.isOpen());
     QCOMPARE(file.check().kind, FileCheck::Kind::NotRegular);
+}
+
+// The console is a device where there is one; without one it cannot be opened at all. Either
+// way it is refused with a reason, never read nor taken for a missing file.
+void WindowsPlatformTest::consoleIsRefused()
+{
+    const FileCheck check = CheckFile(QStringLiteral("CON"));
+    if (check.kind == FileCheck::Kind::NotRegular)
+        QCOMPARE(check.detail, QStringLiteral("a character device"));
+    else
+        QCOMPARE(check.kind, FileCheck::Kind::Unreadable);
+    QVERIFY(!check.detail.isEmpty());
+    QVERIFY(!RegularFile(QStringLiteral("CON")).isOpen());
 }
 
 void WindowsPlatformTest::linkToNothingIsNoFirstStart()
@@ -60,6 +76,11 @@ void WindowsPlatformTest::linkToNothingIsNoFirstStart()
     if (!::CreateSymbolicLinkW(reinterpret_cast<const wchar_t*>(link.utf16()),
                                reinterpret_cast<const wchar_t*>(gone.utf16()), 0))
         QSKIP("This system makes no symbolic links here");
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = ::FindFirstFileW(reinterpret_cast<const wchar_t*>(link.utf16()), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        QSKIP("This system does not show a link to nothing (Wine hides them)");
+    ::FindClose(search);
     const FileCheck check = CheckFile(root.filePath("Types.pot"));
     QCOMPARE(check.kind, FileCheck::Kind::Unreadable);
     QVERIFY2(check.detail.startsWith("a symbolic link to nothing: "), qPrintable(check.detail));

@@ -28,7 +28,8 @@ for attempt in 1 2; do
         grep -q -e '^\*\*\*\*\*\*\*\*\* Start testing' -e '^PASS' "$output"; then
         break
     fi
-    [ "$attempt" -eq 1 ] && echo "wine-run: Wine did not start the program (status $status); once more" >&2
+    [ "$attempt" -eq 1 ] &&
+        echo "wine-run: Wine did not start the program (status $status); once more" >&2
 done
 [ "$status" -eq 124 ] && echo "wine-run: no end within $bound s" >&2
 exit "$status"
