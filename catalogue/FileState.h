@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QCryptographicHash>
 #include <QString>
 
 namespace vialwright {
@@ -21,7 +20,9 @@ struct FileState
     };
     Kind kind = Kind::Unknown;
     qint64 size = 0;
-    QByteArray digest;
+    // A hash of the content, compared only within one run of the program: it tells an edit
+    // apart from the file as it was, and need not stand against anyone forging a collision.
+    size_t contentHash = 0;
 
     [[nodiscard]] bool operator==(const FileState&) const = default;
 };
@@ -35,12 +36,17 @@ class FileStateReader
 public:
     void feed(QByteArrayView bytes);
     // The file has given all of its bytes.
-    void finish() { m_finished = true; }
+    void finish();
     // Known once the file was read to its end, Unknown before.
     [[nodiscard]] FileState state() const;
 
 private:
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    void hashBlock(const char* bytes, qsizetype size);
+
+    // Hashed in blocks of a fixed size, so that the state does not depend on how the bytes
+    // came in: as a whole, or in pieces of whatever size the reader had.
+    QByteArray m_block;
+    size_t m_hash = 0;
     qint64 m_size = 0;
     bool m_finished = false;
 };

@@ -55,7 +55,7 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
     m_backupPending = !typesInFull && !typesMissing;
     // A file not read to its end is Unknown, and the backup keeps it whole.
     m_lastState =
-        typesMissing ? FileState{FileState::Kind::Missing, 0, QByteArray()} : typesState.state();
+        typesMissing ? FileState{FileState::Kind::Missing, 0, 0} : typesState.state();
     return report;
 }
 

@@ -1,17 +1,66 @@
 #include "catalogue/Utf8Check.h"
 
+#include <QtGlobal>
+
+#include <cstring>
+
 namespace vialwright {
+
+namespace {
+
+// The end of the run of ASCII bytes from p on. List files are mostly ASCII and every byte of
+// every file passes through here, so it goes a few words at a time.
+const char* AsciiRunEnd(const char* p, const char* end)
+{
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    constexpr qsizetype Stride = 4 * sizeof(quint64);
+    while (end - p >= Stride) {
+        quint64 words[4];
+        std::memcpy(words, p, Stride);
+        if (((words[0] | words[1] | words[2] | words[3]) & HighBits) != 0)
+            break;
+        p += Stride;
+    }
+    while (p != end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return p;
+}
+
+// Few line feeds in long runs, so they are looked for rather than counted byte by byte.
+int LineFeeds(const char* p, const char* end)
+{
+    int count = 0;
+    while (const void* found = std::memchr(p, '\n', size_t(end - p))) {
+        ++count;
+        p = static_cast<const char*>(found) + 1;
+    }
+    return count;
+}
+
+} // namespace
 
 void Utf8Check::feed(QByteArrayView bytes)
 {
-    for (const char c : bytes) {
-        if (m_ended || !m_valid)
-            return;
-        if (c == 0x1A) {
-            m_ended = true;
-            return;
+    if (m_ended || !m_valid)
+        return;
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    // The data ends at a 0x1A, as it does for the stream.
+    if (const void* substitute = std::memchr(p, 0x1A, size_t(bytes.size()))) {
+        end = static_cast<const char*>(substitute);
+        m_ended = true;
+    }
+    while (p != end && m_valid) {
+        if (m_pending == 0) {
+            const char* const run = AsciiRunEnd(p, end);
+            // Lines count only up to the first character beyond ASCII, the one a finding names.
+            if (m_firstLine == 0)
+                m_line += LineFeeds(p, run);
+            p = run;
+            if (p == end)
+                break;
         }
-        feedByte(static_cast<unsigned char>(c));
+        feedByte(static_cast<unsigned char>(*p++));
     }
 }
 
@@ -25,7 +74,8 @@ void Utf8Check::feedByte(unsigned char c)
         return;
     }
     if (c < 0x80) {
-        m_line += c == '\n' ? 1 : 0;
+        if (m_firstLine == 0)
+            m_line += c == '\n' ? 1 : 0;
         return;
     }
     if (c >= 0xC2 && c <= 0xDF)
