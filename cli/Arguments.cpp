@@ -2,10 +2,8 @@
 
 #include "catalogue/Functions.h"
 #include "catalogue/IntegerText.h"
+#include "cli/FolderCheck.h"
 #include "cli/XlsxWorkbook.h"
-#include "platform/RegularFile.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -172,25 +170,6 @@ QString ReadArguments(const QStringList& arguments, Reading& reading)
     return QString();
 }
 
-// A folder named by --dir must be one that can be read from. The system's reason tells a
-// missing folder from one that lies below a folder the user may not search.
-QString CheckFolder(const QString& folder)
-{
-    const FileCheck check = CheckFile(folder);
-    switch (check.kind) {
-    case FileCheck::Kind::Missing:
-        return QStringLiteral("folder '%1' does not exist").arg(folder);
-    case FileCheck::Kind::Unreadable:
-        return QStringLiteral("folder '%1' cannot be read: %2").arg(folder, check.detail);
-    case FileCheck::Kind::Regular:
-    case FileCheck::Kind::NotRegular:
-        break;
-    }
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("'%1' is not a folder").arg(folder);
-    return QString();
-}
-
 // How the options go together, once all are read.
 QString CheckArguments(const Reading& reading)
 {
@@ -206,7 +185,7 @@ QString CheckArguments(const Reading& reading)
             .arg(XlsxRowsUnderHeader);
     if (arguments.help || arguments.version || !reading.folderGiven)
         return QString();
-    return CheckFolder(arguments.folder);
+    return FolderProblem(arguments.folder);
 }
 
 } // namespace

@@ -1,35 +1,12 @@
 #include "cli/ListsArguments.h"
 
-#include "platform/RegularFile.h"
-
-#include <QFileInfo>
+#include "cli/FolderCheck.h"
 
 #include <optional>
 
 namespace vialwright {
 
 namespace {
-
-// A folder named on the command line. The system's reason tells a missing folder from one
-// that lies below a folder the user may not search.
-[[nodiscard]] QString CheckFolder(const QString& folder, bool mayBeMissing)
-{
-    const FileCheck check = CheckFile(folder);
-    switch (check.kind) {
-    case FileCheck::Kind::Missing:
-        if (mayBeMissing)
-            return QString();
-        return QStringLiteral("folder '%1' does not exist").arg(folder);
-    case FileCheck::Kind::Unreadable:
-        return QStringLiteral("folder '%1' cannot be read: %2").arg(folder, check.detail);
-    case FileCheck::Kind::Regular:
-    case FileCheck::Kind::NotRegular:
-        break;
-    }
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("'%1' is not a folder").arg(folder);
-    return QString();
-}
 
 [[nodiscard]] std::optional<ListsCommand> CommandNamed(const QString& name)
 {
@@ -109,10 +86,10 @@ ParsedListsArguments ParseListsArguments(const QStringList& arguments)
                            .arg(result.command == ListsCommand::Export ? QStringLiteral("export")
                                                                          : QStringLiteral("import"));
     else if (folderGiven)
-        parsed.error = CheckFolder(result.folder, false);
+        parsed.error = FolderProblem(result.folder, false);
     if (parsed.error.isEmpty() && textFolderGiven)
         parsed.error =
-            CheckFolder(result.textFolder, result.command == ListsCommand::Export);
+            FolderProblem(result.textFolder, result.command == ListsCommand::Export);
     return parsed;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/ListsFiles.h"
 #include "cli/ListsSave.h"
 #include "cli/ListsText.h"
+#include "cli/OutOfMemory.h"
 #include "cli/Output.h"
 #include "platform/ProcessStart.h"
 #include "platform/StreamOutput.h"
@@ -13,8 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
-#include <new>
 
 namespace vialwright {
 
@@ -166,12 +165,7 @@ int Run(int argc, char* argv[])
 
 int RunListsProgram(int argc, char* argv[])
 {
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fputs("vialwright-lists: out of memory\n", stderr);
-        return Failed;
-    }
+    return RunTellingOutOfMemory("vialwright-lists", [&] { return Run(argc, argv); });
 }
 
 } // namespace vialwright

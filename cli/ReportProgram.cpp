@@ -1,4 +1,5 @@
 #include "cli/ReportProgram.h"
+#include "cli/OutOfMemory.h"
 #include "cli/Arguments.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
@@ -17,8 +18,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <cstdio>
-#include <new>
 
 namespace vialwright {
 
@@ -215,14 +214,7 @@ int Run(int argc, char* argv[])
 
 int RunReportProgram(int argc, char* argv[])
 {
-    // Memory is bounded by design; should it run out all the same, the user gets a reason and
-    // a failed exit rather than an abort.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fputs("vialwright-report: out of memory\n", stderr);
-        return Failed;
-    }
+    return RunTellingOutOfMemory("vialwright-report", [&] { return Run(argc, argv); });
 }
 
 } // namespace vialwright
