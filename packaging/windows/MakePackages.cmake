@@ -17,7 +17,7 @@ file(COPY ${QT}/plugins/styles/qwindowsvistastyle.dll DESTINATION ${stage}/style
 # Double-clicking the window program starts it in its own folder: the lists are found there.
 file(GLOB lists ${DATA}/*.pot)
 file(COPY ${lists} DESTINATION ${stage})
-# Windows' own editor shows a file with bare line feeds as one line.
+# Older versions of Notepad show a file with bare line feeds as one long line.
 file(READ ${HERE}/README.txt readme)
 string(REPLACE "@VERSION@" "${VERSION}" readme "${readme}")
 string(REPLACE "\n" "\r\n" readme "${readme}")

@@ -16,7 +16,10 @@ for event in c break; do
     got=$(timeout 120 wine "$breaker" "$event" "$(winepath -w "$report")" --count 2000000000 \
         --output NUL)
     status=$?
-    [ "$status" -eq 2 ] && { echo "Skipped: this Wine cannot raise console events"; exit 77; }
+    if [ "$status" -eq 2 ]; then
+        echo "Skipped: no console events can be raised here (Wine has no console to share)"
+        exit 77
+    fi
     got=${got//$'\r'/}
     [ "$status" -eq 0 ] && [ "$got" = 130 ] ||
         { echo "FAIL: after Ctrl+$event the program ended with '$got' ($status)"; exit 1; }

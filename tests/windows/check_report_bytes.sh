@@ -38,4 +38,18 @@ done
     fail "--output: the Windows build failed"
 (cd "$work/lists" && "$linux" --seed 99 --count 25 --format csv) >"$work/output.linux"
 cmp "$work/output.linux" "$work/lists/out.csv" || fail "--output: the bytes differ"
+# A workbook carries the time it was made: every part but that one is compared.
+(cd "$work/lists" && timeout 120 wine "$windows" --seed 5 --count 30 --format xlsx \
+    --output windows.xlsx) || fail "xlsx: the Windows build failed"
+(cd "$work/lists" && "$linux" --seed 5 --count 30 --format xlsx --output linux.xlsx) ||
+    fail "xlsx: the Linux build failed"
+parts() { unzip -Z1 "$1" | sort; }
+cmp <(parts "$work/lists/linux.xlsx") <(parts "$work/lists/windows.xlsx") ||
+    fail "xlsx: the parts differ"
+grep -qx xl/worksheets/sheet1.xml <(parts "$work/lists/windows.xlsx") || fail "xlsx: no sheet"
+while read -r part; do
+    [ "$part" = docProps/core.xml ] && continue
+    cmp <(unzip -p "$work/lists/linux.xlsx" "$part") <(unzip -p "$work/lists/windows.xlsx" "$part") ||
+        fail "xlsx: $part differs"
+done < <(parts "$work/lists/linux.xlsx")
 echo "PASS: the same bytes in every format"

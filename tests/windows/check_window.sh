@@ -43,17 +43,24 @@ wine ./vialwright.exe &
 program=$!
 window=$(timeout 120 xdotool search --sync --name '^Vialwright 1.2$' | head -n1)
 [ -n "$window" ] || fail "no window \"Vialwright 1.2\""
-sleep 1
+# The window is shown before it has loaded its lists and taken the focus.
+sleep 2
 xdotool windowfocus "$window"
 sleep 0.5
 # Generate has the focus first; the report box is the fifth stop of Tab.
 xdotool key space
 sleep 1
 xdotool key Tab Tab Tab Tab ctrl+a ctrl+c
-sleep 1
-report=$(xclip -o -selection clipboard)
-lines=$(printf '%s\n' "$report" | grep -c -P '^\d+\t: (Healing|Na\x{ef}ve Sleep)\t')
-[ "$lines" -eq 10 ] || fail "the report box holds $lines potions: $report"
+potions() {
+    printf '%s\n' "$1" | grep -c -P '^\d+\t: (Healing|Na\x{ef}ve Sleep)\t'
+}
+# Wine hands the clipboard to X in its own time.
+for _ in $(seq 20); do
+    report=$(xclip -o -selection clipboard 2>/dev/null)
+    [ "$(potions "$report")" -eq 10 ] && break
+    sleep 0.5
+done
+[ "$(potions "$report")" -eq 10 ] || fail "the report box holds $(potions "$report") potions: $report"
 
 xdotool key alt+F4
 timeout 60 tail --pid="$program" -f /dev/null || fail "the window did not close"

@@ -38,8 +38,10 @@ int wmain(int argc, wchar_t* argv[])
         return 2;
     ::Sleep(1000);
     if (!::GenerateConsoleCtrlEvent(interrupt ? CTRL_C_EVENT : CTRL_BREAK_EVENT,
-                                    interrupt ? 0 : process.dwProcessId))
+                                    interrupt ? 0 : process.dwProcessId)) {
+        ::TerminateProcess(process.hProcess, 1);
         return 2;
+    }
     if (::WaitForSingleObject(process.hProcess, 10'000) != WAIT_OBJECT_0) {
         ::TerminateProcess(process.hProcess, 1);
         std::printf("still running\n");
