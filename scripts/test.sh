@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short fuzzing smoke run. Fails on any failure or report.
+# UndefinedBehaviorSanitizer, then a short fuzzing smoke run, then the Windows build under Wine
+# (VIALWRIGHT_WINDOWS=0 leaves that part out). Fails on any failure or report.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -32,5 +33,12 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 echo "== Fuzzing smoke run"
 "$root/scripts/fuzz-smoke.sh" "$root/build-fuzz"
+
+echo "== Build for Windows and test under Wine"
+if [ "${VIALWRIGHT_WINDOWS:-1}" != 0 ]; then
+    "$root/scripts/build-windows.sh" "$root/build-windows"
+else
+    echo "left out: VIALWRIGHT_WINDOWS=0"
+fi
 
 echo "== All tests passed"
