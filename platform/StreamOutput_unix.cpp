@@ -112,16 +112,4 @@ bool StreamOutput::close()
     return ::close(fd) == 0 || fail(SystemReason(errno));
 }
 
-bool StreamOutput::fail(QString reason)
-{
-    m_error = std::move(reason);
-    return false;
-}
-
-bool WriteStandardError(QByteArrayView utf8)
-{
-    StreamOutput error(StandardStream::Error);
-    return error.write(utf8);
-}
-
 } // namespace vialwright

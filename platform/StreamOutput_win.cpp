@@ -119,16 +119,4 @@ bool StreamOutput::close()
     return ::CloseHandle(handle) || fail(SystemReason());
 }
 
-bool StreamOutput::fail(QString reason)
-{
-    m_error = std::move(reason);
-    return false;
-}
-
-bool WriteStandardError(QByteArrayView utf8)
-{
-    StreamOutput error(StandardStream::Error);
-    return error.write(utf8);
-}
-
 } // namespace vialwright
