@@ -10,6 +10,11 @@ namespace vialwright {
 
 inline constexpr int ListCapacity = 100;
 inline constexpr int ListCount = 5;
+// The most bytes a list file may hold. A hundred entries take a few kilobytes; the bound only
+// keeps a wrong file (a disk image, a log) out of memory, and the longest entry, which a load
+// holds once, well below a hundred megabytes.
+inline constexpr qint64 ListFileByteLimit = qint64(64) * 1024 * 1024;
+
 // The count of potions a generation makes until the user types another.
 inline constexpr qint32 DefaultGenerateCount = 10;
 

@@ -1,5 +1,6 @@
 #include "catalogue/FileState.h"
 
+#include "catalogue/Catalogue.h"
 #include "platform/RegularFile.h"
 
 #include <QHashFunctions>

@@ -1,5 +1,6 @@
 #include "catalogue/ListReading.h"
 
+#include "catalogue/Catalogue.h"
 #include "catalogue/Functions.h"
 #include "platform/RegularFile.h"
 

@@ -1,5 +1,6 @@
 #include "cli/ListsFiles.h"
 
+#include "catalogue/Catalogue.h"
 #include "platform/RegularFile.h"
 
 namespace vialwright {

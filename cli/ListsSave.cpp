@@ -1,8 +1,9 @@
 #include "cli/ListsSave.h"
 
 #include "catalogue/AtomicSave.h"
-#include "platform/RegularFile.h"
+#include "catalogue/Catalogue.h"
 #include "cli/ListsFiles.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,11 +5,6 @@
 
 namespace vialwright {
 
-// The most bytes a list file may hold. A hundred entries take a few kilobytes; the bound only
-// keeps a wrong file (a disk image, a log) out of memory, and the longest entry, which a load
-// holds once, well below a hundred megabytes.
-inline constexpr qint64 ListFileByteLimit = qint64(64) * 1024 * 1024;
-
 // What stands at a path, as far as reading it as a list file goes.
 struct FileCheck
 {

@@ -12,6 +12,7 @@
 #include "platform/RegularFile.h"
 #include "generation/Report.h"
 #include "cli/Utf8Output.h"
+#include "catalogue/Catalogue.h"
 
 #include <benchmark/benchmark.h>
 
