@@ -1,7 +1,6 @@
 #include "catalogue/FileState.h"
 
-#include "catalogue/Catalogue.h"
-#include "platform/RegularFile.h"
+#include "catalogue/WholeFile.h"
 
 #include <QHashFunctions>
 
@@ -67,39 +66,13 @@ FileState FileStateReader::state() const
 
 FileNow ReadFileNow(const QString& path)
 {
-    RegularFile file(path);
-    const FileCheck& check = file.check();
-    switch (check.kind) {
-    case FileCheck::Kind::Missing:
+    WholeFile whole = ReadWholeFile(path);
+    if (whole.missing)
         return {{FileState::Kind::Missing, 0, 0}, QByteArray(), QString()};
-    case FileCheck::Kind::NotRegular:
-    case FileCheck::Kind::Unreadable:
-        return {{}, QByteArray(), check.detail};
-    case FileCheck::Kind::Regular:
-        break;
-    }
-    if (check.size > ListFileByteLimit)
-        return {{},
-                QByteArray(),
-                QStringLiteral("it is larger than %1 MiB").arg(ListFileByteLimit / (1024 * 1024))};
-    // Read to the end rather than to the size: the file may grow meanwhile, within the limit.
-    QByteArray bytes;
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = file.read(buffer.data(), buffer.size());
-        if (got < 0)
-            return {{}, QByteArray(), file.errorString()};
-        if (got == 0)
-            break;
-        bytes.append(buffer.constData(), qsizetype(got));
-        if (bytes.size() > ListFileByteLimit)
-            return {
-                {},
-                QByteArray(),
-                QStringLiteral("it is larger than %1 MiB").arg(ListFileByteLimit / (1024 * 1024))};
-    }
-    FileState state = StateOfBytes(bytes);
-    return {std::move(state), std::move(bytes), QString()};
+    if (!whole.read())
+        return {{}, QByteArray(), whole.error};
+    FileState state = StateOfBytes(whole.bytes);
+    return {std::move(state), std::move(whole.bytes), QString()};
 }
 
 } // namespace vialwright

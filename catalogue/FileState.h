@@ -56,7 +56,7 @@ struct FileNow
 {
     FileState state;
     QByteArray bytes;
-    QString error; // why an Unknown one could not be read
+    QString error; // why an Unknown one could not be read, e.g. "is not a regular file (a folder)"
 };
 
 // Reads a regular file of at most ListFileByteLimit bytes in full; anything else is Unknown,

@@ -94,7 +94,7 @@ QString ListFolder::keepChangedTypes(const QString& path, const QByteArray& byte
         QStringLiteral("%1 was changed by another program since it was read, and ")
             .arg(QString::fromLatin1(ListFileNames[TypeList]));
     if (now.state.kind == FileState::Kind::Unknown)
-        return changed + QStringLiteral("that version cannot be read to keep a copy (%1), so it "
+        return changed + QStringLiteral("that version %1, so no copy of it could be kept and it "
                                         "was not replaced")
                              .arg(now.error);
     const RecoveryResult kept =

@@ -2,8 +2,8 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
+#include "catalogue/WholeFile.h"
 #include "cli/ListsArguments.h"
-#include "cli/ListsFiles.h"
 #include "cli/ListsSave.h"
 #include "cli/ListsText.h"
 #include "cli/OutOfMemory.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/AtomicSave.h"
 #include "catalogue/Catalogue.h"
-#include "cli/ListsFiles.h"
+#include "catalogue/WholeFile.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>

@@ -5,8 +5,9 @@
 
 namespace vialwright {
 
-// A file read whole, for the converter: the text files it imports and the list files it may
-// have to put back. Only a regular file of at most ListFileByteLimit bytes is read.
+// A file read whole: the converter's text files and the list files it may have to put back,
+// and a Types.pot to compare before a save. Only a regular file of at most ListFileByteLimit
+// bytes is read.
 struct WholeFile
 {
     bool missing = false; // nothing at all at the path

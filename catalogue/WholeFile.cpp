@@ -1,4 +1,4 @@
-#include "cli/ListsFiles.h"
+#include "catalogue/WholeFile.h"
 
 #include "catalogue/Catalogue.h"
 #include "platform/RegularFile.h"
