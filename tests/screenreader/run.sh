@@ -17,7 +17,7 @@ skip()
 }
 
 bus_launcher=/usr/libexec/at-spi-bus-launcher
-for tool in Xvfb dbus-daemon dbus-send xdotool /usr/bin/python3; do
+for tool in Xvfb flock dbus-daemon dbus-send xdotool /usr/bin/python3; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/setup.sh installs it)"
 done
 [[ -x $bus_launcher ]] || skip "at-spi2-core is not installed (scripts/setup.sh installs it)"
@@ -59,12 +59,40 @@ export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 unset WAYLAND_DISPLAY SESSION_MANAGER XAUTHORITY
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-await_file "$work/display" || skip "no X server could start: $(tail -n 3 "$work/xvfb.log")"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+# X servers started at the same moment race each other for the first free display. So the
+# servers of concurrent checks start one at a time, and a display is used only once it answers.
+start_x_server()
+{
+    local attempt tries pid
+    exec 9>"${TMPDIR:-/tmp}/vialwright-x-server.lock"
+    flock 9
+    for ((attempt = 1; attempt <= 3; attempt++)); do
+        rm -f "$work/display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 9>&- \
+            >"$work/xvfb.log" 2>&1 &
+        pid=$!
+        pids+=("$pid")
+        if ! await_file "$work/display"; then
+            skip "no X server could start: $(tail -n 3 "$work/xvfb.log")"
+        fi
+        DISPLAY=:$(cat "$work/display")
+        export DISPLAY
+        for ((tries = 0; tries < 50; tries++)); do
+            if xdotool getdisplaygeometry >/dev/null 2>&1; then
+                exec 9>&-
+                return 0
+            fi
+            sleep 0.1
+        done
+        echo "the X server on $DISPLAY does not answer (attempt $attempt): $(tail -n 5 "$work/xvfb.log")"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    exec 9>&-
+    echo "FAIL: no X server answered in three attempts"
+    exit 1
+}
+start_x_server
 
 dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
     3>"$work/bus.address" 4>"$work/bus.pid" 2>"$work/bus.log" ||
@@ -87,4 +115,10 @@ $a11y_bus_up || skip "the accessibility bus did not start: $(cat "$work/a11y-bus
 
 cp "$data"/*.pot "$work/lists/"
 # -B: no bytecode beside the scripts, in the source tree.
-/usr/bin/python3 -B "$here/$check" "$program" "$work/lists" "$work"
+status=0
+/usr/bin/python3 -B "$here/$check" "$program" "$work/lists" "$work" || status=$?
+if ((status != 0 && status != SKIPPED)); then
+    echo "-- the X server's log:"
+    tail -n 20 "$work/xvfb.log"
+fi
+exit "$status"
