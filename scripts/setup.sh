@@ -19,25 +19,42 @@ packages=(
     python3-openpyxl pandoc cmark-gfm zsh fish
     desktop-file-utils appstream man-db lintian dpkg-dev file inotify-tools
 )
+# Only the spreadsheet itself, to read workbooks back: its recommendations would bring other
+# fonts, and with them another face for the window's text.
+bare_packages=(libreoffice-calc-nogui)
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-[ ${#missing[@]} -gt 0 ] || exit 0
+# Prints those of the given packages that are not installed.
+missing_of()
+{
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            echo "$p"
+        fi
+    done
+}
 
-echo "Installing: ${missing[*]}"
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_bare < <(missing_of "${bare_packages[@]}")
+[ $((${#missing[@]} + ${#missing_bare[@]})) -gt 0 ] || exit 0
+
+echo "Installing: ${missing[*]} ${missing_bare[*]}"
 # Waits for another apt or an unattended upgrade to let go of the lock instead of failing.
 apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
         echo "Missing packages. Run as root:" >&2
-        echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+        echo "  apt-get update && apt-get install -y ${missing[*]} &&" >&2
+        echo "  apt-get install -y --no-install-recommends ${missing_bare[*]}" >&2
         exit 1
     fi
     apt=(sudo "${apt[@]}")
 fi
 "${apt[@]}" update
-DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${missing[@]}"
+fi
+if [ ${#missing_bare[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends \
+        "${missing_bare[@]}"
+fi
