@@ -149,5 +149,9 @@ cmake --build "$build" --parallel "$jobs"
 cmake --build "$build" --target windows-packages
 
 echo "== Testing under Wine"
-ctest --test-dir "$build" -j "$jobs" --output-on-failure
+# Each Wine server keeps its socket in a folder of TMPDIR that outlives it: this run's folders
+# go with the run.
+wine_tmp=$(mktemp -d "${TMPDIR:-/tmp}/vialwright-wine.XXXXXX")
+trap 'rm -rf "$wine_tmp"' EXIT
+TMPDIR=$wine_tmp ctest --test-dir "$build" -j "$jobs" --output-on-failure
 echo "== Done: $build/Vialwright-*-windows-x64.zip and $build/Vialwright-*-windows-x64-setup.exe"
