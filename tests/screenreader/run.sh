@@ -61,6 +61,8 @@ unset WAYLAND_DISPLAY SESSION_MANAGER XAUTHORITY
 
 # X servers started at the same moment race each other for the first free display. So the
 # servers of concurrent checks start one at a time, and a display is used only once it answers.
+# -noreset: by default the server resets when its last client leaves, as the check of its answer
+# and the accessibility bus launcher do, and a program that connects during the reset is refused.
 start_x_server()
 {
     local attempt tries pid
@@ -68,7 +70,7 @@ start_x_server()
     flock 9
     for ((attempt = 1; attempt <= 3; attempt++)); do
         rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 9>&- \
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 9>&- \
             >"$work/xvfb.log" 2>&1 &
         pid=$!
         pids+=("$pid")
