@@ -58,11 +58,6 @@ QByteArray LibraryFormatted(const QString& folder, quint32 seed, qint32 count, R
     return bytes;
 }
 
-QStringList FilesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 class CliFormatsTest : public QObject
@@ -212,7 +207,7 @@ void CliFormatsTest::usageErrors()
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains(named.toUtf8()), run.err.constData());
-    QCOMPARE(FilesIn(folder.path()), QStringList());
+    QCOMPARE(FileNamesIn(folder.path()), QStringList());
 }
 
 void CliFormatsTest::outputReplacesFile_data()
@@ -240,7 +235,7 @@ void CliFormatsTest::outputReplacesFile()
     const Run toStdout = RunReport(common, folder.path());
     QVERIFY(!toStdout.out.isEmpty());
     QVERIFY(ReadAll(file) == toStdout.out);
-    QCOMPARE(FilesIn(folder.path()), QStringList{"batch.out"});
+    QCOMPARE(FileNamesIn(folder.path()), QStringList{"batch.out"});
 }
 
 void CliFormatsTest::outputFailureKeepsFile_data()
@@ -262,7 +257,7 @@ void CliFormatsTest::outputFailureKeepsFile()
     QVERIFY(QDir(folder.path()).mkdir("taken"));
     const QByteArray old = "an older batch\n";
     QVERIFY(WriteAll(folder.filePath("batch.out"), old));
-    const QStringList before = FilesIn(folder.path());
+    const QStringList before = FileNamesIn(folder.path());
 
     const Run run = RunReport({"--dir", m_lists.path(), "--seed", "1", "--count", "200000",
                                "--format", "json", "--output", folder.filePath(target)},
@@ -272,7 +267,7 @@ void CliFormatsTest::outputFailureKeepsFile()
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.startsWith("vialwright-report: cannot write"), run.err.constData());
     QCOMPARE(ReadAll(folder.filePath("batch.out")), old);
-    QCOMPARE(FilesIn(folder.path()), before); // no half-written file left behind
+    QCOMPARE(FileNamesIn(folder.path()), before); // no half-written file left behind
 }
 
 void CliFormatsTest::csvOpensInPython()

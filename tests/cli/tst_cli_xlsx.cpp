@@ -6,7 +6,6 @@
 #include "cli/Arguments.h"
 #include "support/TestFiles.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,11 +96,6 @@ QList<QJsonObject> JsonLines(const QByteArray& jsonl)
             objects.append(QJsonDocument::fromJson(line).object());
     }
     return objects;
-}
-
-QStringList FilesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -305,7 +299,7 @@ void CliXlsxTest::everyKindOfOutput()
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(process.readAllStandardError(), QByteArray());
-        QCOMPARE(FilesIn(folder.path()), QStringList{"batch.xlsx"});
+        QCOMPARE(FileNamesIn(folder.path()), QStringList{"batch.xlsx"});
         workbook = ReadAll(file);
     }
     QVERIFY(workbook.startsWith("PK\x03\x04"));
@@ -411,8 +405,8 @@ void CliXlsxTest::failureKeepsTheFile()
     QCOMPARE(err.count('\n'), 1);
     QVERIFY2(err.startsWith("vialwright-report: cannot write the report: " + reason), err);
     QCOMPARE(ReadAll(file), old);
-    QCOMPARE(FilesIn(folder.path()), QStringList{"batch.xlsx"});
-    QCOMPARE(FilesIn(temporary.path()), QStringList());
+    QCOMPARE(FileNamesIn(folder.path()), QStringList{"batch.xlsx"});
+    QCOMPARE(FileNamesIn(temporary.path()), QStringList());
 }
 
 void CliXlsxTest::libreOfficeReadsTheCells()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -45,6 +46,12 @@ inline QByteArray ReadAll(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// The names of the files right inside folder, hidden ones too.
+[[nodiscard]] inline QStringList FileNamesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 [[nodiscard]] inline bool WriteAll(const QString& path, const QByteArray& bytes)
