@@ -4,7 +4,7 @@
 # the built-in lists to edit, as the desktop launcher's does)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --build-only
 
 cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVIALWRIGHT_BENCH=OFF >/dev/null

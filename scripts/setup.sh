@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Vialwright needs on Debian 12, when it is missing.
 # The other scripts run it first; it is safe to run on its own, as often as you like.
+#   setup.sh [--build-only]   (--build-only: what building and starting the window needs)
 set -euo pipefail
 
 # The fuzzing build's clang and its runtime come as one version.
@@ -10,18 +11,23 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
     libxlsxwriter-dev zlib1g-dev
-    libbenchmark-dev
-    "clang-$clang_version" "libclang-rt-$clang_version-dev"
     fonts-dejavu-core xvfb xauth
-    # The screen reader test: a real X server, a session bus, the accessibility bus and Orca.
-    dbus dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher xdotool procps
-    # The programs users paste batches into, and the shells completion is written for.
-    python3-openpyxl pandoc cmark-gfm zsh fish
-    desktop-file-utils appstream man-db lintian dpkg-dev file inotify-tools
 )
 # Only the spreadsheet itself, to read workbooks back: its recommendations would bring other
 # fonts, and with them another face for the window's text.
-bare_packages=(libreoffice-calc-nogui)
+bare_packages=()
+if [ "${1:-}" != --build-only ]; then
+    packages+=(
+        libbenchmark-dev
+        "clang-$clang_version" "libclang-rt-$clang_version-dev"
+        # The screen reader test: a real X server, a session bus, the accessibility bus and Orca.
+        dbus dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher xdotool procps
+        # The programs users paste batches into, and the shells completion is written for.
+        python3-openpyxl pandoc cmark-gfm zsh fish
+        desktop-file-utils appstream man-db lintian dpkg-dev file inotify-tools
+    )
+    bare_packages+=(libreoffice-calc-nogui)
+fi
 
 # Prints those of the given packages that are not installed.
 missing_of()
