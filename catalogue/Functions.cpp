@@ -29,16 +29,10 @@ constexpr qsizetype SpareBytes = qsizetype(4) << 10;
     }
 }
 
+// Two selections rather than a switch: a long token's bytes then decode a register at a time.
 [[nodiscard]] char DecodeByte(char c)
 {
-    switch (c) {
-    case MiddleDot:
-        return ' ';
-    case '|':
-        return '\n';
-    default:
-        return c;
-    }
+    return c == MiddleDot ? ' ' : (c == '|' ? '\n' : c);
 }
 
 [[nodiscard]] bool IsTrimmed(char c)

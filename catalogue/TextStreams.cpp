@@ -13,6 +13,32 @@ namespace {
 
 constexpr char Substitute = 0x1A;
 
+// The first list whitespace byte from p on, or end. Every byte of every entry passes through
+// here, so it goes a word at a time past words that hold no byte up to 0x20.
+const char* TokenEnd(const char* p, const char* end)
+{
+    constexpr qsizetype WordBytes = sizeof(quint64);
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    constexpr quint64 AboveSpace = 0x2121212121212121ULL;
+    for (;;) {
+        while (end - p >= WordBytes) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            // Nonzero exactly when some byte of the word is below 0x21.
+            if (((word - AboveSpace) & ~word & HighBits) != 0)
+                break;
+            p += WordBytes;
+        }
+        const char* const wordEnd = end - p >= WordBytes ? p + WordBytes : end;
+        for (; p != wordEnd; ++p) {
+            if (IsListWhitespace(static_cast<unsigned char>(*p)))
+                return p;
+        }
+        if (p == end)
+            return p;
+    }
+}
+
 } // namespace
 
 TextInStream::TextInStream(QByteArray bytes)
@@ -89,19 +115,21 @@ void TextInStream::convert(qint64 got)
     // Carriage returns go as the bytes come in, so that everything after this sees only the
     // bytes that make tokens, and a 0x1A stops the data, as it does for a text-mode stream.
     char* const data = m_buffer.data();
-    const qsizetype stop = m_end + qsizetype(got);
+    qsizetype stop = m_end + qsizetype(got);
+    if (const void* found = std::memchr(data + m_end, Substitute, size_t(got))) {
+        const qsizetype at = static_cast<const char*>(found) - data;
+        m_drained = true;
+        m_cutBySubstitute = m_cutBySubstitute || at + 1 < stop || anythingFollows();
+        stop = at;
+    }
     qsizetype kept = m_end;
-    for (qsizetype at = m_end; at < stop; ++at) {
-        const char c = data[at];
-        if (c == '\r')
-            continue;
-        if (c == Substitute) {
-            m_end = kept;
-            m_drained = true;
-            m_cutBySubstitute = m_cutBySubstitute || at + 1 < stop || anythingFollows();
-            return;
-        }
-        data[kept++] = c;
+    for (qsizetype at = m_end; at < stop;) {
+        const void* found = std::memchr(data + at, '\r', size_t(stop - at));
+        const qsizetype run = (found ? static_cast<const char*>(found) - data : stop) - at;
+        if (kept != at)
+            std::memmove(data + kept, data + at, size_t(run));
+        kept += run;
+        at += run + 1;
     }
     m_end = kept;
 }
@@ -167,10 +195,10 @@ QByteArrayView TextInStream::takeTokenBytes()
 {
     if (m_fail || (m_pos == m_end && !fill(1)))
         return {};
-    const qsizetype start = m_pos;
-    while (m_pos < m_end && !IsListWhitespace(static_cast<unsigned char>(m_buffer.at(m_pos))))
-        ++m_pos;
-    return QByteArrayView(m_buffer.constData() + start, m_pos - start);
+    const char* const start = m_buffer.constData() + m_pos;
+    const char* const stop = TokenEnd(start, m_buffer.constData() + m_end);
+    m_pos += stop - start;
+    return QByteArrayView(start, stop - start);
 }
 
 bool TextInStream::readInteger(qint32& value)

@@ -200,6 +200,21 @@ void CodecTest::readTokenConditions_data()
         << Text("a\tb\nc\vd\fe f") << 5 << Text("f") << true << false;
     QTest::newRow("other bytes are token bytes")
         << Text("\205a\xA0z\x01") << 0 << Text("\205a\xA0z") << true << false;
+    // Long runs are scanned eight bytes at a time: the end falls inside a word, on its edge,
+    // or past bytes that only look like whitespace to a word-wide test.
+    QTest::newRow("control and high bytes inside a long run")
+        << Text("abcdefgh\x01ijklmnop\x1F\x7F\x80\xFFqrstuvwx\xB7\r\nnext") << 0
+        << Text("abcdefgh\x01ijklmnop\x1F\x7F\x80\xFFqrstuvwx") << false << false;
+    for (const char whitespace : {' ', '\t', '\n', '\v', '\f'}) {
+        for (const int before : {7, 8, 9, 16}) {
+            QTest::addRow("0x%02x after %d bytes", whitespace, before)
+                << Text(before, 'x') + whitespace + "y" << 0 << Text(before, 'x') << false
+                << false;
+        }
+    }
+    QTest::newRow("carriage returns and 0x1A in a long run")
+        << Text("abcdefg\rhijklmnopq\r\rrstuvwxyz\032tail") << 0
+        << Text("abcdefghijklmnopqrstuvwxyz") << true << false;
 }
 
 void CodecTest::readTokenConditions()
