@@ -20,23 +20,13 @@ fi
 # Waits for another apt or an unattended upgrade to let go of the lock instead of failing.
 apt=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 -qq)
 
+# MinGW, Wine and the installer's maker beside what the Linux build needs; the X tools drive
+# the window under Wine, and python3 reads the executables back.
 install_tools() {
-    "$root/scripts/setup.sh"
-    local packages=(
-        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-        libz-mingw-w64-dev wine wine64 nsis unzip dpkg-dev python3
-        # The window under Wine as a user drives it, and the Linux save to compare with.
+    "$root/scripts/setup.sh" \
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+        libz-mingw-w64-dev wine wine64 nsis unzip dpkg-dev python3 \
         xvfb xauth xdotool xclip inotify-tools
-    )
-    local missing=() p
-    for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$p")
-    done
-    [ ${#missing[@]} -gt 0 ] || return 0
-    echo "Installing: ${missing[*]}"
-    "${apt[@]}" update
-    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${missing[@]}"
 }
 
 # Writes a deb-src entry for every deb entry of the system's own sources, in a file of ours.
@@ -77,48 +67,42 @@ configure_qt() {
         -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" -DQt6HostInfo_DIR="$host_cmake/Qt6HostInfo"
 }
 
-# Builds qtbase for Windows into $qt, unless a finished build is already there.
-build_qt() {
-    [ -f "$qt/.vialwright-complete" ] && { echo "== Qt for Windows: $qt"; return 0; }
-    echo "== Building Qt $qt_version for Windows into $qt (once)"
-    qt_work=$(mktemp -d "${TMPDIR:-/tmp}/vialwright-qt.XXXXXX")
-    trap 'rm -rf "$qt_work"' EXIT
-    (cd "$qt_work" && fetch_source "qt6-base=$qt_debian_version")
-    local src
-    src=$(find "$qt_work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
-    # A half-built Qt never takes the cache's name: it is installed beside it and renamed.
-    rm -rf "$qt.partial"
-    mkdir -p "$qt_work/build" "$(dirname "$qt")"
-    (cd "$qt_work/build" && configure_qt "$src" "$qt.partial" &&
-        cmake --build . --parallel "$jobs" && cmake --install .)
-    touch "$qt.partial/.vialwright-complete"
-    rm -rf "$qt"
-    mv "$qt.partial" "$qt"
-    rm -rf "$qt_work"
+# Builds Debian's source of PACKAGE=VERSION for Windows into the cache folder TARGET, unless a
+# finished build is already there: BUILDER is called with the source, a build folder and the
+# folder to install into. A half-built one never takes the cache's name: it is installed beside
+# it and renamed when it is complete.
+build_once() {
+    local target=$1 package=$2 builder=$3 src
+    [ -f "$target/.vialwright-complete" ] && return 0
+    echo "== Building ${package%%=*} ${package#*=} for Windows into $target (once)"
+    build_work=$(mktemp -d "${TMPDIR:-/tmp}/vialwright-${package%%=*}.XXXXXX")
+    trap 'rm -rf "$build_work"' EXIT
+    (cd "$build_work" && fetch_source "$package")
+    src=$(find "$build_work" -mindepth 1 -maxdepth 1 -type d -name "${package%%=*}-*" | head -n1)
+    rm -rf "$target.partial"
+    mkdir -p "$build_work/build" "$(dirname "$target")"
+    "$builder" "$src" "$build_work/build" "$target.partial" "$target"
+    touch "$target.partial/.vialwright-complete"
+    rm -rf "$target"
+    mv "$target.partial" "$target"
+    rm -rf "$build_work"
     trap - EXIT
 }
 
-# The workbook library of --format xlsx, built the same way, beside Qt.
+# SOURCE BUILD_FOLDER PREFIX
+build_qt() {
+    (cd "$2" && configure_qt "$1" "$3" && cmake --build . --parallel "$jobs" && cmake --install .)
+}
+
+# SOURCE BUILD_FOLDER PREFIX FINAL_PREFIX: the workbook library of --format xlsx.
 build_xlsxwriter() {
-    [ -f "$xlsxwriter/.vialwright-complete" ] && return 0
-    echo "== Building libxlsxwriter $xlsxwriter_version for Windows into $xlsxwriter (once)"
-    qt_work=$(mktemp -d "${TMPDIR:-/tmp}/vialwright-xlsxwriter.XXXXXX")
-    trap 'rm -rf "$qt_work"' EXIT
-    (cd "$qt_work" && fetch_source "libxlsxwriter=$xlsxwriter_debian_version")
-    local src
-    src=$(find "$qt_work" -mindepth 1 -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -n1)
-    rm -rf "$xlsxwriter.partial"
-    cmake -S "$src" -B "$qt_work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_SHARED_LIBS=ON \
-        -DCMAKE_INSTALL_PREFIX="$xlsxwriter.partial" >/dev/null
-    cmake --build "$qt_work/build" --parallel "$jobs"
-    cmake --install "$qt_work/build" >/dev/null
-    sed -i "s|$xlsxwriter.partial|$xlsxwriter|g" "$xlsxwriter.partial/lib/pkgconfig/xlsxwriter.pc"
-    touch "$xlsxwriter.partial/.vialwright-complete"
-    rm -rf "$xlsxwriter"
-    mv "$xlsxwriter.partial" "$xlsxwriter"
-    rm -rf "$qt_work"
-    trap - EXIT
+        -DCMAKE_INSTALL_PREFIX="$3" >/dev/null
+    cmake --build "$2" --parallel "$jobs"
+    cmake --install "$2" >/dev/null
+    # Its pkg-config file names the folder it was installed into, not the one it is used from.
+    sed -i "s|$3|$4|g" "$3/lib/pkgconfig/xlsxwriter.pc"
 }
 
 install_tools
@@ -130,8 +114,9 @@ cache=$(dirname "$qt")
 xlsxwriter_debian_version=$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)
 xlsxwriter_version=${xlsxwriter_debian_version%%-*}
 xlsxwriter=${VIALWRIGHT_XLSXWRITER_WINDOWS:-$cache/xlsxwriter-$xlsxwriter_version-mingw-x86_64}
-build_qt
-build_xlsxwriter
+echo "== Qt for Windows: $qt"
+build_once "$qt" "qt6-base=$qt_debian_version" build_qt
+build_once "$xlsxwriter" "libxlsxwriter=$xlsxwriter_debian_version" build_xlsxwriter
 
 echo "== Building the Linux programs to compare with in $build/linux"
 cmake -S "$root" -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIALWRIGHT_BENCH=OFF \

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what building and testing Vialwright needs on Debian 12, when it is missing.
 # The other scripts run it first; it is safe to run on its own, as often as you like.
-#   setup.sh [--build-only]   (--build-only: what building and starting the window needs)
+#   setup.sh [--build-only] [PACKAGE...]
+# --build-only: only what building and starting the window needs; PACKAGEs: more of a script's
+# own, installed the same way.
 set -euo pipefail
+
+build_only=false
+if [ "${1:-}" = --build-only ]; then
+    build_only=true
+    shift
+fi
 
 # The fuzzing build's clang and its runtime come as one version.
 clang_version=14
@@ -16,7 +24,7 @@ packages=(
 # Only the spreadsheet itself, to read workbooks back: its recommendations would bring other
 # fonts, and with them another face for the window's text.
 bare_packages=()
-if [ "${1:-}" != --build-only ]; then
+if ! $build_only; then
     packages+=(
         libbenchmark-dev
         "clang-$clang_version" "libclang-rt-$clang_version-dev"
@@ -28,6 +36,7 @@ if [ "${1:-}" != --build-only ]; then
     )
     bare_packages+=(libreoffice-calc-nogui)
 fi
+packages+=("$@")
 
 # Prints those of the given packages that are not installed.
 missing_of()
