@@ -1,12 +1,12 @@
 #include "app/Main.h"
 
-#include "catalogue/Ansi.h"
 #include "app/Errors.h"
-#include "catalogue/Functions.h"
+#include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
+#include "catalogue/TokenCodec.h"
 #include "generation/Report.h"
-#include "widgets/ReportBox.h"
 #include "generation/ReportPieces.h"
+#include "widgets/ReportBox.h"
 #include "widgets/UpDown.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "app/TypeEdits.h"
 
-#include "catalogue/Functions.h"
 #include "catalogue/IntegerText.h"
+#include "catalogue/TokenCodec.h"
 
 #include <algorithm>
 

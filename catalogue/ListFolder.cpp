@@ -16,10 +16,14 @@ namespace vialwright {
 
 ListFolder::ListFolder(QString path) : m_path(std::move(path)) {}
 
+QString PathInFolder(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
 QString ListFolder::filePath(int list) const
 {
-    const QString name = QString::fromLatin1(ListFileNames[list]);
-    return m_path.isEmpty() ? name : QDir(m_path).filePath(name);
+    return PathInFolder(m_path, QString::fromLatin1(ListFileNames[list]));
 }
 
 LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
@@ -54,8 +58,7 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
     const bool typesMissing = report.builtInUsed.contains(types);
     m_backupPending = !typesInFull && !typesMissing;
     // A file not read to its end is Unknown, and the backup keeps it whole.
-    m_lastState =
-        typesMissing ? FileState{FileState::Kind::Missing, 0, 0} : typesState.state();
+    m_lastState = typesMissing ? FileState{FileState::Kind::Missing, 0, 0} : typesState.state();
     return report;
 }
 

@@ -15,6 +15,9 @@ inline constexpr const char* ListFileNames[ListCount] = {
     "Colors.pot", "Odors.pot", "Appearances.pot", "Translucencies.pot", "Types.pot",
 };
 
+// name inside folder; an empty folder means the current working directory, by bare name.
+[[nodiscard]] QString PathInFolder(const QString& folder, const QString& name);
+
 // The folder the five list files live in. The program uses the current working directory;
 // tests and the command line name another.
 class ListFolder

@@ -1,7 +1,7 @@
 #include "catalogue/ListReading.h"
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/Functions.h"
+#include "catalogue/TokenCodec.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>

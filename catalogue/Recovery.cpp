@@ -2,6 +2,7 @@
 
 #include "catalogue/DeviceWrite.h"
 #include "platform/StateFolder.h"
+#include "platform/SyncToDisk.h"
 
 #include <QDir>
 #include <QFile>

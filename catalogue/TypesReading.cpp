@@ -1,7 +1,7 @@
 #include "catalogue/TypesReading.h"
 
-#include "catalogue/Functions.h"
 #include "catalogue/ListReading.h"
+#include "catalogue/TokenCodec.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "catalogue/TypesWriting.h"
 
-#include "catalogue/Functions.h"
 #include "catalogue/TextStreams.h"
+#include "catalogue/TokenCodec.h"
 
 namespace vialwright {
 

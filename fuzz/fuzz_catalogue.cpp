@@ -2,10 +2,10 @@
 // hold: reading ends, counts stay within the lists, texts come back trimmed, and what the
 // catalogue writes reads back as itself.
 #include "catalogue/Ansi.h"
-#include "catalogue/Functions.h"
 #include "catalogue/IntegerText.h"
 #include "catalogue/ListReading.h"
 #include "catalogue/TextStreams.h"
+#include "catalogue/TokenCodec.h"
 #include "catalogue/TypesReading.h"
 #include "catalogue/TypesWriting.h"
 #include "catalogue/Utf8Check.h"

@@ -2,7 +2,7 @@
 // terminal, and checks it against a plain reading of its rule that sees the whole text at once:
 // where the writes are cut must not matter, and no control but tab, line feed and the carriage
 // return of a CR LF may come out.
-#include "cli/Output.h"
+#include "cli/TerminalFilter.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

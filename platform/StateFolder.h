@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDir>
-#include <QFileDevice>
 #include <QString>
 
 namespace vialwright {
@@ -18,9 +17,5 @@ namespace vialwright {
 // Where this system keeps program state of the user's own, which a user does not look after
 // and no roaming profile carries: the rule above on Linux, %LOCALAPPDATA% on Windows.
 [[nodiscard]] QString StateHome();
-
-// Makes sure what was written to the open file is on the disk, not only in the system's cache,
-// before the system may go down. Returns the system's reason when it cannot.
-[[nodiscard]] QString SyncToDisk(QFileDevice& file);
 
 } // namespace vialwright

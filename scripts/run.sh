@@ -25,7 +25,7 @@ No display found: the window needs a desktop session (X11 or Wayland).
 - On a desktop, run this command from a terminal inside it.
 - Over SSH, connect with X forwarding: ssh -X host, then run it again.
 - Without any display, a batch of potions comes from the terminal instead:
-    $root/build-release/cli/vialwright-report --count 10
+    $root/build-release/report/vialwright-report --count 10
 - To start the window on a virtual screen (for a screenshot or a smoke test):
     xvfb-run -a $root/scripts/run.sh
 MSG

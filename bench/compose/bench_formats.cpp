@@ -7,12 +7,12 @@
 // list of one entry as long as a list file may be.
 
 #include "ComposeBench.h"
+#include "catalogue/Catalogue.h"
 #include "generation/PotionFormats.h"
 #include "generation/Random.h"
-#include "platform/RegularFile.h"
 #include "generation/Report.h"
-#include "cli/Utf8Output.h"
-#include "catalogue/Catalogue.h"
+#include "platform/RegularFile.h"
+#include "report/AnsiToUtf8.h"
 
 #include <benchmark/benchmark.h>
 

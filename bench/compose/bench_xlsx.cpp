@@ -4,8 +4,8 @@
 // The workbook streams its rows, so the peak stays flat however many potions there are.
 
 #include "ComposeBench.h"
-#include "cli/XlsxReport.h"
 #include "generation/Random.h"
+#include "workbook/XlsxReport.h"
 
 #include <benchmark/benchmark.h>
 

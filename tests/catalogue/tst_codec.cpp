@@ -1,7 +1,7 @@
 #include "catalogue/Ansi.h"
-#include "catalogue/Functions.h"
 #include "catalogue/IntegerText.h"
 #include "catalogue/TextStreams.h"
+#include "catalogue/TokenCodec.h"
 #include "catalogue/TypesWriting.h"
 
 #include <QTest>
@@ -208,8 +208,7 @@ void CodecTest::readTokenConditions_data()
     for (const char whitespace : {' ', '\t', '\n', '\v', '\f'}) {
         for (const int before : {7, 8, 9, 16}) {
             QTest::addRow("0x%02x after %d bytes", whitespace, before)
-                << Text(before, 'x') + whitespace + "y" << 0 << Text(before, 'x') << false
-                << false;
+                << Text(before, 'x') + whitespace + "y" << 0 << Text(before, 'x') << false << false;
         }
     }
     QTest::newRow("carriage returns and 0x1A in a long run")

@@ -1,6 +1,6 @@
-#include "catalogue/Functions.h"
 #include "catalogue/ListFolder.h"
 #include "catalogue/ListReading.h"
+#include "catalogue/TokenCodec.h"
 #include "catalogue/TypesReading.h"
 #include "catalogue/TypesWriting.h"
 #include "support/StateHome.h"

@@ -2,8 +2,8 @@
 // that makes text safe for a terminal, and the writer with its reasons for failing.
 
 #include "catalogue/Ansi.h"
-#include "cli/Output.h"
-#include "cli/Utf8Output.h"
+#include "cli/ProgramOutput.h"
+#include "report/AnsiToUtf8.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,7 +170,7 @@ void CliOutputTest::fileGetsTheBytesUnchanged()
     // Larger than a block, so that gathered and direct writes both take place.
     const QByteArray big(200'000, 'x');
     {
-        ReportOutput output;
+        ProgramOutput output;
         QVERIFY(output.writeTo(path));
         QVERIFY(output.write("\x1B[2J"));
         QVERIFY(output.write(big));
@@ -184,7 +184,7 @@ void CliOutputTest::fileGetsTheBytesUnchanged()
 
 void CliOutputTest::failedWriteSaysWhy()
 {
-    ReportOutput output;
+    ProgramOutput output;
     QVERIFY(output.writeTo(QStringLiteral("/dev/full")));
     // A small write is only gathered; the failure shows when it goes out.
     QVERIFY(output.write("potion\n"));
@@ -192,13 +192,13 @@ void CliOutputTest::failedWriteSaysWhy()
     QVERIFY(!output.errorString().isEmpty());
     QVERIFY(!output.write("more"));
 
-    ReportOutput missing;
+    ProgramOutput missing;
     QVERIFY(!missing.writeTo(QStringLiteral("/no-such-folder/report.txt")));
     QVERIFY(!missing.errorString().isEmpty());
 
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    ReportOutput folder;
+    ProgramOutput folder;
     QVERIFY(!folder.writeTo(dir.path()));
     QCOMPARE(folder.errorString(), QStringLiteral("it is a folder"));
     QVERIFY(!folder.write("potion\n"));

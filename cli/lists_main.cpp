@@ -1,8 +1,0 @@
-#include "cli/ListsProgram.h"
-#include "platform/ProcessStart.h"
-
-int main(int argc, char* argv[])
-{
-    vialwright::PrepareProcess();
-    return vialwright::RunListsProgram(argc, argv);
-}

@@ -1,0 +1,125 @@
+#include "lists/ListsArguments.h"
+
+#include "cli/FolderCheck.h"
+
+#include <optional>
+
+namespace vialwright {
+
+namespace {
+
+[[nodiscard]] std::optional<ListsCommand> CommandNamed(const QString& name)
+{
+    if (name == u"export")
+        return ListsCommand::Export;
+    if (name == u"import")
+        return ListsCommand::Import;
+    return std::nullopt;
+}
+
+// Reads one positional argument: the command, then the text folder.
+[[nodiscard]] QString TakePositional(const QString& argument, ListsArguments& result,
+                                     bool& textFolderGiven)
+{
+    if (result.command == ListsCommand::None) {
+        const std::optional<ListsCommand> command = CommandNamed(argument);
+        if (!command)
+            return QStringLiteral("unknown command '%1': give export or import").arg(argument);
+        result.command = *command;
+        return QString();
+    }
+    if (textFolderGiven)
+        return QStringLiteral("unexpected argument '%1'").arg(argument);
+    if (argument.isEmpty())
+        return QStringLiteral("the folder of the text files needs a name");
+    result.textFolder = argument;
+    textFolderGiven = true;
+    return QString();
+}
+
+[[nodiscard]] QString ReadArguments(const QStringList& arguments, ListsArguments& result,
+                                    bool& folderGiven, bool& textFolderGiven)
+{
+    bool optionsOver = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const bool isOption = !optionsOver && argument.startsWith(u'-') && argument.size() > 1;
+        if (!isOption) {
+            if (QString problem = TakePositional(argument, result, textFolderGiven);
+                !problem.isEmpty())
+                return problem;
+        } else if (argument == u"--") {
+            optionsOver = true;
+        } else if (argument == u"--help" || argument == u"-h") {
+            result.help = true;
+        } else if (argument == u"--version") {
+            result.version = true;
+        } else if (argument == u"--dir" || argument.startsWith(u"--dir=")) {
+            if (argument == u"--dir" && i + 1 == arguments.size())
+                return QStringLiteral("missing value after '--dir'");
+            result.folder = argument == u"--dir" ? arguments[++i] : argument.mid(6);
+            if (result.folder.isEmpty())
+                return QStringLiteral("--dir needs a folder name");
+            folderGiven = true;
+        } else {
+            return QStringLiteral("unknown option '%1'").arg(argument);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+ParsedListsArguments ParseListsArguments(const QStringList& arguments)
+{
+    ParsedListsArguments parsed;
+    ListsArguments& result = parsed.arguments;
+    bool folderGiven = false;
+    bool textFolderGiven = false;
+    parsed.error = ReadArguments(arguments, result, folderGiven, textFolderGiven);
+    if (!parsed.error.isEmpty() || result.help || result.version)
+        return parsed;
+    if (result.command == ListsCommand::None)
+        parsed.error = QStringLiteral("no command: give export or import (see --help)");
+    else if (!textFolderGiven)
+        parsed.error = QStringLiteral("%1 needs the folder of the text files")
+                           .arg(result.command == ListsCommand::Export ? QStringLiteral("export")
+                                                                       : QStringLiteral("import"));
+    else if (folderGiven)
+        parsed.error = FolderProblem(result.folder, false);
+    if (parsed.error.isEmpty() && textFolderGiven)
+        parsed.error = FolderProblem(result.textFolder, result.command == ListsCommand::Export);
+    return parsed;
+}
+
+QString ListsUsage()
+{
+    return QStringLiteral(
+        "Usage: vialwright-lists export [--dir FOLDER] TEXTFOLDER\n"
+        "       vialwright-lists import [--dir FOLDER] TEXTFOLDER\n"
+        "Turns the Vialwright list files into UTF-8 text for any text editor, and back.\n"
+        "\n"
+        "  export        write Colors.txt, Odors.txt, Appearances.txt, Translucencies.txt\n"
+        "                and Types.txt into TEXTFOLDER (made when missing): the lists the\n"
+        "                window would use, a missing list file giving the built-in list\n"
+        "  import        write the list files from the text files in TEXTFOLDER, all of\n"
+        "                them or, when one is refused or fails, none; a text file that is\n"
+        "                missing leaves its list alone, and a list file replaced is kept\n"
+        "                as NAME.pot.bak\n"
+        "  --dir FOLDER  folder of the list files (default: the current folder)\n"
+        "  -h, --help    show this help and exit\n"
+        "  --version     show the version and exit\n"
+        "\n"
+        "The text files hold one entry a line. A \"|\" is a line break inside an entry,\n"
+        "and a line holding only \"|\" the empty entry. Each line of Types.txt is a name,\n"
+        "a tab and the weight, a whole number from -2147483648 to 2147483647. A list\n"
+        "holds at most 100 entries.\n"
+        "Exit status: 0 done, 1 refused or failed, 2 bad arguments.\n");
+}
+
+QString ListsVersion()
+{
+    return QStringLiteral("vialwright-lists " VIALWRIGHT_VERSION);
+}
+
+} // namespace vialwright

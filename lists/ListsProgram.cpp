@@ -1,0 +1,150 @@
+#include "lists/ListsProgram.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/ListFileBytes.h"
+#include "catalogue/ListFolder.h"
+#include "catalogue/SaveAllOrNone.h"
+#include "catalogue/WholeFile.h"
+#include "cli/OutOfMemory.h"
+#include "cli/ProgramMessages.h"
+#include "lists/ListsArguments.h"
+#include "lists/ListsText.h"
+#include "platform/ProcessStart.h"
+#include "platform/StreamOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace vialwright {
+
+namespace {
+
+const ProgramMessages Messages("vialwright-lists");
+
+// The help or the version on standard output; what could not be written is named.
+int WriteOut(const QString& what, const QString& text)
+{
+    if (Messages.standardOutputClosed(what))
+        return ExitStatus::Failed;
+    StreamOutput output(StandardStream::Output);
+    if (!output.write(text.toUtf8()))
+        return Messages.failed(
+            QStringLiteral("cannot write the %1: %2").arg(what, output.errorString()));
+    return ExitStatus::Success;
+}
+
+[[nodiscard]] QString TextPath(const ListsArguments& arguments, int list)
+{
+    return PathInFolder(arguments.textFolder, QString::fromLatin1(ListTextNames[list]));
+}
+
+[[nodiscard]] QString AfterFailure(const SaveAllResult& saved, const QString& kind)
+{
+    if (saved.notPutBack.isEmpty())
+        return QStringLiteral("no %1 file was changed").arg(kind);
+    return QStringLiteral("and after that %1").arg(saved.notPutBack);
+}
+
+int Export(const ListsArguments& arguments)
+{
+    Catalogue catalogue;
+    ListFolder folder(arguments.folder);
+    const LoadReport load = folder.LoadCatalogue(catalogue);
+    for (const LoadFinding& finding : load.findings)
+        Messages.complain(
+            QStringLiteral("warning: %1: %2")
+                .arg(Where(PathInFolder(arguments.folder, finding.file), finding.line),
+                     finding.problem));
+
+    if (!QDir().mkpath(arguments.textFolder)) {
+        Messages.complain(QStringLiteral("cannot make the folder '%1'").arg(arguments.textFolder));
+        return ExitStatus::Failed;
+    }
+    QList<PlannedFile> texts;
+    for (int k = 0; k < ListCount; ++k)
+        texts.append({TextPath(arguments, k), ListTextBytes(catalogue, k)});
+    const SaveAllResult saved = SaveAllOrNone(texts, false);
+    if (!saved.ok) {
+        Messages.complain(
+            QStringLiteral("cannot write %1: %2; %3")
+                .arg(saved.path, saved.error, AfterFailure(saved, QStringLiteral("text"))));
+        return ExitStatus::Failed;
+    }
+    return ExitStatus::Success;
+}
+
+// Reads and checks every text file there is; what is refused is told, file by file.
+[[nodiscard]] bool PlanImport(const ListsArguments& arguments, QList<PlannedFile>& planned)
+{
+    const ListFolder folder(arguments.folder);
+    bool good = true;
+    for (int k = 0; k < ListCount; ++k) {
+        const QString path = TextPath(arguments, k);
+        const WholeFile text = ReadWholeFile(path);
+        if (text.missing)
+            continue;
+        if (!text.read()) {
+            Messages.complain(QStringLiteral("%1 %2").arg(path, text.error));
+            good = false;
+            continue;
+        }
+        Catalogue catalogue;
+        if (const auto problem = ReadListText(text.bytes, k, catalogue)) {
+            Messages.complain(QStringLiteral("%1: %2").arg(
+                Where(path, problem->line, problem->column), problem->problem));
+            good = false;
+            continue;
+        }
+        planned.append({folder.filePath(k), ListFileBytes(catalogue, k)});
+    }
+    return good;
+}
+
+int Import(const ListsArguments& arguments)
+{
+    QList<PlannedFile> planned;
+    if (!PlanImport(arguments, planned)) {
+        Messages.complain(QStringLiteral("nothing was written"));
+        return ExitStatus::Failed;
+    }
+    if (planned.isEmpty()) {
+        QStringList names;
+        for (const char* name : ListTextNames)
+            names.append(QString::fromLatin1(name));
+        Messages.complain(QStringLiteral("'%1' holds none of %2: nothing was written")
+                              .arg(arguments.textFolder, names.join(QStringLiteral(", "))));
+        return ExitStatus::Failed;
+    }
+    const SaveAllResult saved = SaveAllOrNone(planned, true);
+    if (!saved.ok) {
+        Messages.complain(
+            QStringLiteral("cannot write %1: %2; %3")
+                .arg(saved.path, saved.error, AfterFailure(saved, QStringLiteral("list"))));
+        return ExitStatus::Failed;
+    }
+    return ExitStatus::Success;
+}
+
+int Run(int argc, char* argv[])
+{
+    const QCoreApplication application(argc, argv);
+    const ParsedListsArguments parsed = ParseListsArguments(QCoreApplication::arguments().mid(1));
+    if (!parsed.error.isEmpty()) {
+        return Messages.badArguments(parsed.error);
+    }
+    const ListsArguments& arguments = parsed.arguments;
+    if (arguments.help)
+        return WriteOut(QStringLiteral("help"), ListsUsage());
+    if (arguments.version)
+        return WriteOut(QStringLiteral("version"), ListsVersion() + u'\n');
+    return arguments.command == ListsCommand::Export ? Export(arguments) : Import(arguments);
+}
+
+} // namespace
+
+int RunListsProgram(int argc, char* argv[])
+{
+    return RunTellingOutOfMemory("vialwright-lists", [&] { return Run(argc, argv); });
+}
+
+} // namespace vialwright

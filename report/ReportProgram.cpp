@@ -1,0 +1,199 @@
+#include "report/ReportProgram.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/ListFolder.h"
+#include "cli/OutOfMemory.h"
+#include "cli/ProgramMessages.h"
+#include "cli/ProgramOutput.h"
+#include "generation/OddsFormats.h"
+#include "generation/PotionFormats.h"
+#include "generation/Random.h"
+#include "generation/Report.h"
+#include "platform/ProcessStart.h"
+#include "platform/StreamOutput.h"
+#include "report/AnsiToUtf8.h"
+#include "report/ReportArguments.h"
+#include "report/WorkbookOutput.h"
+#include "workbook/XlsxReport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+
+namespace vialwright {
+
+namespace {
+
+const ProgramMessages Messages("vialwright-report");
+
+// Report bytes composed per write. Memory stays at a few of these whatever the lists hold: a
+// potion longer than this goes out a part at a time, straight from the catalogue's texts.
+constexpr qsizetype ChunkBytes = qsizetype(64) << 10;
+// Pieces of the field formats: larger than the output's blocks, so they go out without a copy.
+constexpr qsizetype FormattedPieceBytes = qsizetype(256) << 10;
+
+QString WhereFound(const ReportArguments& arguments, const LoadFinding& finding)
+{
+    return Where(PathInFolder(arguments.folder, finding.file), finding.line);
+}
+
+// Ends the output after what was written; on failure says why, naming what could not be
+// written.
+int Finish(ProgramOutput& output, const QString& what, bool written)
+{
+    if (written && output.finish())
+        return ExitStatus::Success;
+    Messages.complain(QStringLiteral("cannot write the %1: %2").arg(what, output.errorString()));
+    return ExitStatus::Failed;
+}
+
+int WriteAndFinish(ProgramOutput& output, const QString& what, QByteArrayView text)
+{
+    return Finish(output, what, output.write(text));
+}
+
+// The report in Windows-1252 chunks of about ChunkBytes, each written as UTF-8.
+[[nodiscard]] bool WriteReport(ReportComposer& composer, ProgramOutput& output)
+{
+    const AnsiToUtf8 toUtf8;
+    QByteArray lines;
+    QByteArray utf8;
+    const auto put = [&](QByteArrayView ansi) {
+        for (qsizetype at = 0; at < ansi.size(); at += ChunkBytes) {
+            if (!output.write(
+                    toUtf8.convert(ansi.sliced(at, std::min(ChunkBytes, ansi.size() - at)), utf8)))
+                return false;
+        }
+        return true;
+    };
+    while (!composer.atEnd()) {
+        lines.resize(0);
+        if (composer.composeLines(lines, composer.potionCount(), ChunkBytes) > 0) {
+            if (!put(lines))
+                return false;
+            continue;
+        }
+        const QByteArray number = QByteArray::number(composer.nextNumber());
+        const Potion potion = composer.takePotion();
+        for (const QByteArrayView part : ReportLineParts(number, potion)) {
+            if (!put(part))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The workbook made and copied out; on failure says why, and the output is not finished.
+int FinishWorkbook(ProgramOutput& output, const QString& what, const WorkbookMaker& make)
+{
+    const QString problem = WriteWorkbook(output, make);
+    if (problem.isEmpty())
+        return Finish(output, what, true);
+    Messages.complain(QStringLiteral("cannot write the %1: %2").arg(what, problem));
+    return ExitStatus::Failed;
+}
+
+[[nodiscard]] bool WriteFormatted(FormattedReport& report, ProgramOutput& output)
+{
+    QByteArray piece;
+    while (!report.atEnd()) {
+        piece.resize(0);
+        report.composePieceOfBytes(piece, FormattedPieceBytes);
+        if (!output.write(piece))
+            return false;
+    }
+    return true;
+}
+
+int WriteOddsOf(const Catalogue& catalogue, ReportFormat format, ProgramOutput& output)
+{
+    const QString what = QStringLiteral("odds");
+    if (format == ReportFormat::Xlsx) {
+        return FinishWorkbook(output, what, [&catalogue](const QString& path) {
+            return WriteXlsxOdds(path, catalogue, ComputeOdds(catalogue));
+        });
+    }
+    const bool written = WriteOdds(catalogue, ComputeOdds(catalogue), format,
+                                   [&output](QByteArrayView part) { return output.write(part); });
+    return Finish(output, what, written);
+}
+
+int WritePotionsOf(const Catalogue& catalogue, const ReportArguments& arguments,
+                   ProgramOutput& output)
+{
+    // A batch from the clock can be repeated only by someone who learns its seed.
+    const quint32 seed = arguments.seed ? *arguments.seed : ClockSeed();
+    if (!arguments.seed && IsTerminal(StandardStream::Error))
+        (void)WriteStandardError("seed: " + QByteArray::number(seed) + '\n');
+    RandomState random;
+    SeedRandom(random, seed);
+
+    const QString what = QStringLiteral("report");
+    if (arguments.format == ReportFormat::Xlsx) {
+        return FinishWorkbook(output, what, [&](const QString& path) {
+            return WriteXlsxPotions(path, catalogue, random, arguments.count);
+        });
+    }
+    bool written = false;
+    if (arguments.format == ReportFormat::Text) {
+        ReportComposer composer(catalogue, random, arguments.count);
+        written = WriteReport(composer, output);
+    } else {
+        FormattedReport report(catalogue, random, arguments.count, arguments.format, seed);
+        written = WriteFormatted(report, output);
+    }
+    return Finish(output, what, written);
+}
+
+int Run(int argc, char* argv[])
+{
+    const QCoreApplication application(argc, argv);
+    const ParsedArguments parsed = ParseReportArguments(QCoreApplication::arguments().mid(1));
+    if (!parsed.error.isEmpty()) {
+        return Messages.badArguments(parsed.error);
+    }
+    const ReportArguments& arguments = parsed.arguments;
+    ProgramOutput output;
+    const QString what = arguments.help      ? QStringLiteral("help")
+                         : arguments.version ? QStringLiteral("version")
+                         : arguments.odds    ? QStringLiteral("odds")
+                                             : QStringLiteral("report");
+    if ((arguments.output.isEmpty() || arguments.help || arguments.version) &&
+        Messages.standardOutputClosed(what))
+        return ExitStatus::Failed;
+    if (arguments.help)
+        return WriteAndFinish(output, QStringLiteral("help"), ReportUsage().toUtf8());
+    if (arguments.version)
+        return WriteAndFinish(output, QStringLiteral("version"),
+                              (ReportVersion() + u'\n').toUtf8());
+
+    if (!arguments.output.isEmpty() && !output.writeTo(arguments.output)) {
+        Messages.complain(
+            QStringLiteral("cannot write '%1': %2").arg(arguments.output, output.errorString()));
+        return ExitStatus::Failed;
+    }
+    if (arguments.format == ReportFormat::Xlsx && output.isTerminal()) {
+        return Messages.badArguments(
+            QStringLiteral("xlsx is a workbook, not text to show: name a file with --output, "
+                           "or send standard output to a file or a pipe"));
+    }
+
+    Catalogue catalogue;
+    ListFolder folder(arguments.folder);
+    const LoadReport load = folder.LoadCatalogue(catalogue);
+    for (const LoadFinding& finding : load.findings)
+        Messages.complain(
+            QStringLiteral("warning: %1: %2").arg(WhereFound(arguments, finding), finding.problem));
+
+    return arguments.odds ? WriteOddsOf(catalogue, arguments.format, output)
+                          : WritePotionsOf(catalogue, arguments, output);
+}
+
+} // namespace
+
+int RunReportProgram(int argc, char* argv[])
+{
+    return RunTellingOutOfMemory("vialwright-report", [&] { return Run(argc, argv); });
+}
+
+} // namespace vialwright

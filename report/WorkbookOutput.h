@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/ProgramOutput.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vialwright {
+
+// Writes a workbook at the path it is given; gives the reason when that failed, else nothing.
+using WorkbookMaker = std::function<QString(const QString& path)>;
+
+// A workbook is a zip archive, which its writer seeks back in: it is made in a temporary file
+// and then copied to output, which may be a file, a pipe or a device alike. Gives the reason
+// when anything failed, else nothing; output then holds none of the workbook or part of it,
+// and is not finished.
+[[nodiscard]] QString WriteWorkbook(ProgramOutput& output, const WorkbookMaker& make);
+
+} // namespace vialwright
