@@ -1,28 +1,14 @@
 #include "app/Program.h"
 
 #include "app/ErrorDisplay.h"
-#include "widgets/FileIcon.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "app/Shutdown.h"
 #include "platform/Display.h"
+#include "widgets/FileIcon.h"
 
 #include <QApplication>
 
 namespace vialwright {
-
-namespace {
-
-// Form1 names the window only while it exists.
-class MainFormSlot
-{
-public:
-    explicit MainFormSlot(TForm1* form) { Form1 = form; }
-    ~MainFormSlot() { Form1 = nullptr; }
-    MainFormSlot(const MainFormSlot&) = delete;
-    MainFormSlot& operator=(const MainFormSlot&) = delete;
-};
-
-} // namespace
 
 QIcon ApplicationIcon()
 {
@@ -32,22 +18,21 @@ QIcon ApplicationIcon()
     return FileIcon(files);
 }
 
-int RunProgram(const FormFactory& makeForm, Dialogs& errorDisplay)
+int RunProgram(const WindowFactory& makeWindow, Dialogs& errorDisplay)
 {
     int exitCode = 0;
     RunHandler(errorDisplay, [&] {
-        const std::unique_ptr<TForm1> form = makeForm();
-        MainFormSlot slot(form.get());
+        const std::unique_ptr<MainWindow> window = makeWindow();
         // A child of the window, so that it goes with it, and tests can find it there.
-        new ShutdownWatch(*form, form.get());
-        form->show();
+        new ShutdownWatch(*window, window.get());
+        window->show();
         // Without a window manager (a virtual display) nothing else would activate the window,
         // and the lists are loaded at its first activation.
-        form->activateWindow();
+        window->activateWindow();
         QApplication::exec();
         // A script that ended the program by a signal learns from this that the edits are not
         // in "Types.pot".
-        if (form->typesUnsaved())
+        if (window->typesUnsaved())
             exitCode = ExitTypesUnsaved;
     });
     return exitCode;
@@ -57,7 +42,7 @@ int RunProgram()
 {
     QApplication::setWindowIcon(ApplicationIcon());
     const std::unique_ptr<Dialogs> errorDisplay = MakeWidgetDialogs(nullptr);
-    return RunProgram([] { return std::make_unique<TForm1>(); }, *errorDisplay);
+    return RunProgram([] { return std::make_unique<MainWindow>(); }, *errorDisplay);
 }
 
 bool DisplayExpected(int argc, const char* const* argv)

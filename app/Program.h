@@ -9,9 +9,9 @@
 
 namespace vialwright {
 
-class TForm1;
+class MainWindow;
 
-using FormFactory = std::function<std::unique_ptr<TForm1>()>;
+using WindowFactory = std::function<std::unique_ptr<MainWindow>()>;
 
 // The program's icon, in the sizes a desktop asks for.
 [[nodiscard]] QIcon ApplicationIcon();
@@ -19,12 +19,12 @@ using FormFactory = std::function<std::unique_ptr<TForm1>()>;
 // The exit code of a program whose last save of the types at the end failed.
 inline constexpr int ExitTypesUnsaved = 1;
 
-// Creates the main window into Form1, shows it and runs the event loop until the window closes,
+// Makes the main window, shows it and runs the event loop until the window closes,
 // the session ends or a termination signal arrives. An error while the window is being made is
 // shown in the error display, and the program ends without a window. Returns the exit code:
 // ExitTypesUnsaved when the types could not be saved to "Types.pot" at the end, else 0. Needs
 // the QApplication.
-[[nodiscard]] int RunProgram(const FormFactory& makeForm, Dialogs& errorDisplay);
+[[nodiscard]] int RunProgram(const WindowFactory& makeWindow, Dialogs& errorDisplay);
 // The same with the window and boxes of the real program.
 [[nodiscard]] int RunProgram();
 

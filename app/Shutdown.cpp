@@ -1,6 +1,6 @@
 #include "app/Shutdown.h"
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,8 +12,8 @@
 
 namespace vialwright {
 
-ShutdownWatch::ShutdownWatch(TForm1& form, QObject* parent)
-    : QObject(parent), m_form(form), m_signals(new TerminationSignals(this))
+ShutdownWatch::ShutdownWatch(MainWindow& window, QObject* parent)
+    : QObject(parent), m_window(window), m_signals(new TerminationSignals(this))
 {
     connect(m_signals, &TerminationSignals::terminationRequested, this,
             &ShutdownWatch::endForSignal);
@@ -37,15 +37,15 @@ void ShutdownWatch::endSession([[maybe_unused]] QSessionManager& manager)
 
 void ShutdownWatch::commitData(bool interactionAllowed)
 {
-    m_form.SaveForShutdown(interactionAllowed);
+    m_window.saveForShutdown(interactionAllowed);
 }
 
 void ShutdownWatch::endForSignal()
 {
     // The signal may come inside a long generation's event processing, which would go on to its
     // end after exit() unless it is told to stop.
-    m_form.CancelGeneration();
-    m_form.SaveForShutdown();
+    m_window.cancelGeneration();
+    m_window.saveForShutdown();
     // exit() rather than quit(): quit() would close the window, and the close would be one
     // more save to skip.
     QCoreApplication::exit(0);

@@ -8,7 +8,7 @@ class QSessionManager;
 
 namespace vialwright {
 
-class TForm1;
+class MainWindow;
 
 // Saves the types when the desktop session commits its data, and ends the program as a close
 // of the window would when a termination signal arrives: a generation in progress stops as
@@ -19,7 +19,7 @@ class ShutdownWatch : public QObject
     Q_OBJECT
 
 public:
-    explicit ShutdownWatch(TForm1& form, QObject* parent = nullptr);
+    explicit ShutdownWatch(MainWindow& window, QObject* parent = nullptr);
     ~ShutdownWatch() override;
 
     // What the session's request to commit its data does: the types are saved, and the program
@@ -31,7 +31,7 @@ private:
     void endSession(QSessionManager& manager);
     void endForSignal();
 
-    TForm1& m_form;
+    MainWindow& m_window;
     TerminationSignals* m_signals = nullptr;
 };
 

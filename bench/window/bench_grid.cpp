@@ -4,7 +4,7 @@
 // offscreen unless a platform is named.
 
 #include "BenchFigures.h"
-#include "app/Main.h"
+#include "support/MainWindowProbe.h"
 #include "widgets/StringGrid.h"
 
 #include <QApplication>
@@ -70,28 +70,28 @@ QByteArray Name(int i, qsizetype length)
 // A window as it stands before its first activation's fill: titles written, one empty row.
 double TimeGridFill(const QString& folder, qsizetype length)
 {
-    TForm1 form(FormOptions{folder, 1, nullptr});
-    form.catalogue().FirstActivation = false;
-    form.TypeGrid->setCell(0, 0, QStringLiteral("Name"));
-    form.TypeGrid->setCell(1, 0, QStringLiteral("Weight"));
+    MainWindow form(WindowOptions{folder, 1, nullptr});
+    Parts(form).catalogue().FirstActivation = false;
+    Parts(form).typeGrid->setCell(0, 0, QStringLiteral("Name"));
+    Parts(form).typeGrid->setCell(1, 0, QStringLiteral("Weight"));
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
     QCoreApplication::processEvents();
 
-    Catalogue& catalogue = form.catalogue();
+    Catalogue& catalogue = Parts(form).catalogue();
     for (int i = 0; i < Types; ++i) {
         catalogue.Lists[TypeList][i] = Name(i, length);
         catalogue.Weights[i] = i + 1;
     }
     catalogue.Counts[TypeList] = Types;
 
-    PaintWatch watch(form.TypeGrid->viewport());
+    PaintWatch watch(Parts(form).typeGrid->viewport());
     QElapsedTimer clock;
     clock.start();
-    form.FillTypeGrid();
+    Parts(form).fillTypeGrid();
     watch.waitForPaint();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    return form.TypeGrid->rowCount() == Types + 1 ? ms : -1;
+    return Parts(form).typeGrid->rowCount() == Types + 1 ? ms : -1;
 }
 
 double TimeTableWidgetFill(qsizetype length)

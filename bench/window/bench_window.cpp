@@ -9,7 +9,7 @@
 #include "catalogue/Ansi.h"
 #include "BenchFigures.h"
 #include "catalogue/ListFolder.h"
-#include "app/Main.h"
+#include "support/MainWindowProbe.h"
 #include "generation/Random.h"
 #include "generation/Report.h"
 #include "widgets/ReportBox.h"
@@ -81,13 +81,13 @@ bool WriteShortLists(const QString& folder)
 struct Window
 {
     QTemporaryDir folder; // no list files: every list is the built-in one
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     Window(qint32 count, Lines lines)
     {
         if (lines == Lines::Short && !WriteShortLists(folder.path()))
             std::fprintf(stderr, "the short lists could not be written\n");
-        form = std::make_unique<TForm1>(FormOptions{folder.path(), Seed, nullptr});
+        form = std::make_unique<MainWindow>(WindowOptions{folder.path(), Seed, nullptr});
         form->show();
         form->activateWindow();
         // The first activation loads the lists.
@@ -96,25 +96,25 @@ struct Window
         while (!form->isActiveWindow() && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
-        form->NumGenerateEdit->setText(QString::number(count));
+        Parts(*form).countField->setText(QString::number(count));
     }
 
     // The report a press would make next, decoded, as the floor is given it.
     [[nodiscard]] QString finishedText(qint32 count) const
     {
-        RandomState state = form->randomState();
-        return DecodeAnsi(ComposeReport(form->catalogue(), state, count));
+        RandomState state = Parts(*form).randomState();
+        return DecodeAnsi(ComposeReport(Parts(*form).catalogue(), state, count));
     }
 
     void press() const
     {
-        form->GenerateBtn->click();
+        Parts(*form).generateButton->click();
         QCoreApplication::processEvents();
     }
 
     void fill(const QString& text) const
     {
-        form->RichEdit1->setPlainText(text);
+        Parts(*form).reportBox->setPlainText(text);
         QCoreApplication::processEvents();
     }
 };
@@ -158,7 +158,7 @@ int RunChild(Case which, qint32 count, Lines lines)
     const qint64 peak = StatusKb("VmHWM:").value_or(0);
     std::printf("ms %.3f peak_kb %lld rise_kb %lld lines %lld\n", ms, static_cast<long long>(peak),
                 static_cast<long long>(peak - before),
-                static_cast<long long>(window.form->RichEdit1->lineCount()));
+                static_cast<long long>(Parts(*window.form).reportBox->lineCount()));
     return 0;
 }
 
@@ -216,7 +216,7 @@ void BM_GenerateAgainstFloor(benchmark::State& state, Lines lines)
             clock.start();
             window.press();
             const double pressMs = double(clock.nsecsElapsed()) / 1e6;
-            if (window.form->RichEdit1->lineCount() != count) {
+            if (Parts(*window.form).reportBox->lineCount() != count) {
                 state.SkipWithError("the box does not hold the whole report");
                 return;
             }

@@ -1,6 +1,6 @@
 #include "support/FakeDialogs.h"
 #include "support/FormHints.h"
-#include "app/Main.h"
+#include "support/MainWindowProbe.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/ReportBox.h"
 #include "widgets/StringGrid.h"
@@ -86,7 +86,7 @@ struct Window
     Window()
     {
         if (WriteAll(folder.filePath("Types.pot"), TypesFile(TypeNames, TypeWeights)))
-            form = std::make_unique<TForm1>(FormOptions{folder.path(), 1234u, &dialogs});
+            form = std::make_unique<MainWindow>(WindowOptions{folder.path(), 1234u, &dialogs});
     }
     [[nodiscard]] bool showActive()
     {
@@ -98,31 +98,31 @@ struct Window
     }
     QTemporaryDir folder;
     FakeDialogs dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
-QWidget* Control(TForm1& form, const QString& name)
+QWidget* Control(MainWindow& form, const QString& name)
 {
     if (name == QLatin1String("GenerateBtn"))
-        return form.GenerateBtn;
+        return Parts(form).generateButton;
     if (name == QLatin1String("Label2"))
-        return form.Label2;
+        return Parts(form).countLabel;
     if (name == QLatin1String("NumGenerateEdit"))
-        return form.NumGenerateEdit;
+        return Parts(form).countField;
     if (name == QLatin1String("UpDown1 up arrow"))
-        return form.UpDown1->upArrow();
+        return Parts(form).countStepper->upArrow();
     if (name == QLatin1String("UpDown1 down arrow"))
-        return form.UpDown1->downArrow();
+        return Parts(form).countStepper->downArrow();
     if (name == QLatin1String("Label1"))
-        return form.Label1;
+        return Parts(form).typesLabel;
     if (name == QLatin1String("TypeGrid"))
-        return form.TypeGrid;
+        return Parts(form).typeGrid;
     if (name == QLatin1String("TypeGrid editor"))
-        return form.TypeGrid->editor();
+        return Parts(form).typeGrid->editor();
     if (name == QLatin1String("EditCheck"))
-        return form.EditCheck;
+        return Parts(form).editListCheck;
     if (name == QLatin1String("RichEdit1"))
-        return form.RichEdit1;
+        return Parts(form).reportBox;
     return nullptr;
 }
 
@@ -265,13 +265,13 @@ void AccessibilityTest::arrowsPressStepTheCount()
 
     Window window;
     QVERIFY(window.showActive());
-    TForm1& form = *window.form;
-    form.NumGenerateEdit->setText(start);
-    QAbstractButton* arrow = up ? form.UpDown1->upArrow() : form.UpDown1->downArrow();
+    MainWindow& form = *window.form;
+    Parts(form).countField->setText(start);
+    QAbstractButton* arrow = up ? Parts(form).countStepper->upArrow() : Parts(form).countStepper->downArrow();
     QVERIFY(PressThroughAccessibility(arrow));
-    QCOMPARE(form.NumGenerateEdit->text(), shown);
-    QCOMPARE(form.catalogue().GenerateCount, count);
-    QAccessibleValueInterface* value = Accessible(form.NumGenerateEdit)->valueInterface();
+    QCOMPARE(Parts(form).countField->text(), shown);
+    QCOMPARE(Parts(form).catalogue().GenerateCount, count);
+    QAccessibleValueInterface* value = Accessible(Parts(form).countField)->valueInterface();
     QVERIFY(value);
     QCOMPARE(value->currentValue().toInt(), count);
 }
@@ -280,8 +280,8 @@ void AccessibilityTest::countFieldIsASpinButton()
 {
     Window window;
     QVERIFY(window.showActive());
-    TForm1& form = *window.form;
-    QAccessibleInterface* spin = Accessible(form.NumGenerateEdit);
+    MainWindow& form = *window.form;
+    QAccessibleInterface* spin = Accessible(Parts(form).countField);
     QVERIFY(spin);
     QAccessibleValueInterface* value = spin->valueInterface();
     QVERIFY(value);
@@ -295,15 +295,15 @@ void AccessibilityTest::countFieldIsASpinButton()
     // stops at the end, and each change is told.
     Events().clear();
     value->setCurrentValue(42);
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("42"));
-    QCOMPARE(form.catalogue().GenerateCount, 42);
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("42"));
+    QCOMPARE(Parts(form).catalogue().GenerateCount, 42);
     value->setCurrentValue(9000);
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("500"));
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("500"));
     value->setCurrentValue(-4);
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("1"));
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("1"));
     QList<int> told;
     for (const Told& event : Events()) {
-        if (event.type == QAccessible::ValueChanged && event.object == form.NumGenerateEdit)
+        if (event.type == QAccessible::ValueChanged && event.object == Parts(form).countField)
             told << event.value.toInt();
     }
     QCOMPARE(told, (QList<int>{42, 500, 1}));
@@ -311,24 +311,24 @@ void AccessibilityTest::countFieldIsASpinButton()
     // A count typed into the field is the value, as a step would start from it and Generate
     // uses it, told as it is typed; beyond the range it is the end, and a text that is no
     // number (the field keeps a lone minus sign) leaves the last position.
-    form.NumGenerateEdit->setText(QStringLiteral("50"));
+    Parts(form).countField->setText(QStringLiteral("50"));
     QCOMPARE(value->currentValue().toInt(), 50);
     QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("50"));
-    QCOMPARE(form.catalogue().GenerateCount, 50);
-    form.NumGenerateEdit->setText(QStringLiteral("750"));
+    QCOMPARE(Parts(form).catalogue().GenerateCount, 50);
+    Parts(form).countField->setText(QStringLiteral("750"));
     QCOMPARE(value->currentValue().toInt(), 500);
     QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("500"));
-    form.NumGenerateEdit->setText(QStringLiteral("-"));
+    Parts(form).countField->setText(QStringLiteral("-"));
     QCOMPARE(window.dialogs.errors.size(), 1);
     QCOMPARE(value->currentValue().toInt(), 1);
     QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("1"));
     told.clear();
     for (const Told& event : Events()) {
-        if (event.type == QAccessible::ValueChanged && event.object == form.NumGenerateEdit)
+        if (event.type == QAccessible::ValueChanged && event.object == Parts(form).countField)
             told << event.value.toInt();
     }
     QCOMPARE(told, (QList<int>{42, 500, 1, 50, 500, 1}));
-    form.NumGenerateEdit->setText(QStringLiteral("1"));
+    Parts(form).countField->setText(QStringLiteral("1"));
 
     // The spin button's own actions are the arrows' clicks.
     QAccessibleActionInterface* actions = spin->actionInterface();
@@ -336,17 +336,17 @@ void AccessibilityTest::countFieldIsASpinButton()
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
     actions->doAction(QAccessibleActionInterface::increaseAction());
     actions->doAction(QAccessibleActionInterface::increaseAction());
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("3"));
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("3"));
     actions->doAction(QAccessibleActionInterface::decreaseAction());
-    QCOMPARE(form.catalogue().GenerateCount, 2);
+    QCOMPARE(Parts(form).catalogue().GenerateCount, 2);
 }
 
 void AccessibilityTest::countFieldReadsAndEditsAsText()
 {
     Window window;
     QVERIFY(window.showActive());
-    TForm1& form = *window.form;
-    QAccessibleInterface* spin = Accessible(form.NumGenerateEdit);
+    MainWindow& form = *window.form;
+    QAccessibleInterface* spin = Accessible(Parts(form).countField);
     QAccessibleTextInterface* text = spin->textInterface();
     QAccessibleEditableTextInterface* edit = spin->editableTextInterface();
     QVERIFY(text);
@@ -357,19 +357,19 @@ void AccessibilityTest::countFieldReadsAndEditsAsText()
 
     // An edit by a screen reader is an edit by hand: the count follows it.
     edit->replaceText(0, 2, QStringLiteral("25"));
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("25"));
-    QCOMPARE(form.catalogue().GenerateCount, 25);
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("25"));
+    QCOMPARE(Parts(form).catalogue().GenerateCount, 25);
     edit->insertText(2, QStringLiteral("0"));
-    QCOMPARE(form.catalogue().GenerateCount, 250);
+    QCOMPARE(Parts(form).catalogue().GenerateCount, 250);
     edit->deleteText(0, 1);
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("50"));
-    QCOMPARE(form.catalogue().GenerateCount, 50);
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("50"));
+    QCOMPARE(Parts(form).catalogue().GenerateCount, 50);
     // A letter is refused as a typed one is: the field shows the count again.
     edit->insertText(1, QStringLiteral("x"));
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("50"));
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("50"));
 
     text->setSelection(0, 1, 2);
-    QCOMPARE(form.NumGenerateEdit->selectedText(), QStringLiteral("0"));
+    QCOMPARE(Parts(form).countField->selectedText(), QStringLiteral("0"));
     int start = -1;
     int end = -1;
     text->selection(0, &start, &end);
@@ -379,8 +379,8 @@ void AccessibilityTest::countFieldReadsAndEditsAsText()
     QCOMPARE(text->selectionCount(), 0);
 
     // Characters lie left to right inside the field; a point outside it is no offset.
-    const QRect field(form.NumGenerateEdit->mapToGlobal(QPoint(0, 0)),
-                      form.NumGenerateEdit->size());
+    const QRect field(Parts(form).countField->mapToGlobal(QPoint(0, 0)),
+                      Parts(form).countField->size());
     const QRect first = text->characterRect(0);
     const QRect second = text->characterRect(1);
     QVERIFY(field.contains(first));
@@ -404,10 +404,10 @@ void AccessibilityTest::treeIsConsistent()
     QFETCH(bool, listEdit);
     Window window;
     QVERIFY(window.showActive());
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     if (listEdit)
-        form.EditCheck->click();
-    form.TypeGrid->setFocus();
+        Parts(form).editListCheck->click();
+    Parts(form).typeGrid->setFocus();
 
     static QStringList warnings;
     warnings.clear();
@@ -438,12 +438,12 @@ void AccessibilityTest::treeIsConsistent()
     QCOMPARE(frame->role(), QAccessible::Window);
     QCOMPARE(Name(frame), QStringLiteral("Vialwright 1.2"));
     QVERIFY(frame->state().active);
-    QCOMPARE(Accessible(form.Panel1)->role(), QAccessible::Pane);
-    QCOMPARE(Accessible(form.Panel2)->role(), QAccessible::Pane);
+    QCOMPARE(Accessible(Parts(form).reportPanel)->role(), QAccessible::Pane);
+    QCOMPARE(Accessible(Parts(form).controlPanel)->role(), QAccessible::Pane);
     QVERIFY(!roles.contains(QAccessible::Window));
     QVERIFY(!roles.contains(QAccessible::Border));
     QCOMPARE(roles.count(QAccessible::SpinBox), 1);
-    QCOMPARE(Accessible(form.Panel2)->indexOfChild(Accessible(form.UpDown1)), -1);
+    QCOMPARE(Accessible(Parts(form).controlPanel)->indexOfChild(Accessible(Parts(form).countStepper)), -1);
     // The editor is reached through the current cell.
     QCOMPARE(roles.count(QAccessible::EditableText), 2);
 }
@@ -452,7 +452,7 @@ void AccessibilityTest::gridEditorSitsInTheCurrentCell()
 {
     Window window;
     QVERIFY(window.showActive());
-    StringGrid* grid = window.form->TypeGrid;
+    StringGrid* grid = Parts(*window.form).typeGrid;
     QAccessibleInterface* editor = Accessible(grid->editor());
     QAccessibleTableInterface* table = Accessible(grid)->tableInterface();
     grid->setFocus();
@@ -466,8 +466,8 @@ void AccessibilityTest::gridEditorSitsInTheCurrentCell()
     // The selection a reader hears is what typing would replace: none while the focus is on
     // another control, though the cell's text stays selected there.
     QCOMPARE(editor->textInterface()->selectionCount(), 1);
-    window.form->EditCheck->setFocus();
-    window.form->EditCheck->click();
+    Parts(*window.form).editListCheck->setFocus();
+    Parts(*window.form).editListCheck->click();
     QVERIFY(grid->editor()->hasSelectedText());
     QCOMPARE(editor->textInterface()->selectionCount(), 0);
     QVERIFY(!Accessible(grid)->tableInterface()->cellAt(1, 0)->state().focused);
@@ -518,8 +518,8 @@ void AccessibilityTest::gridCellsHaveTheirTitlesAsHeaders()
     Window window;
     QVERIFY(window.showActive());
     if (listEdit)
-        window.form->EditCheck->click();
-    QAccessibleTableInterface* table = Accessible(window.form->TypeGrid)->tableInterface();
+        Parts(*window.form).editListCheck->click();
+    QAccessibleTableInterface* table = Accessible(Parts(*window.form).typeGrid)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), rows);
     QCOMPARE(table->columnCount(), columns);
@@ -537,7 +537,7 @@ void AccessibilityTest::gridTellsEachMoveAndTheEditorsText()
 {
     Window window;
     QVERIFY(window.showActive());
-    StringGrid* grid = window.form->TypeGrid;
+    StringGrid* grid = Parts(*window.form).typeGrid;
     QLineEdit* editor = grid->editor();
     grid->setFocus();
     QCOMPARE(QApplication::focusWidget(), editor);
@@ -566,7 +566,7 @@ void AccessibilityTest::gridTellsEachMoveAndTheEditorsText()
     QCOMPARE(Name(Accessible(grid)->tableInterface()->cellAt(1, 0)), QStringLiteral("77"));
 
     // In list-edit mode the Name cells are named by their column alone.
-    window.form->EditCheck->click();
+    Parts(*window.form).editListCheck->click();
     grid->setFocus();
     QCOMPARE(grid->col(), 0);
     QCOMPARE(Accessible(editor)->text(QAccessible::Name), QStringLiteral("Name"));
@@ -578,17 +578,17 @@ void AccessibilityTest::reportReadableAfterALongRun()
 {
     Window window;
     QVERIFY(window.showActive());
-    TForm1& form = *window.form;
-    form.NumGenerateEdit->setText(QStringLiteral("10000"));
-    form.GenerateBtn->click();
+    MainWindow& form = *window.form;
+    Parts(form).countField->setText(QStringLiteral("10000"));
+    Parts(form).generateButton->click();
     QVERIFY(window.dialogs.errors.isEmpty());
 
-    QAccessibleInterface* box = Accessible(form.RichEdit1);
+    QAccessibleInterface* box = Accessible(Parts(form).reportBox);
     QAccessibleTextInterface* text = box->textInterface();
     QVERIFY(text);
     const int characters = text->characterCount();
     const QString all = text->text(0, characters);
-    QCOMPARE(all, form.RichEdit1->toPlainText());
+    QCOMPARE(all, Parts(form).reportBox->toPlainText());
     QCOMPARE(all.count(QLatin1Char('\n')), 10000);
     QVERIFY(all.startsWith(QStringLiteral("1\t: ")));
     const QString lastLine = all.section(QLatin1Char('\n'), -2, -2);
@@ -640,8 +640,8 @@ void AccessibilityTest::keyboardWalk()
 {
     Window window;
     QVERIFY(window.showActive());
-    TForm1& form = *window.form;
-    QTRY_COMPARE(QApplication::focusWidget(), form.GenerateBtn);
+    MainWindow& form = *window.form;
+    QTRY_COMPARE(QApplication::focusWidget(), Parts(form).generateButton);
 
     struct Stop
     {
@@ -650,11 +650,11 @@ void AccessibilityTest::keyboardWalk()
         QString name;
     };
     const QList<Stop> walk = {
-        {form.NumGenerateEdit, QAccessible::SpinBox, NumberName},
-        {form.TypeGrid->editor(), QAccessible::EditableText, QStringLiteral("Mending, Weight")},
-        {form.EditCheck, QAccessible::CheckBox, QStringLiteral("Edit Potion List")},
-        {form.RichEdit1, QAccessible::EditableText, QStringLiteral("Report")},
-        {form.GenerateBtn, QAccessible::Button, QStringLiteral("Generate")},
+        {Parts(form).countField, QAccessible::SpinBox, NumberName},
+        {Parts(form).typeGrid->editor(), QAccessible::EditableText, QStringLiteral("Mending, Weight")},
+        {Parts(form).editListCheck, QAccessible::CheckBox, QStringLiteral("Edit Potion List")},
+        {Parts(form).reportBox, QAccessible::EditableText, QStringLiteral("Report")},
+        {Parts(form).generateButton, QAccessible::Button, QStringLiteral("Generate")},
     };
     for (const Stop& stop : walk) {
         Events().clear();
@@ -674,22 +674,22 @@ void AccessibilityTest::keyboardWalk()
 
     // The keyboard alone works each control: Up in the count field, Space on the check box.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.NumGenerateEdit);
+    QCOMPARE(QApplication::focusWidget(), Parts(form).countField);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("11"));
-    QCOMPARE(Accessible(form.NumGenerateEdit)->text(QAccessible::Value), QStringLiteral("11"));
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("11"));
+    QCOMPARE(Accessible(Parts(form).countField)->text(QAccessible::Value), QStringLiteral("11"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.EditCheck);
+    QCOMPARE(QApplication::focusWidget(), Parts(form).editListCheck);
     Events().clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(form.EditCheck->isChecked());
-    QVERIFY(Accessible(form.EditCheck)->state().checked);
-    QCOMPARE(form.TypeGrid->rowCount(), 5);
+    QVERIFY(Parts(form).editListCheck->isChecked());
+    QVERIFY(Accessible(Parts(form).editListCheck)->state().checked);
+    QCOMPARE(Parts(form).typeGrid->rowCount(), 5);
     // The tick moves the grid's current cell, but the focus stays with the check box, and a
     // screen reader must not be sent into the grid.
     const bool gridTold = std::any_of(Events().cbegin(), Events().cend(), [&](const Told& e) {
-        return e.type == QAccessible::Focus && e.object == form.TypeGrid;
+        return e.type == QAccessible::Focus && e.object == Parts(form).typeGrid;
     });
     QVERIFY(!gridTold);
 }

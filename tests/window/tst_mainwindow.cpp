@@ -1,6 +1,6 @@
 #include "support/FakeDialogs.h"
 #include "support/FormHints.h"
-#include "app/Main.h"
+#include "support/MainWindowProbe.h"
 #include "widgets/ReportBox.h"
 #include "support/StateHome.h"
 #include "widgets/StringGrid.h"
@@ -35,19 +35,19 @@ int DefaultTypeCount()
     return int(ReadAll(DataFile("Types.pot")).count("\r\n")) - 1;
 }
 
-QWidget* Control(TForm1& form, const QString& name)
+QWidget* Control(MainWindow& form, const QString& name)
 {
     const QList<std::pair<const char*, QWidget*>> controls = {
-        {"Panel2", form.Panel2},
-        {"TypeGrid", form.TypeGrid},
-        {"GenerateBtn", form.GenerateBtn},
-        {"Label1", form.Label1},
-        {"NumGenerateEdit", form.NumGenerateEdit},
-        {"Label2", form.Label2},
-        {"UpDown1", form.UpDown1},
-        {"EditCheck", form.EditCheck},
-        {"Panel1", form.Panel1},
-        {"RichEdit1", form.RichEdit1},
+        {"Panel2", Parts(form).controlPanel},
+        {"TypeGrid", Parts(form).typeGrid},
+        {"GenerateBtn", Parts(form).generateButton},
+        {"Label1", Parts(form).typesLabel},
+        {"NumGenerateEdit", Parts(form).countField},
+        {"Label2", Parts(form).countLabel},
+        {"UpDown1", Parts(form).countStepper},
+        {"EditCheck", Parts(form).editListCheck},
+        {"Panel1", Parts(form).reportPanel},
+        {"RichEdit1", Parts(form).reportBox},
     };
     for (const auto& [controlName, widget] : controls) {
         if (name == QLatin1String(controlName))
@@ -57,7 +57,7 @@ QWidget* Control(TForm1& form, const QString& name)
 }
 
 // The control that holds the focus, or holds the widget that does (a grid's editor).
-QString ControlWithFocus(TForm1& form)
+QString ControlWithFocus(MainWindow& form)
 {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (w == &form)
@@ -91,7 +91,7 @@ const QString KeptInBox = QStringLiteral(
 struct Window
 {
     explicit Window(const QString& folder)
-        : form(std::make_unique<TForm1>(FormOptions{folder, 1234u, &dialogs}))
+        : form(std::make_unique<MainWindow>(WindowOptions{folder, 1234u, &dialogs}))
     {
     }
     [[nodiscard]] bool showActive()
@@ -101,7 +101,7 @@ struct Window
         return QTest::qWaitForWindowActive(form.get());
     }
     FakeDialogs dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace
@@ -217,7 +217,7 @@ void MainWindowTest::window()
 {
     QTemporaryDir folder;
     Window window(folder.path());
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
 
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Vialwright 1.2"));
@@ -230,15 +230,15 @@ void MainWindowTest::window()
              DesktopCentre(QGuiApplication::primaryScreen()->virtualGeometry(), QSize(800, 604)));
     QCOMPARE(form.font().families().value(0), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form.font().pointSize(), 8);
-    QCOMPARE(form.GenerateBtn->font().pointSize(), 8);
+    QCOMPARE(Parts(form).generateButton->font().pointSize(), 8);
     // The report box keeps a font of its own.
-    QCOMPARE(form.RichEdit1->font().pointSize(), 10);
-    QVERIFY(!form.EditCheck->isChecked());
-    QVERIFY(form.RichEdit1->tabChangesFocus());
-    QVERIFY(!form.RichEdit1->isReadOnly());
+    QCOMPARE(Parts(form).reportBox->font().pointSize(), 10);
+    QVERIFY(!Parts(form).editListCheck->isChecked());
+    QVERIFY(Parts(form).reportBox->tabChangesFocus());
+    QVERIFY(!Parts(form).reportBox->isReadOnly());
 
     // The catalogue as construction leaves it.
-    const Catalogue& catalogue = form.catalogue();
+    const Catalogue& catalogue = Parts(form).catalogue();
     QVERIFY(catalogue.FirstActivation);
     QVERIFY(!catalogue.Populating);
     QCOMPARE(catalogue.GenerateCount, 10);
@@ -264,13 +264,13 @@ void MainWindowTest::geometry()
 
     QTemporaryDir folder;
     Window window(folder.path());
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     QVERIFY(window.showActive());
     form.resize(requested);
     QTRY_COMPARE(form.size(), client);
     const int w = client.width();
     const int h = client.height();
-    QTRY_COMPARE(form.RichEdit1->size(), QSize(w - 177 - 15, h - 12));
+    QTRY_COMPARE(Parts(form).reportBox->size(), QSize(w - 177 - 15, h - 12));
 
     // Fixed sizes where the text cannot outgrow them; labels and the check box may widen for
     // a font whose text runs wider than the one the window was laid out with.
@@ -281,16 +281,16 @@ void MainWindowTest::geometry()
         bool widthMayGrow;
     };
     const QList<Expected> expected = {
-        {form.Panel2, {0, 0, 177, h}, false},
-        {form.GenerateBtn, {46, 14, 75, 25}, false},
-        {form.Label2, {32, 56, 97, 13}, true},
-        {form.NumGenerateEdit, {48, 72, 49, 21}, false},
-        {form.UpDown1, {97, 72, 15, 21}, false},
-        {form.Label1, {8, 104, 107, 13}, true},
-        {form.TypeGrid, {8, 120, 161, h - 120 - 28}, false},
-        {form.EditCheck, {40, h - 6 - 17, 97, 17}, true},
-        {form.Panel1, {177, 0, w - 177, h}, false},
-        {form.RichEdit1, {8, 4, w - 177 - 8 - 7, h - 4 - 8}, false},
+        {Parts(form).controlPanel, {0, 0, 177, h}, false},
+        {Parts(form).generateButton, {46, 14, 75, 25}, false},
+        {Parts(form).countLabel, {32, 56, 97, 13}, true},
+        {Parts(form).countField, {48, 72, 49, 21}, false},
+        {Parts(form).countStepper, {97, 72, 15, 21}, false},
+        {Parts(form).typesLabel, {8, 104, 107, 13}, true},
+        {Parts(form).typeGrid, {8, 120, 161, h - 120 - 28}, false},
+        {Parts(form).editListCheck, {40, h - 6 - 17, 97, 17}, true},
+        {Parts(form).reportPanel, {177, 0, w - 177, h}, false},
+        {Parts(form).reportBox, {8, 4, w - 177 - 8 - 7, h - 4 - 8}, false},
     };
     for (const Expected& e : expected) {
         const QRect actual = e.control->geometry();
@@ -306,14 +306,14 @@ void MainWindowTest::geometry()
     }
     // At the smallest width the report box is exactly as narrow as it may be.
     if (client == MinimumClient)
-        QCOMPARE(form.RichEdit1->width(), form.RichEdit1->minimumWidth());
+        QCOMPARE(Parts(form).reportBox->width(), Parts(form).reportBox->minimumWidth());
 }
 
 void MainWindowTest::tabOrder()
 {
     QTemporaryDir folder;
     Window window(folder.path());
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     QVERIFY(window.showActive());
     QTRY_COMPARE(ControlWithFocus(form), QStringLiteral("GenerateBtn"));
 
@@ -327,7 +327,7 @@ void MainWindowTest::tabOrder()
         visited << ControlWithFocus(form);
     }
     QCOMPARE(visited, order);
-    QVERIFY(form.RichEdit1->toPlainText().isEmpty());
+    QVERIFY(Parts(form).reportBox->toPlainText().isEmpty());
 }
 
 void MainWindowTest::firstActivationLoadsOnce()
@@ -335,25 +335,25 @@ void MainWindowTest::firstActivationLoadsOnce()
     QTemporaryDir folder;
     QVERIFY(CopyDefaultLists(folder.path()));
     Window window(folder.path());
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     QVERIFY(window.showActive());
 
-    const Catalogue& catalogue = form.catalogue();
+    const Catalogue& catalogue = Parts(form).catalogue();
     QVERIFY(!catalogue.FirstActivation);
     QVERIFY(!catalogue.Populating);
-    QCOMPARE(form.TypeGrid->cell(0, 0), QStringLiteral("Name"));
-    QCOMPARE(form.TypeGrid->cell(1, 0), QStringLiteral("Weight"));
+    QCOMPARE(Parts(form).typeGrid->cell(0, 0), QStringLiteral("Name"));
+    QCOMPARE(Parts(form).typeGrid->cell(1, 0), QStringLiteral("Weight"));
     QCOMPARE(catalogue.Counts[TypeList], DefaultTypeCount());
-    QCOMPARE(form.TypeGrid->rowCount(), DefaultTypeCount() + 1);
+    QCOMPARE(Parts(form).typeGrid->rowCount(), DefaultTypeCount() + 1);
     for (int list = ColorList; list <= TranslucencyList; ++list)
         QVERIFY(catalogue.Counts[list] > 0);
-    QVERIFY(form.loadReport().clean());
+    QVERIFY(Parts(form).loadReport().clean());
 
     // Another window takes the activation, then this one gets it back; neither that nor a
     // bare activation event loads or writes the titles again.
     const auto countsAfterLoad = catalogue.Counts;
-    form.TypeGrid->setCell(0, 0, QStringLiteral("Changed"));
-    form.catalogue().Lists[TypeList][0] = "Edited";
+    Parts(form).typeGrid->setCell(0, 0, QStringLiteral("Changed"));
+    Parts(form).catalogue().Lists[TypeList][0] = "Edited";
     QWidget other;
     other.show();
     other.activateWindow();
@@ -365,7 +365,7 @@ void MainWindowTest::firstActivationLoadsOnce()
     QCoreApplication::processEvents();
 
     QCOMPARE(catalogue.Counts, countsAfterLoad);
-    QCOMPARE(form.TypeGrid->cell(0, 0), QStringLiteral("Changed"));
+    QCOMPARE(Parts(form).typeGrid->cell(0, 0), QStringLiteral("Changed"));
     QCOMPARE(catalogue.Lists[TypeList][0], QByteArray("Edited"));
     QVERIFY(window.dialogs.loadWarnings.isEmpty());
     QVERIFY(window.dialogs.errors.isEmpty());
@@ -390,7 +390,7 @@ void MainWindowTest::loadFindingsShownOnce()
     QVERIFY2(text.contains(QStringLiteral("Colors.pot")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Odors.pot")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("Types.pot")), qPrintable(text));
-    QCOMPARE(window.form->catalogue().Counts[ColorList], ListCapacity);
+    QCOMPARE(Parts(*window.form).catalogue().Counts[ColorList], ListCapacity);
 
     QEvent activation(QEvent::WindowActivate);
     QCoreApplication::sendEvent(window.form.get(), &activation);
@@ -413,7 +413,7 @@ void MainWindowTest::closeWritesTheTypes()
 
     // The close saved; a termination signal arriving after it saves nothing more.
     QVERIFY(QFile::remove(folder.filePath("Types.pot")));
-    window.form->SaveForShutdown();
+    window.form->saveForShutdown();
     QVERIFY(!QFile::exists(folder.filePath("Types.pot")));
 }
 
@@ -425,8 +425,8 @@ void MainWindowTest::closeBeforeTheLoadWritesNothing()
     QVERIFY(WriteAll(folder.filePath("Types.pot"), before));
 
     Window window(folder.path());
-    window.form->FormClose();
-    window.form->SaveForShutdown();
+    Parts(*window.form).saveAtClose();
+    window.form->saveForShutdown();
     QCOMPARE(ReadAll(folder.filePath("Types.pot")), before);
 }
 
@@ -545,7 +545,7 @@ void MainWindowTest::shutdownSavesOnce()
     if (broken)
         QVERIFY(QDir().mkdir(target));
 
-    window.form->SaveForShutdown(interactionAllowed);
+    window.form->saveForShutdown(interactionAllowed);
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
     QCOMPARE(window.form->typesUnsaved(), broken);
     const QStringList kept = m_stateHome.recoveryFiles();
@@ -569,7 +569,7 @@ void MainWindowTest::shutdownSavesOnce()
     // Once only: neither a second request nor the close that may follow saves again, asks
     // again or keeps a second copy; a save that still fails stays as unsaved as it was.
     const QStringList told = window.dialogs.informations;
-    window.form->SaveForShutdown(interactionAllowed);
+    window.form->saveForShutdown(interactionAllowed);
     window.form->close();
     QVERIFY(!QFileInfo(target).isFile());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
@@ -599,7 +599,7 @@ void MainWindowTest::shutdownSavesOnceTheFolderIsMended()
     const QString target = folder.filePath("Types.pot");
     QVERIFY(QDir().mkdir(target));
     window.dialogs.saveFailedAnswers = {Dialogs::SaveFailedChoice::CloseWithoutSaving};
-    window.form->SaveForShutdown(interactionAllowed);
+    window.form->saveForShutdown(interactionAllowed);
     QVERIFY(window.form->typesUnsaved());
     const QStringList kept = m_stateHome.recoveryFiles();
     QCOMPARE(kept.size(), 1);
@@ -613,7 +613,7 @@ void MainWindowTest::shutdownSavesOnceTheFolderIsMended()
     if (laterEndIsAClose)
         QVERIFY(window.form->close());
     else
-        window.form->SaveForShutdown(interactionAllowed);
+        window.form->saveForShutdown(interactionAllowed);
     QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
     QVERIFY(!window.form->typesUnsaved());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
@@ -628,11 +628,11 @@ void MainWindowTest::editsAfterTheSessionsCommitAreSavedAtTheClose()
     QTemporaryDir folder;
     Window window(folder.path());
     QVERIFY(window.showActive());
-    window.form->SaveForShutdown();
+    window.form->saveForShutdown();
     const QString target = folder.filePath("Types.pot");
     QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
 
-    window.form->catalogue().Weights[0] = 7;
+    Parts(*window.form).catalogue().Weights[0] = 7;
     QVERIFY(window.form->close());
     QByteArray expected = ReadAll(DataFile("Types.pot"));
     QVERIFY(expected.contains("\r\nMending\xB7\t120\r\n"));
@@ -666,7 +666,7 @@ void MainWindowTest::changedTypesFileIsKept()
     if (end == End::Close)
         QVERIFY(window.form->close());
     else
-        window.form->SaveForShutdown(end == End::SessionEnd);
+        window.form->saveForShutdown(end == End::SessionEnd);
 
     // The window's types are saved all the same, and the changed file is kept.
     QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
@@ -718,22 +718,22 @@ void MainWindowTest::errorInAHandlerKeepsTheProgramRunning()
 {
     QTemporaryDir folder;
     Window window(folder.path());
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     QVERIFY(window.showActive());
 
-    form.NumGenerateEdit->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), form.NumGenerateEdit);
-    form.NumGenerateEdit->selectAll();
+    Parts(form).countField->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), Parts(form).countField);
+    Parts(form).countField->selectAll();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
     QCOMPARE(window.dialogs.errors,
              QStringList{QStringLiteral("'-' is not a valid integer value.")});
-    QCOMPARE(form.NumGenerateEdit->text(), QStringLiteral("-"));
-    QCOMPARE(form.catalogue().GenerateCount, 10);
+    QCOMPARE(Parts(form).countField->text(), QStringLiteral("-"));
+    QCOMPARE(Parts(form).catalogue().GenerateCount, 10);
 
     // The window goes on taking input.
     QVERIFY(form.isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
-    QCOMPARE(form.catalogue().GenerateCount, -5);
+    QCOMPARE(Parts(form).catalogue().GenerateCount, -5);
     QCOMPARE(window.dialogs.errors.size(), 1);
 }
 

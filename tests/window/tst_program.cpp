@@ -1,6 +1,6 @@
 #include "app/Errors.h"
 #include "support/FakeDialogs.h"
-#include "app/Main.h"
+#include "support/MainWindowProbe.h"
 #include "app/Program.h"
 #include "widgets/ReportBox.h"
 #include "app/Shutdown.h"
@@ -157,11 +157,11 @@ void RequestEnd(End end)
 // The program on a window over folder with seed 1, its boxes faked; made is the window while
 // it lives.
 int RunWindowIn(const QString& folder, FakeDialogs& dialogs, FakeDialogs& errorDisplay,
-                TForm1*& made)
+                MainWindow*& made)
 {
     return RunProgram(
         [&] {
-            auto form = std::make_unique<TForm1>(FormOptions{folder, 1u, &dialogs});
+            auto form = std::make_unique<MainWindow>(WindowOptions{folder, 1u, &dialogs});
             made = form.get();
             return form;
         },
@@ -227,14 +227,13 @@ void ProgramTest::errorWhileMakingTheWindow()
 {
     FakeDialogs errorDisplay;
     const int exitCode = RunProgram(
-        []() -> std::unique_ptr<TForm1> {
-            auto form = std::make_unique<TForm1>(FormOptions{QString(), 1u, nullptr});
+        []() -> std::unique_ptr<MainWindow> {
+            auto form = std::make_unique<MainWindow>(WindowOptions{QString(), 1u, nullptr});
             throw EOutOfResources(QStringLiteral("Out of system resources"));
         },
         errorDisplay);
     QCOMPARE(exitCode, 0);
     QCOMPARE(errorDisplay.errors, QStringList{QStringLiteral("Out of system resources.")});
-    QCOMPARE(Form1, nullptr);
     for (const QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY(!widget->isVisible());
 }
@@ -244,16 +243,14 @@ void ProgramTest::runsUntilTheWindowCloses()
     QTemporaryDir folder;
     FakeDialogs dialogs;
     FakeDialogs errorDisplay;
-    TForm1* made = nullptr;
-    bool wasForm1 = false;
+    MainWindow* made = nullptr;
 
     // Closes the window once it has loaded, as the user would.
     QTimer closer;
     closer.setInterval(5);
     connect(&closer, &QTimer::timeout, this, [&] {
-        if (made && !made->catalogue().FirstActivation) {
+        if (made && !Parts(*made).catalogue().FirstActivation) {
             closer.stop();
-            wasForm1 = Form1 == made;
             made->close();
         }
     });
@@ -261,8 +258,6 @@ void ProgramTest::runsUntilTheWindowCloses()
 
     const int exitCode = RunWindowIn(folder.path(), dialogs, errorDisplay, made);
     QCOMPARE(exitCode, 0);
-    QVERIFY(wasForm1);
-    QCOMPARE(Form1, nullptr);
     QVERIFY(errorDisplay.errors.isEmpty());
     QCOMPARE(ReadAll(folder.filePath("Types.pot")), ReadAll(DataFile("Types.pot")));
 }
@@ -431,7 +426,7 @@ void ProgramTest::sessionCommitSavesAndGoesOn()
     const QString target = folder.filePath("Types.pot");
     FakeDialogs dialogs;
     FakeDialogs errorDisplay;
-    TForm1* made = nullptr;
+    MainWindow* made = nullptr;
     QByteArray savedAtCommit;
     QStringList keptAtCommit;
     bool wentOn = false;
@@ -442,7 +437,7 @@ void ProgramTest::sessionCommitSavesAndGoesOn()
     driver.setInterval(5);
     int step = 0;
     connect(&driver, &QTimer::timeout, this, [&] {
-        if (!made || made->catalogue().FirstActivation)
+        if (!made || Parts(*made).catalogue().FirstActivation)
             return;
         if (step++ == 0) {
             if (broken)
@@ -505,7 +500,7 @@ void ProgramTest::quitDuringALongRunEndsIt()
     QTemporaryDir folder;
     FakeDialogs dialogs;
     FakeDialogs errorDisplay;
-    TForm1* made = nullptr;
+    MainWindow* made = nullptr;
     QElapsedTimer sinceRequest;
     // The look at Cancel handles events, as the real progress box does; the quit request
     // comes in there.
@@ -520,11 +515,11 @@ void ProgramTest::quitDuringALongRunEndsIt()
     QTimer driver;
     driver.setInterval(5);
     connect(&driver, &QTimer::timeout, this, [&] {
-        if (!made || made->catalogue().FirstActivation)
+        if (!made || Parts(*made).catalogue().FirstActivation)
             return;
         driver.stop();
-        made->NumGenerateEdit->setText(QString::number(Count));
-        made->GenerateBtn->click();
+        Parts(*made).countField->setText(QString::number(Count));
+        Parts(*made).generateButton->click();
     });
     driver.start();
 
@@ -533,8 +528,8 @@ void ProgramTest::quitDuringALongRunEndsIt()
     QList<qreal> tabStopsAtTheEnd;
     QObject context;
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &context, [&] {
-        linesAtTheEnd = made->RichEdit1->lineCount();
-        tabStopsAtTheEnd = made->RichEdit1->tabStopsInPoints();
+        linesAtTheEnd = Parts(*made).reportBox->lineCount();
+        tabStopsAtTheEnd = Parts(*made).reportBox->tabStopsInPoints();
     });
 #ifdef Q_OS_LINUX
     DefaultTerminationSignals();

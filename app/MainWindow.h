@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue/Catalogue.h"
 #include "app/Dialogs.h"
 #include "app/ErrorDisplay.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
 #include "generation/Random.h"
 
@@ -24,7 +24,7 @@ class StringGrid;
 class UpDown;
 
 // What the window is started with; the program uses the defaults, tests inject the rest.
-struct FormOptions
+struct WindowOptions
 {
     QString folder;              // empty: the current working directory
     std::optional<quint32> seed; // empty: the clock
@@ -33,39 +33,13 @@ struct FormOptions
 
 // The main window. It wires the controls to the catalogue and the generator; the algorithms
 // live in the libraries below it.
-class TForm1 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(FormOptions options = {}, QWidget* parent = nullptr);
-    ~TForm1() override;
-
-    // The controls, under their names.
-    QFrame* Panel2 = nullptr;
-    StringGrid* TypeGrid = nullptr;
-    QPushButton* GenerateBtn = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* NumGenerateEdit = nullptr;
-    QLabel* Label2 = nullptr;
-    UpDown* UpDown1 = nullptr;
-    QCheckBox* EditCheck = nullptr;
-    QFrame* Panel1 = nullptr;
-    ReportBox* RichEdit1 = nullptr;
-
-    // Event handlers. Each reads the controls, not its arguments.
-    void FormActivate();
-    void GenerateBtnClick();
-    // Saves the types. A failed save is told with the reason, and the user may retry it. A
-    // "Types.pot" that another program changed is kept aside first, and a box says where.
-    void FormClose();
-    void TypeGridSetEditText();
-    void NumGenerateEditChange();
-    void EditCheckClick();
-
-    // Operations called from the handlers.
-    void GeneratePotions();
-    void FillTypeGrid();
+    explicit MainWindow(WindowOptions options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Saves for the session's commit of its data or a termination signal, as a close does. A
     // failure is asked about only when the session allows interaction; otherwise it is told on
@@ -74,30 +48,48 @@ public:
     // the end has already dealt with are not asked about or kept aside again (that would only
     // repeat the same box, or write a second recovery file); if that save failed, they are only
     // tried once more without a word. Nothing is saved after the window has closed.
-    void SaveForShutdown(bool interactionAllowed = false);
+    void saveForShutdown(bool interactionAllowed = false);
     // Ends a generation in progress at its next look at Cancel, as Cancel does, and any later
     // one at its first: the program is ending and must not wait for a run.
-    void CancelGeneration() { m_generationCancelled = true; }
+    void cancelGeneration() { m_generationCancelled = true; }
     // Whether the last save at the end failed, so that the types are not in "Types.pot".
     [[nodiscard]] bool typesUnsaved() const { return m_typesUnsaved; }
-
-    [[nodiscard]] const Catalogue& catalogue() const { return m_catalogue; }
-    [[nodiscard]] Catalogue& catalogue() { return m_catalogue; }
-    [[nodiscard]] const RandomState& randomState() const { return m_random; }
-    [[nodiscard]] Dialogs& dialogs() { return *m_dialogs; }
-    [[nodiscard]] const LoadReport& loadReport() const { return m_loadReport; }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
-    void buildControls();
-    // Settings and wiring of each group of controls, called once from the constructor.
-    void setUpTypeGrid();           // MainGrid.cpp
-    void setUpGenerationControls(); // MainGenerate.cpp
+private slots:
+    // Each runs inside RunHandler, so that an error shows in the error display and the program
+    // goes on. Each reads the controls, not the signal's arguments.
+    void onGenerateClicked();   // MainWindowGeneration.cpp
+    void onCountEdited();       // MainWindowGeneration.cpp
+    void onTypeCellEdited();    // MainWindowTypeGrid.cpp
+    void onEditListClicked();   // MainWindowTypeGrid.cpp
 
-    // Window, start-up and shut-down (Main.cpp).
+private:
+    // The tests' and benchmarks' one way inside (tests/support/MainWindowProbe.h).
+    friend struct MainWindowProbe;
+
+    // The controls and their layout (MainWindowLayout.cpp), made once by the constructor.
+    void buildControls();
+    QFrame* m_controlPanel = nullptr;
+    QPushButton* m_generateButton = nullptr;
+    QLabel* m_countLabel = nullptr;
+    QLineEdit* m_countField = nullptr;
+    UpDown* m_countStepper = nullptr;
+    QLabel* m_typesLabel = nullptr;
+    StringGrid* m_typeGrid = nullptr;
+    QCheckBox* m_editListCheck = nullptr;
+    QFrame* m_reportPanel = nullptr;
+    ReportBox* m_reportBox = nullptr;
+
+    // Window, start-up and shut-down (MainWindow.cpp).
+    // Loads the lists at the first activation, and tells what the load found.
+    void activateFirstTime();
+    // Saves the types. A failed save is told with the reason, and the user may retry it. A
+    // "Types.pot" that another program changed is kept aside first, and a box says where.
+    void saveAtClose();
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs* m_dialogs = nullptr;
     Catalogue m_catalogue;
@@ -122,16 +114,19 @@ private:
     QString m_changedCopyTold;
     void showLoadFindings();
 
-    // Potion type grid (MainGrid.cpp).
+    // Potion type grid (MainWindowTypeGrid.cpp).
+    void setUpTypeGrid();
+    void FillTypeGrid();
+    // Stores the edit of the grid's current cell in the catalogue, and shows what was stored.
+    void applyTypeCellEdit();
     bool m_listFullTold = false;
 
-    // Generation controls (MainGenerate.cpp).
-    // Fills RichEdit1 with the report of GenerateCount potions, piece by piece, until the end
-    // or Cancel.
+    // Generation controls (MainWindowGeneration.cpp).
+    void setUpGenerationControls();
+    void GeneratePotions();
+    // Fills the report box with the report of GenerateCount potions, piece by piece, until the
+    // end or Cancel.
     void fillReport();
 };
-
-// The one main window of the running program.
-extern TForm1* Form1;
 
 } // namespace vialwright

@@ -1,4 +1,4 @@
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
 #include "app/Errors.h"
 #include "catalogue/Ansi.h"
@@ -60,50 +60,50 @@ private:
 
 } // namespace
 
-void TForm1::setUpGenerationControls()
+void MainWindow::setUpGenerationControls()
 {
     // A step reads the field as the count field does; a far-out number lies beyond an end.
-    UpDown1->setConversion([](QStringView text) -> std::optional<qint64> {
+    m_countStepper->setConversion([](QStringView text) -> std::optional<qint64> {
         return TextToClampedInteger(text.toLatin1());
     });
-    UpDown1->setAssociate(NumGenerateEdit);
-    UpDown1->setRange(CountMin, CountMax);
-    UpDown1->setPosition(DefaultGenerateCount);
-    UpDown1->setWrap(false);
+    m_countStepper->setAssociate(m_countField);
+    m_countStepper->setRange(CountMin, CountMax);
+    m_countStepper->setPosition(DefaultGenerateCount);
+    m_countStepper->setWrap(false);
 
-    connect(GenerateBtn, &QPushButton::clicked, this,
-            [this] { RunHandler(*m_dialogs, [this] { GenerateBtnClick(); }); });
-    connect(NumGenerateEdit, &QLineEdit::textChanged, this,
-            [this] { RunHandler(*m_dialogs, [this] { NumGenerateEditChange(); }); });
+    connect(m_generateButton, &QPushButton::clicked, this, &MainWindow::onGenerateClicked);
+    connect(m_countField, &QLineEdit::textChanged, this, &MainWindow::onCountEdited);
 }
 
-void TForm1::NumGenerateEditChange()
+void MainWindow::onCountEdited()
 {
-    const QString text = NumGenerateEdit->text();
-    if (IsNumber(EncodeAnsi(text))) {
-        m_catalogue.GenerateCount = StrToInt(text);
-        return;
-    }
-    // The field changes again, and this handler runs once more inside: it finds the number
-    // just written, stores the same count and stops there.
-    NumGenerateEdit->setText(QString::number(m_catalogue.GenerateCount));
+    RunHandler(*m_dialogs, [this] {
+        const QString text = m_countField->text();
+        if (IsNumber(EncodeAnsi(text))) {
+            m_catalogue.GenerateCount = StrToInt(text);
+            return;
+        }
+        // The field changes again, and this handler runs once more inside: it finds the number
+        // just written, stores the same count and stops there.
+        m_countField->setText(QString::number(m_catalogue.GenerateCount));
+    });
 }
 
-void TForm1::GenerateBtnClick()
+void MainWindow::onGenerateClicked()
 {
-    GeneratePotions();
+    RunHandler(*m_dialogs, [this] { GeneratePotions(); });
 }
 
-void TForm1::GeneratePotions()
+void MainWindow::GeneratePotions()
 {
-    RichEdit1->clearReport();
+    m_reportBox->clearReport();
     // A run that fails leaves the lines made so far without the tab layout.
     fillReport();
-    RichEdit1->setTabStopsInPoints(ReportTabStopsInPoints);
-    RichEdit1->showStart();
+    m_reportBox->setTabStopsInPoints(ReportTabStopsInPoints);
+    m_reportBox->showStart();
 }
 
-void TForm1::fillReport()
+void MainWindow::fillReport()
 {
     ReportComposer composer(m_catalogue, m_random, m_catalogue.GenerateCount);
     const qint64 total = composer.potionCount();
@@ -117,16 +117,16 @@ void TForm1::fillReport()
         pieceClock.start();
         ComposePieceOfLines(composer, bytes, pieceLines);
         if (!progress && composer.atEnd())
-            AppendWholeReport(*RichEdit1, DecodeAnsi(bytes));
+            AppendWholeReport(*m_reportBox, DecodeAnsi(bytes));
         else
-            RichEdit1->appendLines(DecodeAnsi(bytes));
+            m_reportBox->appendLines(DecodeAnsi(bytes));
         pieceLines = NextPieceLines(pieceLines, pieceClock.nsecsElapsed());
         if (composer.atEnd())
             break;
         // A run that needs more than one piece may take long: from here on it shows its
         // progress and can be cancelled, keeping the lines made so far.
         if (!progress) {
-            paintedOnce.emplace(RichEdit1->viewport());
+            paintedOnce.emplace(m_reportBox->viewport());
             progress = m_dialogs->startProgress(total);
         }
         progress->setValue(composer.nextNumber() - 1);

@@ -1,22 +1,14 @@
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
 #include "app/LoadWarning.h"
 #include "app/SaveNotices.h"
 #include "catalogue/Recovery.h"
 #include "catalogue/TypesWriting.h"
-#include "widgets/ReportBox.h"
 #include "widgets/StringGrid.h"
-#include "widgets/UpDown.h"
 #include "widgets/WindowAccessible.h"
-#include "app/WindowPlacement.h"
-#include "ui_Main.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,17 +16,6 @@
 namespace vialwright {
 
 namespace {
-
-// "MS Sans Serif" at 8 points, or the nearest sans-serif face where the system lacks it.
-QFont FormFont()
-{
-    QFont font;
-    font.setFamilies(
-        QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
-}
 
 void TellOnStandardError(const QString& message)
 {
@@ -45,9 +26,8 @@ void TellOnStandardError(const QString& message)
 
 } // namespace
 
-TForm1* Form1 = nullptr;
-
-TForm1::TForm1(FormOptions options, QWidget* parent) : QWidget(parent), m_folder(options.folder)
+MainWindow::MainWindow(WindowOptions options, QWidget* parent)
+    : QWidget(parent), m_folder(options.folder)
 {
     if (options.dialogs) {
         m_dialogs = options.dialogs;
@@ -65,42 +45,20 @@ TForm1::TForm1(FormOptions options, QWidget* parent) : QWidget(parent), m_folder
     SeedRandom(m_random, options.seed ? *options.seed : ClockSeed());
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     // The controls go first, while the catalogue and the boxes their handlers use still exist.
-    delete Panel1;
-    delete Panel2;
+    delete m_reportPanel;
+    delete m_controlPanel;
 }
 
-void TForm1::buildControls()
-{
-    // Every control but the report box, which has a font of its own, inherits this one. Set
-    // before they are made, each takes it as it is made rather than a change of it afterwards.
-    setFont(FormFont());
-    Ui::TForm1 ui;
-    ui.setupUi(this);
-    Panel2 = ui.Panel2;
-    TypeGrid = ui.TypeGrid;
-    GenerateBtn = ui.GenerateBtn;
-    Label1 = ui.Label1;
-    NumGenerateEdit = ui.NumGenerateEdit;
-    Label2 = ui.Label2;
-    UpDown1 = ui.UpDown1;
-    EditCheck = ui.EditCheck;
-    Panel1 = ui.Panel1;
-    RichEdit1 = ui.RichEdit1;
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(DesktopCentre(screen->virtualGeometry(), size().grownBy(AssumedFrame)));
-}
-
-void TForm1::FormActivate()
+void MainWindow::activateFirstTime()
 {
     if (!m_catalogue.FirstActivation)
         return;
     m_catalogue.FirstActivation = false;
-    TypeGrid->setCell(0, 0, QStringLiteral("Name"));
-    TypeGrid->setCell(1, 0, QStringLiteral("Weight"));
+    m_typeGrid->setCell(0, 0, QStringLiteral("Name"));
+    m_typeGrid->setCell(1, 0, QStringLiteral("Weight"));
     m_loadReport = m_folder.LoadCatalogue(m_catalogue);
     m_loaded = true;
     FillTypeGrid();
@@ -110,25 +68,25 @@ void TForm1::FormActivate()
     }
 }
 
-void TForm1::showLoadFindings()
+void MainWindow::showLoadFindings()
 {
     RunHandler(*m_dialogs,
                [this] { m_dialogs->showLoadWarning(LoadWarningText(m_loadReport.findings)); });
 }
 
-void TForm1::FormClose()
+void MainWindow::saveAtClose()
 {
     saveTypes(true, true);
 }
 
-void TForm1::SaveForShutdown(bool interactionAllowed)
+void MainWindow::saveForShutdown(bool interactionAllowed)
 {
     if (m_closed)
         return;
     RunHandler(*m_dialogs, [this, interactionAllowed] { saveTypes(interactionAllowed, false); });
 }
 
-void TForm1::saveTypes(bool mayAsk, bool atClose)
+void MainWindow::saveTypes(bool mayAsk, bool atClose)
 {
     // A window closed before its first activation has read nothing, and writing its empty
     // list would wipe the saved types.
@@ -166,7 +124,7 @@ void TForm1::saveTypes(bool mayAsk, bool atClose)
     }
 }
 
-void TForm1::keepUnsavedTypes(const QString& saveError, bool inABox)
+void MainWindow::keepUnsavedTypes(const QString& saveError, bool inABox)
 {
     const RecoveryResult kept =
         WriteRecoveryFile(*m_endSaved, RecoveryFolder(), QDateTime::currentDateTime());
@@ -177,7 +135,7 @@ void TForm1::keepUnsavedTypes(const QString& saveError, bool inABox)
         m_dialogs->showInformation(UnsavedTypesBoxText(kept));
 }
 
-void TForm1::tellChangedCopy(const SaveResult& result, bool inABox)
+void MainWindow::tellChangedCopy(const SaveResult& result, bool inABox)
 {
     // A save tried again after a failure keeps no second copy and names the same one.
     if (result.changedCopy.isEmpty() || result.changedCopy == m_changedCopyTold)
@@ -189,20 +147,20 @@ void TForm1::tellChangedCopy(const SaveResult& result, bool inABox)
         m_dialogs->showInformation(ChangedTypesBoxText(result.changedCopy));
 }
 
-bool TForm1::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate)
-        RunHandler(*m_dialogs, [this] { FormActivate(); });
+        RunHandler(*m_dialogs, [this] { activateFirstTime(); });
     return handled;
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A close while a generation runs (the session ends inside the progress box's event
     // processing) ends the program: the run stops as Cancel would stop it.
-    CancelGeneration();
-    RunHandler(*m_dialogs, [this] { FormClose(); });
+    cancelGeneration();
+    RunHandler(*m_dialogs, [this] { saveAtClose(); });
     m_closed = true;
     event->accept();
 }
