@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Errors.h"
+#include "app/ReportColumns.h"
 #include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
 #include "catalogue/TokenCodec.h"
@@ -21,9 +22,6 @@ namespace {
 
 constexpr int CountMin = 1;
 constexpr int CountMax = 500;
-
-// The report's columns: the ": " and the type, the description, and a stop far right.
-const QList<qreal> ReportTabStopsInPoints = {20, 100, 800};
 
 // The tab layout of a report that fits in one piece goes in before its lines, so that they are
 // laid out only once. A longer report gets it after its last piece: a refused piece must leave

@@ -1,3 +1,4 @@
+#include "app/ReportColumns.h"
 #include "catalogue/Ansi.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
@@ -13,7 +14,7 @@ using namespace vialwright;
 // Every built-in type, as the report line puts it after the number's tab (": " and the name),
 // ends before the report's second tab stop. One that reaches past it sends the rest of its line
 // to the stop after, beyond the right edge of the box, and the line wraps.
-class TypeColumnTest : public QObject
+class ReportColumnsTest : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +23,7 @@ private slots:
     void builtInTypeFitsColumn();
 };
 
-void TypeColumnTest::builtInTypeFitsColumn_data()
+void ReportColumnsTest::builtInTypeFitsColumn_data()
 {
     QTest::addColumn<QString>("name");
     QTemporaryDir empty;
@@ -38,7 +39,7 @@ void TypeColumnTest::builtInTypeFitsColumn_data()
     }
 }
 
-void TypeColumnTest::builtInTypeFitsColumn()
+void ReportColumnsTest::builtInTypeFitsColumn()
 {
     QFETCH(QString, name);
     ReportBox box;
@@ -46,8 +47,9 @@ void TypeColumnTest::builtInTypeFitsColumn()
     // without one tell nothing.
     if (QFontInfo(box.font()).family().isEmpty())
         QSKIP("No font to measure with on this platform");
-    // The type column runs from the stop at 20 points to the one at 100.
-    const qreal column = (100 - 20) * box.logicalDpiX() / 72.0;
+    // The type column runs from the report's first stop to its second.
+    const qreal column =
+        (ReportTabStopsInPoints[1] - ReportTabStopsInPoints[0]) * box.logicalDpiX() / 72.0;
     const QFontMetricsF metrics(box.font(), &box);
     const qreal width = metrics.horizontalAdvance(QStringLiteral(": ") + name);
     QVERIFY2(width < column, qPrintable(QStringLiteral("%1 px of %2 px in %3 at %4 px")
@@ -57,5 +59,5 @@ void TypeColumnTest::builtInTypeFitsColumn()
                                             .arg(QFontInfo(box.font()).pixelSize())));
 }
 
-QTEST_MAIN(TypeColumnTest)
-#include "tst_type_column.moc"
+QTEST_MAIN(ReportColumnsTest)
+#include "tst_report_columns.moc"

@@ -1,16 +1,16 @@
 // The count field, its up-down arrows, the Generate button and the report box, driven through
 // the real window: keys go to whatever widget has the focus, clicks to the real controls.
 
-#include "catalogue/Ansi.h"
 #include "app/Dialogs.h"
-#include "support/FakeDialogs.h"
+#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
-#include "support/MainWindowProbe.h"
-#include "widgets/ProgressDialog.h"
 #include "generation/Random.h"
 #include "generation/Report.h"
-#include "widgets/ReportBox.h"
+#include "support/FakeDialogs.h"
+#include "support/MainWindowProbe.h"
 #include "support/TestFiles.h"
+#include "widgets/ProgressDialog.h"
+#include "widgets/ReportBox.h"
 #include "widgets/UpDown.h"
 
 #include <QAbstractButton>
@@ -618,4 +618,4 @@ void GenerateTest::copyOfTheReportIsTheReport()
 }
 
 QTEST_MAIN(GenerateTest)
-#include "tst_generate.moc"
+#include "tst_main_window_generation.moc"

@@ -1,15 +1,15 @@
 // The potion type grid in the real window: keys and clicks against the catalogue, the cells,
 // the next report and the saved "Types.pot".
 
-#include "catalogue/Ansi.h"
 #include "app/Dialogs.h"
 #include "app/ErrorDisplay.h"
+#include "catalogue/Ansi.h"
+#include "generation/Report.h"
 #include "support/FakeDialogs.h"
 #include "support/MainWindowProbe.h"
-#include "generation/Report.h"
+#include "support/TestFiles.h"
 #include "widgets/ReportBox.h"
 #include "widgets/StringGrid.h"
-#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -511,4 +511,4 @@ void TypeGridWindowTest::closeSavesTheEdits()
 }
 
 QTEST_MAIN(TypeGridWindowTest)
-#include "tst_type_grid_window.moc"
+#include "tst_main_window_type_grid.moc"

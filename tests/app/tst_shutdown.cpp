@@ -1,11 +1,11 @@
-#include "app/Errors.h"
+#include "app/Program.h"
+#include "app/Shutdown.h"
 #include "support/FakeDialogs.h"
 #include "support/MainWindowProbe.h"
-#include "app/Program.h"
-#include "widgets/ReportBox.h"
-#include "app/Shutdown.h"
 #include "support/StateHome.h"
 #include "support/TestFiles.h"
+#include "support/WindowRun.h"
+#include "widgets/ReportBox.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -154,35 +154,18 @@ void RequestEnd(End end)
     }
 }
 
-// The program on a window over folder with seed 1, its boxes faked; made is the window while
-// it lives.
-int RunWindowIn(const QString& folder, FakeDialogs& dialogs, FakeDialogs& errorDisplay,
-                MainWindow*& made)
-{
-    return RunProgram(
-        [&] {
-            auto form = std::make_unique<MainWindow>(WindowOptions{folder, 1u, &dialogs});
-            made = form.get();
-            return form;
-        },
-        errorDisplay);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Breakage)
 Q_DECLARE_METATYPE(End)
 
-class ProgramTest : public QObject
+class ShutdownTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void icon();
-    void errorWhileMakingTheWindow();
-    void runsUntilTheWindowCloses();
     void signalSavesAndEnds_data();
     void signalSavesAndEnds();
     void sessionCommitSavesAndGoesOn_data();
@@ -191,78 +174,22 @@ private slots:
     void quitDuringALongRunEndsIt();
     void laterSignalsKeepTheSaveStatus();
     void signalIgnoredAtStartStaysIgnored();
-    void noDisplay_data();
-    void noDisplay();
-    void helpAndVersionNeedNoDisplay_data();
-    void helpAndVersionNeedNoDisplay();
 
 private:
     StateHome m_stateHome;
 };
 
-void ProgramTest::initTestCase()
+void ShutdownTest::initTestCase()
 {
     QVERIFY(m_stateHome.install());
 }
 
-void ProgramTest::init()
+void ShutdownTest::init()
 {
     QVERIFY(m_stateHome.clear());
 }
 
-void ProgramTest::icon()
-{
-    const QIcon icon = ApplicationIcon();
-    const QList<QSize> sizes = icon.availableSizes();
-    for (const int size : {16, 32, 48, 256})
-        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
-    const QImage image = icon.pixmap(QSize(32, 32)).toImage();
-    QCOMPARE(image.size(), QSize(32, 32));
-    // Opaque, a white ground in the corner.
-    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
-    QCOMPARE(image.pixelColor(16, 28).alpha(), 255);
-}
-
-void ProgramTest::errorWhileMakingTheWindow()
-{
-    FakeDialogs errorDisplay;
-    const int exitCode = RunProgram(
-        []() -> std::unique_ptr<MainWindow> {
-            auto form = std::make_unique<MainWindow>(WindowOptions{QString(), 1u, nullptr});
-            throw EOutOfResources(QStringLiteral("Out of system resources"));
-        },
-        errorDisplay);
-    QCOMPARE(exitCode, 0);
-    QCOMPARE(errorDisplay.errors, QStringList{QStringLiteral("Out of system resources.")});
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        QVERIFY(!widget->isVisible());
-}
-
-void ProgramTest::runsUntilTheWindowCloses()
-{
-    QTemporaryDir folder;
-    FakeDialogs dialogs;
-    FakeDialogs errorDisplay;
-    MainWindow* made = nullptr;
-
-    // Closes the window once it has loaded, as the user would.
-    QTimer closer;
-    closer.setInterval(5);
-    connect(&closer, &QTimer::timeout, this, [&] {
-        if (made && !Parts(*made).catalogue().FirstActivation) {
-            closer.stop();
-            made->close();
-        }
-    });
-    closer.start();
-
-    const int exitCode = RunWindowIn(folder.path(), dialogs, errorDisplay, made);
-    QCOMPARE(exitCode, 0);
-    QVERIFY(errorDisplay.errors.isEmpty());
-    QCOMPARE(ReadAll(folder.filePath("Types.pot")), ReadAll(DataFile("Types.pot")));
-}
-
-void ProgramTest::signalSavesAndEnds_data()
+void ShutdownTest::signalSavesAndEnds_data()
 {
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<Breakage>("breakage");
@@ -278,7 +205,7 @@ void ProgramTest::signalSavesAndEnds_data()
 #endif
 }
 
-void ProgramTest::signalSavesAndEnds()
+void ShutdownTest::signalSavesAndEnds()
 {
 #ifndef Q_OS_LINUX
     QSKIP("Termination signals are a Linux matter here");
@@ -404,7 +331,7 @@ void ProgramTest::signalSavesAndEnds()
 #endif
 }
 
-void ProgramTest::sessionCommitSavesAndGoesOn_data()
+void ShutdownTest::sessionCommitSavesAndGoesOn_data()
 {
     QTest::addColumn<bool>("broken");
     QTest::addColumn<End>("end");
@@ -417,7 +344,7 @@ void ProgramTest::sessionCommitSavesAndGoesOn_data()
 #endif
 }
 
-void ProgramTest::sessionCommitSavesAndGoesOn()
+void ShutdownTest::sessionCommitSavesAndGoesOn()
 {
     QFETCH(bool, broken);
     QFETCH(End, end);
@@ -482,7 +409,7 @@ void ProgramTest::sessionCommitSavesAndGoesOn()
     QVERIFY(errorDisplay.errors.isEmpty());
 }
 
-void ProgramTest::quitDuringALongRunEndsIt_data()
+void ShutdownTest::quitDuringALongRunEndsIt_data()
 {
     QTest::addColumn<End>("end");
     QTest::newRow("session end") << End::SessionEnd;
@@ -491,7 +418,7 @@ void ProgramTest::quitDuringALongRunEndsIt_data()
 #endif
 }
 
-void ProgramTest::quitDuringALongRunEndsIt()
+void ShutdownTest::quitDuringALongRunEndsIt()
 {
     QFETCH(End, end);
 
@@ -589,7 +516,7 @@ namespace {
 
 // Signals that follow the first, during its save or after it, neither end the program with
 // their own status nor cut the save short.
-void ProgramTest::laterSignalsKeepTheSaveStatus()
+void ShutdownTest::laterSignalsKeepTheSaveStatus()
 {
 #ifndef Q_OS_LINUX
     QSKIP("Termination signals are a Linux matter here");
@@ -611,7 +538,7 @@ void ProgramTest::laterSignalsKeepTheSaveStatus()
 }
 
 // As under nohup: a SIGINT ignored when the program started stays ignored; SIGTERM still ends it.
-void ProgramTest::signalIgnoredAtStartStaysIgnored()
+void ShutdownTest::signalIgnoredAtStartStaysIgnored()
 {
 #ifndef Q_OS_LINUX
     QSKIP("Termination signals are a Linux matter here");
@@ -631,106 +558,5 @@ void ProgramTest::signalIgnoredAtStartStaysIgnored()
 #endif
 }
 
-namespace {
-
-// The program as a desktop-less shell starts it: no display, no platform chosen.
-void StartWithoutADisplay(QProcess& program, const QString& folder, const QStringList& arguments)
-{
-    program.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VIALWRIGHT_EXECUTABLE), arguments);
-}
-
-} // namespace
-
-void ProgramTest::noDisplay_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no arguments") << QStringList();
-    QTest::newRow("other arguments are ignored") << QStringList{"--bogus", "-h", "help"};
-}
-
-void ProgramTest::noDisplay()
-{
-#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
-    QSKIP("Only a Unix desktop can lack a display");
-#else
-    QFETCH(QStringList, arguments);
-    QTemporaryDir folder;
-    QProcess program;
-    StartWithoutADisplay(program, folder.path(), arguments);
-    QVERIFY(program.waitForFinished(60'000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
-    const QByteArray message = program.readAllStandardError();
-    QVERIFY2(message.contains("xvfb-run"), message.constData());
-    QVERIFY(program.readAllStandardOutput().isEmpty());
-    QVERIFY(!QFile::exists(folder.filePath("Types.pot")));
-#endif
-}
-
-void ProgramTest::helpAndVersionNeedNoDisplay_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("intoAFullDevice");
-    QTest::addColumn<int>("exitCode");
-    // Standard output in full where it is known, else what it must hold.
-    QTest::addColumn<QByteArray>("output");
-    QTest::addColumn<QByteArrayList>("outputHas");
-    QTest::addColumn<QByteArray>("errors");
-
-    const QByteArray version = "vialwright " VIALWRIGHT_VERSION "\n";
-    const QByteArrayList help = {
-        "Usage: vialwright", "--help",          "--version", "window", "current folder",
-        "vialwright-report", "vialwright-lists"};
-    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << version
-                               << QByteArrayList() << QByteArray();
-    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << QByteArray() << help
-                            << QByteArray();
-    QTest::newRow("--help among Qt's own arguments")
-        << QStringList{"-style", "fusion", "--help", "-x"} << false << 0 << QByteArray() << help
-        << QByteArray();
-    QTest::newRow("the first of the two counts") << QStringList{"--version", "--help"} << false << 0
-                                                 << version << QByteArrayList() << QByteArray();
-    QTest::newRow("--help into a full device")
-        << QStringList{"--help"} << true << 1 << QByteArray() << QByteArrayList()
-        << QByteArray("vialwright: cannot write the help: No space left on device\n");
-}
-
-void ProgramTest::helpAndVersionNeedNoDisplay()
-{
-#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
-    QSKIP("Only a Unix desktop can lack a display");
-#else
-    QFETCH(QStringList, arguments);
-    QFETCH(bool, intoAFullDevice);
-    QFETCH(int, exitCode);
-    QFETCH(QByteArray, output);
-    QFETCH(QByteArrayList, outputHas);
-    QFETCH(QByteArray, errors);
-
-    if (intoAFullDevice && !QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("This system has no device that is always full");
-    QTemporaryDir folder;
-    QProcess program;
-    if (intoAFullDevice)
-        program.setStandardOutputFile(QStringLiteral("/dev/full"));
-    StartWithoutADisplay(program, folder.path(), arguments);
-    QVERIFY(program.waitForFinished(60'000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), exitCode);
-    QCOMPARE(program.readAllStandardError(), errors);
-    const QByteArray written = program.readAllStandardOutput();
-    if (!output.isEmpty())
-        QCOMPARE(written, output);
-    for (const QByteArray& part : outputHas)
-        QVERIFY2(written.contains(part), part.constData());
-    QVERIFY(!QFile::exists(folder.filePath("Types.pot")));
-#endif
-}
-
-QTEST_MAIN(ProgramTest)
-#include "tst_program.moc"
+QTEST_MAIN(ShutdownTest)
+#include "tst_shutdown.moc"

@@ -1,10 +1,10 @@
 #include "support/FakeDialogs.h"
-#include "support/FormHints.h"
+#include "support/WindowHints.h"
 #include "support/MainWindowProbe.h"
+#include "support/TestFiles.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/ReportBox.h"
 #include "widgets/StringGrid.h"
-#include "support/TestFiles.h"
 #include "widgets/UpDown.h"
 
 #include <QAbstractButton>
@@ -695,4 +695,4 @@ void AccessibilityTest::keyboardWalk()
 }
 
 QTEST_MAIN(AccessibilityTest)
-#include "tst_accessibility.moc"
+#include "tst_main_window_accessibility.moc"

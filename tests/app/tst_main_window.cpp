@@ -1,12 +1,12 @@
-#include "support/FakeDialogs.h"
-#include "support/FormHints.h"
-#include "support/MainWindowProbe.h"
-#include "widgets/ReportBox.h"
-#include "support/StateHome.h"
-#include "widgets/StringGrid.h"
-#include "support/TestFiles.h"
-#include "widgets/UpDown.h"
 #include "app/WindowPlacement.h"
+#include "support/FakeDialogs.h"
+#include "support/WindowHints.h"
+#include "support/MainWindowProbe.h"
+#include "support/StateHome.h"
+#include "support/TestFiles.h"
+#include "widgets/ReportBox.h"
+#include "widgets/StringGrid.h"
+#include "widgets/UpDown.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -738,4 +738,4 @@ void MainWindowTest::errorInAHandlerKeepsTheProgramRunning()
 }
 
 QTEST_MAIN(MainWindowTest)
-#include "tst_mainwindow.moc"
+#include "tst_main_window.moc"

@@ -1,0 +1,122 @@
+#include "app/ApplicationTitle.h"
+#include "app/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace vialwright;
+
+Q_DECLARE_METATYPE(vialwright::Dialogs::SaveFailedChoice)
+
+namespace {
+
+struct BoxSeen
+{
+    bool shown = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QString informativeText;
+    QStringList buttons;
+    QMessageBox::StandardButtons standardButtons;
+};
+
+// Waits for the next modal box, notes what it shows and presses the button that pick names.
+void AnswerNextBox(BoxSeen& seen, std::function<QAbstractButton*(QMessageBox&)> pick)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen, pick] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        seen.shown = true;
+        seen.icon = box->icon();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.informativeText = box->informativeText();
+        seen.standardButtons = box->standardButtons();
+        for (const QAbstractButton* button : box->buttons())
+            seen.buttons << button->text().remove(QLatin1Char('&'));
+        pick(*box)->click();
+    });
+    timer->start();
+}
+
+QAbstractButton* ButtonNamed(QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class DialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorBox();
+    void saveFailedBox_data();
+    void saveFailedBox();
+};
+
+void DialogsTest::errorBox()
+{
+    const std::unique_ptr<Dialogs> dialogs = MakeWidgetDialogs(nullptr);
+    BoxSeen seen;
+    AnswerNextBox(seen, [](QMessageBox& box) { return box.button(QMessageBox::Ok); });
+    dialogs->showError(QStringLiteral("'x' is not a valid integer value."));
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(seen.title, QStringLiteral("app_dialogs"));
+    QCOMPARE(seen.text, QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.buttons.size(), 1);
+}
+
+void DialogsTest::saveFailedBox_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<Dialogs::SaveFailedChoice>("choice");
+
+    QTest::newRow("retry") << "Retry" << Dialogs::SaveFailedChoice::Retry;
+    QTest::newRow("close without saving")
+        << "Close without saving" << Dialogs::SaveFailedChoice::CloseWithoutSaving;
+}
+
+void DialogsTest::saveFailedBox()
+{
+    QFETCH(QString, press);
+    QFETCH(Dialogs::SaveFailedChoice, choice);
+
+    const std::unique_ptr<Dialogs> dialogs = MakeWidgetDialogs(nullptr);
+    BoxSeen seen;
+    AnswerNextBox(seen, [press](QMessageBox& box) { return ButtonNamed(box, press); });
+    const Dialogs::SaveFailedChoice answer = dialogs->askSaveFailed(QStringLiteral("Disk full"));
+
+    QVERIFY(seen.shown);
+    QCOMPARE(answer, choice);
+    QCOMPARE(seen.title, ApplicationTitle());
+    QVERIFY2(seen.text.contains(QStringLiteral("Types.pot")), qPrintable(seen.text));
+    QCOMPARE(seen.informativeText, QStringLiteral("Disk full"));
+    seen.buttons.sort();
+    QCOMPARE(seen.buttons,
+             (QStringList{QStringLiteral("Close without saving"), QStringLiteral("Retry")}));
+}
+
+QTEST_MAIN(DialogsTest)
+#include "tst_dialogs.moc"
