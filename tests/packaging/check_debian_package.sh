@@ -1,31 +1,46 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a distribution would: the programs built anew with the flags of
-# dpkg-buildflags (every hardening feature), then packed by cpack. Checks it with lintian, which
-# must find no error and no missing hardening, and runs its programs from a copy unpacked with
-# dpkg-deb -x. Nothing is installed on the machine.
-#   check_debian_package.sh CMAKE CPACK SOURCE BUILT_REPORT DATA WORK
+# Builds the Debian package from the sources in one of two ways, then packs it with cpack:
+#   distribution: as a distribution would, with the flags of dpkg-buildflags (every hardening
+#                 feature) and no build type of ours;
+#   plain:        as the README's Install section builds, with no flags from outside.
+# Checks it with lintian, which must find no error and no missing hardening either way, and runs
+# its programs from a copy unpacked with dpkg-deb -x. Nothing is installed on the machine.
+#   check_debian_package.sh distribution|plain CMAKE CPACK SOURCE BUILT_REPORT DATA WORK
 source "$(dirname "$0")/lib.sh"
 require_tools dpkg-deb dpkg-shlibdeps dpkg-buildflags lintian file inotifywait ninja python3
-cmake=$1 cpack=$2 source=$3 built_report=$4 data=$5 work=$6
+mode=$1 cmake=$2 cpack=$3 source=$4 built_report=$5 data=$6 work=$7
 
 rm -rf "$work"
 mkdir -p "$work"
 build=$work/build
+# Only the installed programs are built, not the tests.
+configure_and_build()
+{
+    "$cmake" -S "$source" -B "$build" -G Ninja -DVIALWRIGHT_BENCH=OFF \
+        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "$@" &&
+        "$cmake" --build "$build" --target vialwright "${COMMAND_PROGRAMS[@]}"
+}
 # CMake takes no CPPFLAGS, so they go with the compiler's flags, as debhelper passes them. The
 # flags map the source folder away from the debugging data by the folder they are asked in.
-# Only the installed programs are built, not the tests.
-if ! (
+build_distribution()
+{
     cd "$source"
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-        LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
-        "$cmake" -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
-        -DVIALWRIGHT_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON &&
-        "$cmake" --build "$build" --target vialwright "${COMMAND_PROGRAMS[@]}" \
-            vialwright_packaging_files
-) >"$work/build.log" 2>&1; then
+        LDFLAGS=$(dpkg-buildflags --get LDFLAGS) configure_and_build -DCMAKE_BUILD_TYPE=None
+}
+build_plain()
+{
+    unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS DEB_BUILD_MAINT_OPTIONS
+    configure_and_build -DCMAKE_BUILD_TYPE=Release
+}
+case $mode in
+distribution | plain) ;;
+*) fail "unknown way of building: $mode" ;;
+esac
+if ! ("build_$mode") >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
-    fail "the build for the package"
+    fail "the $mode build for the package"
 fi
 # lintian sees the hardening only where a call needed it, so the flags are checked at the source.
 flags_missing=$(python3 - "$build/compile_commands.json" <<'PYTHON'
@@ -37,7 +52,7 @@ for unit in json.load(open(sys.argv[1])):
             print(unit["file"], "lacks", flag)
 PYTHON
 ) || fail "no compile commands in $build"
-[[ -z $flags_missing ]] || fail "built without the distribution's flags: $flags_missing"
+[[ -z $flags_missing ]] || fail "the $mode build lacks hardening flags: $flags_missing"
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || {
     cat "$work/cpack.log" >&2
     fail "cpack -G DEB"
@@ -70,7 +85,7 @@ if grep -q '^E: ' "$work/lintian.log"; then
     fail "lintian found errors"
 fi
 if grep -q '^.: [^ ]*: hardening-' "$work/lintian.log"; then
-    fail "lintian found programs built without the distribution's hardening"
+    fail "lintian found programs of the $mode build without hardening"
 fi
 
 root=$work/unpacked
@@ -83,4 +98,4 @@ launcher=$(entry_command "$root/usr/share/applications/$APP_ID.desktop")
 [[ $launcher == /usr/libexec/vialwright/vialwright-launch ]] ||
     fail "the desktop entry starts '$launcher'"
 check_launcher "$root$launcher" "$work" "$data"
-echo "package $(basename "$deb") builds, passes lintian and runs unpacked"
+echo "package $(basename "$deb") of the $mode build passes lintian and runs unpacked"

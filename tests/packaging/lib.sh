@@ -34,7 +34,8 @@ require_tools()
 check_tree()
 {
     local root=$1 path size program
-    for path in bin/vialwright libexec/vialwright/vialwright-launch; do
+    for path in bin/vialwright libexec/vialwright/vialwright-launch \
+        libexec/vialwright/make-lists-folder; do
         [[ -f $root/$path && -x $root/$path ]] || fail "no program $path in $root"
     done
     for program in "${COMMAND_PROGRAMS[@]}"; do
