@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FileKind_unix_p.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -17,26 +19,10 @@ using Kind = FileCheck::Kind;
     return {Kind::Unreadable, std::move(reason), 0};
 }
 
-[[nodiscard]] QString KindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a file");
-}
-
 [[nodiscard]] FileCheck FromStat(const struct stat& info)
 {
-    if (!S_ISREG(info.st_mode))
-        return {Kind::NotRegular, KindOf(info.st_mode), 0};
-    return {Kind::Regular, QString(), qint64(info.st_size)};
+    const Kind kind = KindOf(info.st_mode);
+    return {kind, QString(), kind == Kind::Regular ? qint64(info.st_size) : 0};
 }
 
 } // namespace
@@ -62,7 +48,7 @@ FileCheck CheckFile(const QString& path)
 RegularFile::RegularFile(const QString& path)
 {
     m_check = CheckFile(path);
-    if (m_check.kind != Kind::Regular)
+    if (!m_check.isRegular())
         return;
     // Without O_NONBLOCK a pipe put in the file's place since the check would block the open
     // until some writer came, which may be never.
@@ -79,7 +65,7 @@ RegularFile::RegularFile(const QString& path)
         return;
     }
     m_check = FromStat(info);
-    if (m_check.kind != Kind::Regular) {
+    if (!m_check.isRegular()) {
         ::close(fd);
         return;
     }

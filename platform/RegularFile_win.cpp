@@ -31,17 +31,17 @@ using Kind = FileCheck::Kind;
     case FILE_TYPE_DISK:
         break;
     case FILE_TYPE_CHAR:
-        return {Kind::NotRegular, QStringLiteral("a character device"), 0};
+        return {Kind::CharacterDevice, QString(), 0};
     case FILE_TYPE_PIPE:
-        return {Kind::NotRegular, QStringLiteral("a named pipe"), 0};
+        return {Kind::NamedPipe, QString(), 0};
     default:
-        return {Kind::NotRegular, QStringLiteral("not a file"), 0};
+        return {Kind::Other, QString(), 0};
     }
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!::GetFileInformationByHandle(handle, &info))
         return Unreadable(qt_error_string(int(::GetLastError())));
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return {Kind::NotRegular, QStringLiteral("a folder"), 0};
+        return {Kind::Folder, QString(), 0};
     const qint64 size = (qint64(info.nFileSizeHigh) << 32) | qint64(info.nFileSizeLow);
     return {Kind::Regular, QString(), size};
 }
@@ -104,19 +104,19 @@ FileCheck CheckFile(const QString& path)
 RegularFile::RegularFile(const QString& path)
 {
     m_check = CheckFile(path);
-    if (m_check.kind != Kind::Regular)
+    if (!m_check.isRegular())
         return;
     // The opened file is checked again, since the path may lead elsewhere by now.
     const std::wstring native = NativePath(path);
     const HANDLE handle = OpenExisting(native, GENERIC_READ);
     if (handle == INVALID_HANDLE_VALUE) {
         m_check = NotOpened(native, ::GetLastError());
-        if (m_check.kind == Kind::Missing)
+        if (m_check.isMissing())
             m_check = Unreadable(qt_error_string(ERROR_FILE_NOT_FOUND));
         return;
     }
     m_check = FromHandle(handle);
-    if (m_check.kind != Kind::Regular) {
+    if (!m_check.isRegular()) {
         ::CloseHandle(handle);
         return;
     }
