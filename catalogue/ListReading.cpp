@@ -37,8 +37,7 @@ namespace {
                                                                    QString& error) mutable {
         const qint64 got = file->read(data, qMin(maxBytes, ListFileByteLimit + 1 - done));
         if (got < 0) {
-            error = StaysEmpty(FileCheck{FileCheck::Kind::Unreadable, file->errorString(), 0}
-                                   .description());
+            error = StaysEmpty(FileCheck::unreadable(file->errorString()).description());
             return got;
         }
         done += got;
@@ -100,7 +99,8 @@ TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& 
         report.builtInUsed.append(file);
         return TextInStream::openFile(QStringLiteral(":/lists/") + file);
     }
-    report.findings.append({file, 0, check.isRegular() ? TooLarge() : StaysEmpty(check.description())});
+    report.findings.append(
+        {file, 0, check.isRegular() ? TooLarge() : StaysEmpty(check.description())});
     return TextInStream::notOpened();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace vialwright {
 
 // What stands at a path, and the words for it; a caller adds only what follows for it
@@ -21,14 +23,23 @@ struct FileCheck
         Unreadable,
     };
     Kind kind = Kind::Missing;
-    QString reason; // Unreadable only: the system's reason
+    QString reason;  // Unreadable only: the system's reason
     qint64 size = 0; // Regular only
+
+    // What cannot be looked at or read, for the system's reason.
+    [[nodiscard]] static FileCheck unreadable(QString why)
+    {
+        return {Kind::Unreadable, std::move(why), 0};
+    }
 
     [[nodiscard]] bool isRegular() const { return kind == Kind::Regular; }
     [[nodiscard]] bool isMissing() const { return kind == Kind::Missing; }
     [[nodiscard]] bool isUnreadable() const { return kind == Kind::Unreadable; }
     // Something is there, and it is no regular file.
-    [[nodiscard]] bool isNotRegular() const { return !isRegular() && !isMissing() && !isUnreadable(); }
+    [[nodiscard]] bool isNotRegular() const
+    {
+        return !isRegular() && !isMissing() && !isUnreadable();
+    }
     // "is not a regular file (a named pipe)", "cannot be read (Permission denied)",
     // "is a regular file" or "does not exist": the path's name goes before it.
     [[nodiscard]] QString description() const;

@@ -14,11 +14,6 @@ namespace {
 
 using Kind = FileCheck::Kind;
 
-[[nodiscard]] FileCheck Unreadable(QString reason)
-{
-    return {Kind::Unreadable, std::move(reason), 0};
-}
-
 [[nodiscard]] FileCheck FromStat(const struct stat& info)
 {
     const Kind kind = KindOf(info.st_mode);
@@ -35,12 +30,12 @@ FileCheck CheckFile(const QString& path)
         return FromStat(info);
     const int error = errno;
     if (error != ENOENT)
-        return Unreadable(qt_error_string(error));
+        return FileCheck::unreadable(qt_error_string(error));
     // Only a path with nothing at all there is missing; a link to nothing must not be
     // mistaken for a first start, or the save would create the file it points to.
     struct stat link = {};
     if (::lstat(native.constData(), &link) == 0)
-        return Unreadable(
+        return FileCheck::unreadable(
             QStringLiteral("a symbolic link to nothing: %1").arg(qt_error_string(error)));
     return {};
 }
@@ -55,12 +50,12 @@ RegularFile::RegularFile(const QString& path)
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        m_check = Unreadable(qt_error_string(errno));
+        m_check = FileCheck::unreadable(qt_error_string(errno));
         return;
     }
     struct stat info = {};
     if (::fstat(fd, &info) != 0) {
-        m_check = Unreadable(qt_error_string(errno));
+        m_check = FileCheck::unreadable(qt_error_string(errno));
         ::close(fd);
         return;
     }
@@ -71,7 +66,7 @@ RegularFile::RegularFile(const QString& path)
     }
     if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
                      QFileDevice::AutoCloseHandle)) {
-        m_check = Unreadable(m_file.errorString());
+        m_check = FileCheck::unreadable(m_file.errorString());
         ::close(fd);
     }
 }

@@ -14,11 +14,6 @@ namespace {
 
 using Kind = FileCheck::Kind;
 
-[[nodiscard]] FileCheck Unreadable(QString reason)
-{
-    return {Kind::Unreadable, std::move(reason), 0};
-}
-
 [[nodiscard]] std::wstring NativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
@@ -39,7 +34,7 @@ using Kind = FileCheck::Kind;
     }
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!::GetFileInformationByHandle(handle, &info))
-        return Unreadable(qt_error_string(int(::GetLastError())));
+        return FileCheck::unreadable(qt_error_string(int(::GetLastError())));
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return {Kind::Folder, QString(), 0};
     const qint64 size = (qint64(info.nFileSizeHigh) << 32) | qint64(info.nFileSizeLow);
@@ -65,7 +60,7 @@ using Kind = FileCheck::Kind;
 [[nodiscard]] FileCheck NotOpened(const std::wstring& native, DWORD error)
 {
     if (!IsNotFound(error))
-        return Unreadable(qt_error_string(int(error)));
+        return FileCheck::unreadable(qt_error_string(int(error)));
     // A directory search finds the name itself, not where a reparse point leads.
     WIN32_FIND_DATAW found = {};
     const HANDLE search = ::FindFirstFileExW(native.c_str(), FindExInfoBasic, &found,
@@ -73,7 +68,7 @@ using Kind = FileCheck::Kind;
     if (search == INVALID_HANDLE_VALUE)
         return {};
     ::FindClose(search);
-    return Unreadable(
+    return FileCheck::unreadable(
         QStringLiteral("a symbolic link to nothing: %1").arg(qt_error_string(int(error))));
 }
 
@@ -112,7 +107,7 @@ RegularFile::RegularFile(const QString& path)
     if (handle == INVALID_HANDLE_VALUE) {
         m_check = NotOpened(native, ::GetLastError());
         if (m_check.isMissing())
-            m_check = Unreadable(qt_error_string(ERROR_FILE_NOT_FOUND));
+            m_check = FileCheck::unreadable(qt_error_string(ERROR_FILE_NOT_FOUND));
         return;
     }
     m_check = FromHandle(handle);
@@ -122,13 +117,13 @@ RegularFile::RegularFile(const QString& path)
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
-        m_check = Unreadable(qt_error_string(int(::GetLastError())));
+        m_check = FileCheck::unreadable(qt_error_string(int(::GetLastError())));
         ::CloseHandle(handle);
         return;
     }
     if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
                      QFileDevice::AutoCloseHandle)) {
-        m_check = Unreadable(m_file.errorString());
+        m_check = FileCheck::unreadable(m_file.errorString());
         _close(fd);
     }
 }

@@ -69,8 +69,8 @@ void AtomicSaveTest::backupKeepsTheReplacedFile()
     QCOMPARE(ReadAll(path), QByteArray(folderInBackupPlace ? "old\xB7\r\n" : "new\xB7\r\n"));
     if (folderInBackupPlace) {
         QCOMPARE(saved.error(), QStringLiteral("could not keep the old file as Colors.pot.bak "
-                                             "(Colors.pot.bak is not a regular file (a folder), "
-                                             "so it was not written)"));
+                                               "(Colors.pot.bak is not a regular file (a folder), "
+                                               "so it was not written)"));
     } else {
         QCOMPARE(ReadAll(bak), QByteArray(keepBackup ? "old\xB7\r\n" : "an older backup"));
     }
