@@ -15,11 +15,6 @@ namespace vialwright {
 
 namespace {
 
-[[nodiscard]] SaveResult Failed(QString reason)
-{
-    return {false, std::move(reason), QString()};
-}
-
 // A save in flight writes its temporary file all the time; one left untouched this long is
 // no save's any more.
 constexpr qint64 LeftoverAgeSeconds = 10 * 60;
@@ -65,30 +60,37 @@ void RemoveLeftovers(const QString& path)
 
 } // namespace
 
-SaveResult WriteAtomically(const QString& path, const ChunkSource& source)
+QString BackupPath(const QString& path)
 {
-    // Unbuffered, so that every write reaches the file here and a short one is seen: a
-    // buffered write fails only inside commit(), whose flush error this Qt does not check,
-    // and the cut-off file would replace the whole one.
+    return path + QStringLiteral(".bak");
+}
+
+bool OpenSaveFile(QSaveFile& file)
+{
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+Expected<void> WriteAtomically(const QString& path, const ChunkSource& source)
+{
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failed(SaveFileError(file));
+    if (!OpenSaveFile(file))
+        return Unexpected{SaveFileError(file)};
     QByteArrayView chunk;
     QString error;
     while (source(chunk, error)) {
         if (!WriteEveryByte(file, chunk)) {
             const QString reason = SaveFileError(file);
             file.cancelWriting();
-            return Failed(reason);
+            return Unexpected{reason};
         }
     }
     if (!error.isEmpty()) {
         file.cancelWriting();
-        return Failed(error);
+        return Unexpected{error};
     }
     if (!file.commit())
-        return Failed(SaveFileError(file));
-    return {true, QString(), QString()};
+        return Unexpected{SaveFileError(file)};
+    return {};
 }
 
 namespace {
@@ -96,48 +98,33 @@ namespace {
 // Writing through anything but a regular file would feed a pipe, fill a device or create the
 // file a dangling link points to, and a rename over it would put a file where the user keeps
 // something else: such a target is left alone, with the reason.
-[[nodiscard]] QString RefusedTarget(const QString& path)
+Expected<void> RefusedTarget(const QString& path)
 {
     const FileCheck target = CheckFile(path);
-    const QString name = QFileInfo(path).fileName();
-    switch (target.kind) {
-    case FileCheck::Kind::Regular:
-    case FileCheck::Kind::Missing:
-        return QString();
-    case FileCheck::Kind::NotRegular:
-        return QStringLiteral("%1 is not a regular file (%2), so it was not written")
-            .arg(name, target.detail);
-    case FileCheck::Kind::Unreadable:
-        return QStringLiteral("%1 cannot be read (%2), so it was not written")
-            .arg(name, target.detail);
-    }
-    return QString();
+    if (target.isRegular() || target.isMissing())
+        return {};
+    return Unexpected{QStringLiteral("%1 %2, so it was not written")
+                          .arg(QFileInfo(path).fileName(), target.description())};
 }
 
 // Copies the file as it is now to "<file>.bak", replacing an older copy, a piece at a time
 // (the file may be too large to be read whole). A file that is gone has nothing to keep.
-[[nodiscard]] SaveResult KeepBackup(const QString& path)
+Expected<void> KeepBackup(const QString& path)
 {
-    const QString backupPath = path + QStringLiteral(".bak");
+    const QString backupPath = BackupPath(path);
     const auto failed = [&](const QString& reason) {
-        return Failed(QStringLiteral("could not keep the old file as %1 (%2)")
-                          .arg(QFileInfo(backupPath).fileName(), reason));
+        return Unexpected{QStringLiteral("could not keep the old file as %1 (%2)")
+                              .arg(QFileInfo(backupPath).fileName(), reason)};
     };
-    if (const QString refused = RefusedTarget(backupPath); !refused.isEmpty())
-        return failed(refused);
+    if (const Expected<void> usable = RefusedTarget(backupPath); !usable)
+        return failed(usable.error());
     RegularFile old(path);
-    switch (old.check().kind) {
-    case FileCheck::Kind::Regular:
-        break;
-    case FileCheck::Kind::Missing:
-        return {true, QString(), QString()};
-    case FileCheck::Kind::NotRegular:
-        return failed(QStringLiteral("it is not a regular file (%1)").arg(old.check().detail));
-    case FileCheck::Kind::Unreadable:
-        return failed(old.check().detail);
-    }
+    if (old.check().isMissing())
+        return {};
+    if (!old.check().isRegular())
+        return failed(QStringLiteral("it %1").arg(old.check().description()));
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    const SaveResult written =
+    const Expected<void> written =
         WriteAtomically(backupPath, [&](QByteArrayView& chunk, QString& error) {
             const qint64 got = old.read(buffer.data(), buffer.size());
             if (got < 0)
@@ -145,19 +132,21 @@ namespace {
             chunk = QByteArrayView(buffer.constData(), qMax(got, qint64(0)));
             return got > 0;
         });
-    return written.ok ? written : failed(written.error);
+    if (!written)
+        return failed(written.error());
+    return {};
 }
 
 } // namespace
 
-SaveResult SaveAtomically(const QString& path, const QByteArray& bytes, bool keepBackup)
+Expected<void> SaveAtomically(const QString& path, const QByteArray& bytes, bool keepBackup)
 {
-    if (const QString refused = RefusedTarget(path); !refused.isEmpty())
-        return Failed(refused);
+    if (Expected<void> usable = RefusedTarget(path); !usable)
+        return usable;
     RemoveLeftovers(path);
-    RemoveLeftovers(path + QStringLiteral(".bak"));
+    RemoveLeftovers(BackupPath(path));
     if (keepBackup) {
-        if (SaveResult backup = KeepBackup(path); !backup.ok)
+        if (Expected<void> backup = KeepBackup(path); !backup)
             return backup;
     }
     bool given = false;
@@ -170,7 +159,7 @@ SaveResult SaveAtomically(const QString& path, const QByteArray& bytes, bool kee
 QString SaveFileError(const QSaveFile& file)
 {
     const QString path = file.fileName();
-    if (file.isOpen() || CheckFile(path).kind != FileCheck::Kind::Regular)
+    if (file.isOpen() || !CheckFile(path).isRegular())
         return file.errorString();
     // Opening the target itself to append changes nothing in it, and where it cannot be
     // written that open fails with the system's own reason.

@@ -69,14 +69,13 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue)
     const QByteArray bytes = TypesFileBytes(catalogue);
     if (const QString refused = keepChangedTypes(path, bytes, changedCopy); !refused.isEmpty())
         return {false, refused, QString()};
-    SaveResult saved = SaveAtomically(path, bytes, m_backupPending);
-    saved.changedCopy = changedCopy;
-    if (saved.ok) {
-        m_backupPending = false;
-        m_lastState = StateOfBytes(bytes);
-        m_keptCopy.clear();
-    }
-    return saved;
+    const Expected<void> saved = SaveAtomically(path, bytes, m_backupPending);
+    if (!saved)
+        return {false, saved.error(), changedCopy};
+    m_backupPending = false;
+    m_lastState = StateOfBytes(bytes);
+    m_keptCopy.clear();
+    return {true, QString(), changedCopy};
 }
 
 QString ListFolder::keepChangedTypes(const QString& path, const QByteArray& bytes, QString& copy)

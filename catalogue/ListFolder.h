@@ -15,6 +15,16 @@ inline constexpr const char* ListFileNames[ListCount] = {
     "Colors.pot", "Odors.pot", "Appearances.pot", "Translucencies.pot", "Types.pot",
 };
 
+// How a save of "Types.pot" went.
+struct SaveResult
+{
+    bool ok = false;
+    QString error; // the system's reason when ok is false
+    // Set when the file replaced was no longer the one last read or written (another program
+    // or window changed it): where that version was kept before it was replaced.
+    QString changedCopy;
+};
+
 // name inside folder; an empty folder means the current working directory, by bare name.
 [[nodiscard]] QString PathInFolder(const QString& folder, const QString& name);
 

@@ -22,9 +22,9 @@ namespace {
         .arg(ListCapacity);
 }
 
-[[nodiscard]] QString CannotRead(const QString& reason)
+[[nodiscard]] QString StaysEmpty(const QString& problem)
 {
-    return QStringLiteral("cannot be read (%1); its list stays empty").arg(reason);
+    return problem + QStringLiteral("; its list stays empty");
 }
 
 // The file's bytes as the stream asks for them, a buffer at a time. The size was checked
@@ -37,7 +37,7 @@ namespace {
                                                                    QString& error) mutable {
         const qint64 got = file->read(data, qMin(maxBytes, ListFileByteLimit + 1 - done));
         if (got < 0) {
-            error = CannotRead(file->errorString());
+            error = StaysEmpty(FileCheck::unreadable(file->errorString()).description());
             return got;
         }
         done += got;
@@ -92,26 +92,15 @@ TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& 
 {
     auto opened = std::make_shared<RegularFile>(path);
     const FileCheck check = opened->check();
-    QString problem;
-    switch (check.kind) {
-    case FileCheck::Kind::Regular:
-        if (check.size <= ListFileByteLimit)
-            return TextInStream(ListFileReader(std::move(opened), utf8, state));
-        problem = TooLarge();
-        break;
-    case FileCheck::Kind::Missing:
+    if (check.isRegular() && check.size <= ListFileByteLimit)
+        return TextInStream(ListFileReader(std::move(opened), utf8, state));
+    if (check.isMissing()) {
         // First start in an empty folder: our own list stands in, without a word.
         report.builtInUsed.append(file);
         return TextInStream::openFile(QStringLiteral(":/lists/") + file);
-    case FileCheck::Kind::NotRegular:
-        problem =
-            QStringLiteral("is not a regular file (%1); its list stays empty").arg(check.detail);
-        break;
-    case FileCheck::Kind::Unreadable:
-        problem = CannotRead(check.detail);
-        break;
     }
-    report.findings.append({file, 0, problem});
+    report.findings.append(
+        {file, 0, check.isRegular() ? TooLarge() : StaysEmpty(check.description())});
     return TextInStream::notOpened();
 }
 

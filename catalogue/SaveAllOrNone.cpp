@@ -14,11 +14,6 @@ namespace vialwright {
 
 namespace {
 
-QString BackupOf(const QString& path)
-{
-    return path + QStringLiteral(".bak");
-}
-
 // A file as it stood before the first save, to put back should a later one fail.
 struct Snapshot
 {
@@ -26,100 +21,91 @@ struct Snapshot
     std::optional<QByteArray> bytes; // none: nothing stood there
 };
 
-[[nodiscard]] QString Unusable(const QString& path)
+Expected<void> Usable(const QString& path)
 {
     const FileCheck check = CheckFile(path);
     const QString name = QFileInfo(path).fileName();
-    switch (check.kind) {
-    case FileCheck::Kind::Missing:
-        return QString();
-    case FileCheck::Kind::Regular:
-        if (check.size <= ListFileByteLimit)
-            return QString();
-        return QStringLiteral("%1 is larger than %2 MiB: move it away first")
-            .arg(name)
-            .arg(ListFileByteLimit / (1024 * 1024));
-    case FileCheck::Kind::NotRegular:
-        return QStringLiteral("%1 is not a regular file (%2)").arg(name, check.detail);
-    case FileCheck::Kind::Unreadable:
-        return QStringLiteral("%1 cannot be read (%2)").arg(name, check.detail);
-    }
-    return QString();
+    if (check.isMissing() || (check.isRegular() && check.size <= ListFileByteLimit))
+        return {};
+    if (check.isRegular())
+        return Unexpected{QStringLiteral("%1 is larger than %2 MiB: move it away first")
+                              .arg(name)
+                              .arg(ListFileByteLimit / (1024 * 1024))};
+    return Unexpected{QStringLiteral("%1 %2").arg(name, check.description())};
 }
 
-[[nodiscard]] QString Take(const QString& path, QList<Snapshot>& snapshots)
+Expected<void> Take(const QString& path, QList<Snapshot>& snapshots)
 {
     const WholeFile file = ReadWholeFile(path);
     if (file.missing) {
         snapshots.append({path, std::nullopt});
-        return QString();
+        return {};
     }
     if (!file.read())
-        return QStringLiteral("%1 %2").arg(QFileInfo(path).fileName(), file.error);
+        return Unexpected{QStringLiteral("%1 %2").arg(QFileInfo(path).fileName(), file.error)};
     snapshots.append({path, file.bytes});
-    return QString();
+    return {};
 }
 
 // Puts one file back; a file that is as it was is not written again.
-[[nodiscard]] QString PutBack(const Snapshot& snapshot)
+Expected<void> PutBack(const Snapshot& snapshot)
 {
     const WholeFile now = ReadWholeFile(snapshot.path);
     const QString name = QFileInfo(snapshot.path).fileName();
     if (!snapshot.bytes) {
         if (now.missing || QFile::remove(snapshot.path))
-            return QString();
-        return QStringLiteral("%1 could not be removed again").arg(name);
+            return {};
+        return Unexpected{QStringLiteral("%1 could not be removed again").arg(name)};
     }
     if (now.read() && now.bytes == *snapshot.bytes)
-        return QString();
-    const SaveResult restored = SaveAtomically(snapshot.path, *snapshot.bytes, false);
-    if (restored.ok)
-        return QString();
-    return QStringLiteral("%1 could not be put back (%2)").arg(name, restored.error);
+        return {};
+    const Expected<void> restored = SaveAtomically(snapshot.path, *snapshot.bytes, false);
+    if (restored)
+        return {};
+    return Unexpected{QStringLiteral("%1 could not be put back (%2)").arg(name, restored.error())};
 }
 
+// What could not be put back; empty when everything was.
 [[nodiscard]] QString PutAllBack(const QList<Snapshot>& snapshots)
 {
     QStringList failures;
     for (qsizetype i = snapshots.size() - 1; i >= 0; --i) {
-        if (const QString failed = PutBack(snapshots[i]); !failed.isEmpty())
-            failures.append(failed);
+        if (const Expected<void> back = PutBack(snapshots[i]); !back)
+            failures.append(back.error());
     }
     return failures.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-SaveAllResult SaveAllOrNone(const QList<PlannedFile>& files, bool keepBackups)
+Expected<void, SaveAllFailure> SaveAllOrNone(const QList<PlannedFile>& files, bool keepBackups)
 {
     const auto touched = [keepBackups](const PlannedFile& file) {
         QStringList paths(file.path);
         if (keepBackups)
-            paths.append(BackupOf(file.path));
+            paths.append(BackupPath(file.path));
         return paths;
     };
     for (const PlannedFile& file : files) {
         for (const QString& path : touched(file)) {
-            if (const QString unusable = Unusable(path); !unusable.isEmpty())
-                return {false, file.path, unusable, QString()};
+            if (const Expected<void> usable = Usable(path); !usable)
+                return Unexpected{SaveAllFailure{file.path, usable.error(), QString()}};
         }
     }
     QList<Snapshot> snapshots;
     for (const PlannedFile& file : files) {
-        QString failed;
+        Expected<void> step;
         for (const QString& path : touched(file)) {
-            if (failed.isEmpty())
-                failed = Take(path, snapshots);
+            if (step)
+                step = Take(path, snapshots);
         }
-        if (failed.isEmpty()) {
-            const SaveResult saved = SaveAtomically(file.path, file.bytes, keepBackups);
-            if (saved.ok)
-                continue;
-            failed = saved.error;
-        }
-        return {false, file.path, failed, PutAllBack(snapshots)};
+        if (step)
+            step = SaveAtomically(file.path, file.bytes, keepBackups);
+        if (step)
+            continue;
+        return Unexpected{SaveAllFailure{file.path, step.error(), PutAllBack(snapshots)}};
     }
-    return {true, QString(), QString(), QString()};
+    return {};
 }
 
 } // namespace vialwright

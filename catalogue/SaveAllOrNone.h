@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -12,9 +14,8 @@ struct PlannedFile
     QByteArray bytes;
 };
 
-struct SaveAllResult
+struct SaveAllFailure
 {
-    bool ok = false;
     QString path;  // the file that failed
     QString error; // why
     // What could not be put back as it was after the failure; empty when everything was.
@@ -25,6 +26,6 @@ struct SaveAllResult
 // replaces as path + ".bak". Every target (and backup) is looked at before anything is
 // written; when a save fails all the same, the files already written and the backups already
 // made are put back as they were, so that the folder holds either all of the new files or none.
-[[nodiscard]] SaveAllResult SaveAllOrNone(const QList<PlannedFile>& files, bool keepBackups);
+Expected<void, SaveAllFailure> SaveAllOrNone(const QList<PlannedFile>& files, bool keepBackups);
 
 } // namespace vialwright

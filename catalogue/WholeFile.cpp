@@ -10,18 +10,13 @@ WholeFile ReadWholeFile(const QString& path)
     WholeFile whole;
     RegularFile file(path);
     const FileCheck& check = file.check();
-    switch (check.kind) {
-    case FileCheck::Kind::Missing:
+    if (check.isMissing()) {
         whole.missing = true;
         return whole;
-    case FileCheck::Kind::NotRegular:
-        whole.error = QStringLiteral("is not a regular file (%1)").arg(check.detail);
+    }
+    if (!check.isRegular()) {
+        whole.error = check.description();
         return whole;
-    case FileCheck::Kind::Unreadable:
-        whole.error = QStringLiteral("cannot be read (%1)").arg(check.detail);
-        return whole;
-    case FileCheck::Kind::Regular:
-        break;
     }
     const auto tooLarge = [&whole] {
         whole.error = QStringLiteral("is larger than %1 MiB, far more than a list needs")

@@ -1,28 +1,17 @@
 #include "cli/FolderCheck.h"
 
-#include "platform/RegularFile.h"
-
-#include <QFileInfo>
+#include "platform/FileCheck.h"
 
 namespace vialwright {
 
 QString FolderProblem(const QString& folder, bool mayBeMissing)
 {
     const FileCheck check = CheckFile(folder);
-    switch (check.kind) {
-    case FileCheck::Kind::Missing:
-        if (mayBeMissing)
-            return QString();
-        return QStringLiteral("folder '%1' does not exist").arg(folder);
-    case FileCheck::Kind::Unreadable:
-        return QStringLiteral("folder '%1' cannot be read: %2").arg(folder, check.detail);
-    case FileCheck::Kind::Regular:
-    case FileCheck::Kind::NotRegular:
-        break;
-    }
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("'%1' is not a folder").arg(folder);
-    return QString();
+    if (check.kind == FileCheck::Kind::Folder || (check.isMissing() && mayBeMissing))
+        return QString();
+    if (check.isMissing() || check.isUnreadable())
+        return QStringLiteral("folder '%1' %2").arg(folder, check.description());
+    return QStringLiteral("'%1' is not a folder").arg(folder);
 }
 
 } // namespace vialwright

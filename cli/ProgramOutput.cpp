@@ -2,7 +2,7 @@
 
 #include "catalogue/AtomicSave.h"
 #include "catalogue/DeviceWrite.h"
-#include "platform/RegularFile.h"
+#include "platform/FileCheck.h"
 
 #include <QFile>
 
@@ -24,26 +24,18 @@ ProgramOutput::~ProgramOutput() = default;
 bool ProgramOutput::writeTo(const QString& path)
 {
     const FileCheck target = CheckFile(path);
-    switch (target.kind) {
-    case FileCheck::Kind::Regular:
-    case FileCheck::Kind::Missing:
+    if (target.isRegular() || target.isMissing())
         return saveTo(path);
-    case FileCheck::Kind::NotRegular:
-        return openStream(path);
-    case FileCheck::Kind::Unreadable:
-        // A link to nothing would have its target created, somewhere the user did not name.
-        return refuse(target.detail);
-    }
-    return refuse(QString());
+    // A link to nothing would have its target created, somewhere the user did not name.
+    if (target.isUnreadable())
+        return refuse(target.reason);
+    return openStream(path);
 }
 
 bool ProgramOutput::saveTo(const QString& path)
 {
-    // Unbuffered, so that every write reaches the file here and a short one is seen: a
-    // buffered write fails only inside commit(), whose flush error this Qt does not check,
-    // and the cut-off file would replace the whole one.
     auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!OpenSaveFile(*file))
         return refuse(SaveFileError(*file));
     m_saveFile = std::move(file);
     m_terminal = false;
@@ -63,13 +55,13 @@ bool ProgramOutput::openStream(const QString& path)
 bool ProgramOutput::refuse(QString reason)
 {
     m_reason = std::move(reason);
-    m_error = -1;
+    m_failed = true;
     return false;
 }
 
 bool ProgramOutput::write(QByteArrayView utf8)
 {
-    if (m_error != 0)
+    if (m_failed)
         return false;
     if (m_terminal) {
         m_filtered.resize(0);
@@ -87,12 +79,12 @@ bool ProgramOutput::write(QByteArrayView utf8)
 
 bool ProgramOutput::finish()
 {
-    if (m_terminal && m_error == 0) {
+    if (m_terminal && !m_failed) {
         m_filtered.resize(0);
         m_filter.finish(m_filtered);
         m_gathered.append(m_filtered);
     }
-    bool good = m_error == 0 && flush();
+    bool good = !m_failed && flush();
     if (m_saveFile) {
         // Without the commit the new file is removed and the old one stays.
         if (good && !m_saveFile->commit())
@@ -106,7 +98,7 @@ bool ProgramOutput::finish()
 
 QString ProgramOutput::errorString() const
 {
-    return m_error == 0 ? QString() : m_reason;
+    return m_failed ? m_reason : QString();
 }
 
 bool ProgramOutput::flush()
@@ -118,7 +110,7 @@ bool ProgramOutput::flush()
 
 bool ProgramOutput::writeOut(QByteArrayView bytes)
 {
-    if (m_error != 0)
+    if (m_failed)
         return false;
     if (m_saveFile) {
         if (WriteEveryByte(*m_saveFile, bytes))

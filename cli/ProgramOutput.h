@@ -50,7 +50,7 @@ private:
 
     StreamOutput m_stream;
     bool m_terminal;
-    int m_error = 0;  // -1 once anything failed
+    bool m_failed = false;
     QString m_reason; // why it failed
     std::unique_ptr<QSaveFile> m_saveFile;
     TerminalFilter m_filter;

@@ -38,11 +38,11 @@ int WriteOut(const QString& what, const QString& text)
     return PathInFolder(arguments.textFolder, QString::fromLatin1(ListTextNames[list]));
 }
 
-[[nodiscard]] QString AfterFailure(const SaveAllResult& saved, const QString& kind)
+[[nodiscard]] QString AfterFailure(const SaveAllFailure& failure, const QString& kind)
 {
-    if (saved.notPutBack.isEmpty())
+    if (failure.notPutBack.isEmpty())
         return QStringLiteral("no %1 file was changed").arg(kind);
-    return QStringLiteral("and after that %1").arg(saved.notPutBack);
+    return QStringLiteral("and after that %1").arg(failure.notPutBack);
 }
 
 int Export(const ListsArguments& arguments)
@@ -63,11 +63,12 @@ int Export(const ListsArguments& arguments)
     QList<PlannedFile> texts;
     for (int k = 0; k < ListCount; ++k)
         texts.append({TextPath(arguments, k), ListTextBytes(catalogue, k)});
-    const SaveAllResult saved = SaveAllOrNone(texts, false);
-    if (!saved.ok) {
+    const auto saved = SaveAllOrNone(texts, false);
+    if (!saved) {
+        const SaveAllFailure& failure = saved.error();
         Messages.complain(
             QStringLiteral("cannot write %1: %2; %3")
-                .arg(saved.path, saved.error, AfterFailure(saved, QStringLiteral("text"))));
+                .arg(failure.path, failure.error, AfterFailure(failure, QStringLiteral("text"))));
         return ExitStatus::Failed;
     }
     return ExitStatus::Success;
@@ -115,11 +116,12 @@ int Import(const ListsArguments& arguments)
                               .arg(arguments.textFolder, names.join(QStringLiteral(", "))));
         return ExitStatus::Failed;
     }
-    const SaveAllResult saved = SaveAllOrNone(planned, true);
-    if (!saved.ok) {
+    const auto saved = SaveAllOrNone(planned, true);
+    if (!saved) {
+        const SaveAllFailure& failure = saved.error();
         Messages.complain(
             QStringLiteral("cannot write %1: %2; %3")
-                .arg(saved.path, saved.error, AfterFailure(saved, QStringLiteral("list"))));
+                .arg(failure.path, failure.error, AfterFailure(failure, QStringLiteral("list"))));
         return ExitStatus::Failed;
     }
     return ExitStatus::Success;

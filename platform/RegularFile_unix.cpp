@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FileKind_unix_p.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -12,31 +14,10 @@ namespace {
 
 using Kind = FileCheck::Kind;
 
-[[nodiscard]] FileCheck Unreadable(QString reason)
-{
-    return {Kind::Unreadable, std::move(reason), 0};
-}
-
-[[nodiscard]] QString KindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a file");
-}
-
 [[nodiscard]] FileCheck FromStat(const struct stat& info)
 {
-    if (!S_ISREG(info.st_mode))
-        return {Kind::NotRegular, KindOf(info.st_mode), 0};
-    return {Kind::Regular, QString(), qint64(info.st_size)};
+    const Kind kind = KindOf(info.st_mode);
+    return {kind, QString(), kind == Kind::Regular ? qint64(info.st_size) : 0};
 }
 
 } // namespace
@@ -49,12 +30,12 @@ FileCheck CheckFile(const QString& path)
         return FromStat(info);
     const int error = errno;
     if (error != ENOENT)
-        return Unreadable(qt_error_string(error));
+        return FileCheck::unreadable(qt_error_string(error));
     // Only a path with nothing at all there is missing; a link to nothing must not be
     // mistaken for a first start, or the save would create the file it points to.
     struct stat link = {};
     if (::lstat(native.constData(), &link) == 0)
-        return Unreadable(
+        return FileCheck::unreadable(
             QStringLiteral("a symbolic link to nothing: %1").arg(qt_error_string(error)));
     return {};
 }
@@ -62,30 +43,30 @@ FileCheck CheckFile(const QString& path)
 RegularFile::RegularFile(const QString& path)
 {
     m_check = CheckFile(path);
-    if (m_check.kind != Kind::Regular)
+    if (!m_check.isRegular())
         return;
     // Without O_NONBLOCK a pipe put in the file's place since the check would block the open
     // until some writer came, which may be never.
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        m_check = Unreadable(qt_error_string(errno));
+        m_check = FileCheck::unreadable(qt_error_string(errno));
         return;
     }
     struct stat info = {};
     if (::fstat(fd, &info) != 0) {
-        m_check = Unreadable(qt_error_string(errno));
+        m_check = FileCheck::unreadable(qt_error_string(errno));
         ::close(fd);
         return;
     }
     m_check = FromStat(info);
-    if (m_check.kind != Kind::Regular) {
+    if (!m_check.isRegular()) {
         ::close(fd);
         return;
     }
     if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
                      QFileDevice::AutoCloseHandle)) {
-        m_check = Unreadable(m_file.errorString());
+        m_check = FileCheck::unreadable(m_file.errorString());
         ::close(fd);
     }
 }

@@ -14,11 +14,6 @@ namespace {
 
 using Kind = FileCheck::Kind;
 
-[[nodiscard]] FileCheck Unreadable(QString reason)
-{
-    return {Kind::Unreadable, std::move(reason), 0};
-}
-
 [[nodiscard]] std::wstring NativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
@@ -31,17 +26,17 @@ using Kind = FileCheck::Kind;
     case FILE_TYPE_DISK:
         break;
     case FILE_TYPE_CHAR:
-        return {Kind::NotRegular, QStringLiteral("a character device"), 0};
+        return {Kind::CharacterDevice, QString(), 0};
     case FILE_TYPE_PIPE:
-        return {Kind::NotRegular, QStringLiteral("a named pipe"), 0};
+        return {Kind::NamedPipe, QString(), 0};
     default:
-        return {Kind::NotRegular, QStringLiteral("not a file"), 0};
+        return {Kind::Other, QString(), 0};
     }
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!::GetFileInformationByHandle(handle, &info))
-        return Unreadable(qt_error_string(int(::GetLastError())));
+        return FileCheck::unreadable(qt_error_string(int(::GetLastError())));
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return {Kind::NotRegular, QStringLiteral("a folder"), 0};
+        return {Kind::Folder, QString(), 0};
     const qint64 size = (qint64(info.nFileSizeHigh) << 32) | qint64(info.nFileSizeLow);
     return {Kind::Regular, QString(), size};
 }
@@ -65,7 +60,7 @@ using Kind = FileCheck::Kind;
 [[nodiscard]] FileCheck NotOpened(const std::wstring& native, DWORD error)
 {
     if (!IsNotFound(error))
-        return Unreadable(qt_error_string(int(error)));
+        return FileCheck::unreadable(qt_error_string(int(error)));
     // A directory search finds the name itself, not where a reparse point leads.
     WIN32_FIND_DATAW found = {};
     const HANDLE search = ::FindFirstFileExW(native.c_str(), FindExInfoBasic, &found,
@@ -73,7 +68,7 @@ using Kind = FileCheck::Kind;
     if (search == INVALID_HANDLE_VALUE)
         return {};
     ::FindClose(search);
-    return Unreadable(
+    return FileCheck::unreadable(
         QStringLiteral("a symbolic link to nothing: %1").arg(qt_error_string(int(error))));
 }
 
@@ -104,31 +99,31 @@ FileCheck CheckFile(const QString& path)
 RegularFile::RegularFile(const QString& path)
 {
     m_check = CheckFile(path);
-    if (m_check.kind != Kind::Regular)
+    if (!m_check.isRegular())
         return;
     // The opened file is checked again, since the path may lead elsewhere by now.
     const std::wstring native = NativePath(path);
     const HANDLE handle = OpenExisting(native, GENERIC_READ);
     if (handle == INVALID_HANDLE_VALUE) {
         m_check = NotOpened(native, ::GetLastError());
-        if (m_check.kind == Kind::Missing)
-            m_check = Unreadable(qt_error_string(ERROR_FILE_NOT_FOUND));
+        if (m_check.isMissing())
+            m_check = FileCheck::unreadable(qt_error_string(ERROR_FILE_NOT_FOUND));
         return;
     }
     m_check = FromHandle(handle);
-    if (m_check.kind != Kind::Regular) {
+    if (!m_check.isRegular()) {
         ::CloseHandle(handle);
         return;
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
-        m_check = Unreadable(qt_error_string(int(::GetLastError())));
+        m_check = FileCheck::unreadable(qt_error_string(int(::GetLastError())));
         ::CloseHandle(handle);
         return;
     }
     if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
                      QFileDevice::AutoCloseHandle)) {
-        m_check = Unreadable(m_file.errorString());
+        m_check = FileCheck::unreadable(m_file.errorString());
         _close(fd);
     }
 }

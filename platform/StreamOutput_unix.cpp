@@ -1,5 +1,7 @@
 #include "platform/StreamOutput.h"
 
+#include "platform/FileKind_unix_p.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -20,22 +22,9 @@ namespace {
                                              : STDOUT_FILENO;
 }
 
-[[nodiscard]] bool IsStream(const struct stat& info)
+[[nodiscard]] bool IsStream(FileCheck::Kind kind)
 {
-    return S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode);
-}
-
-[[nodiscard]] QString KindOf(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return QStringLiteral("a regular file");
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a file");
+    return kind == FileCheck::Kind::NamedPipe || kind == FileCheck::Kind::CharacterDevice;
 }
 
 [[nodiscard]] QString SystemReason(int error)
@@ -64,9 +53,10 @@ StreamOutput::~StreamOutput()
 bool StreamOutput::open(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat info = {};
-    if (::stat(native.constData(), &info) == 0 && !IsStream(info))
-        return fail(QStringLiteral("it is %1").arg(KindOf(info.st_mode)));
+    // What cannot be looked at is left for the open to name the reason.
+    if (const FileCheck target = CheckFile(path);
+        !target.isMissing() && !target.isUnreadable() && !IsStream(target.kind))
+        return fail(QStringLiteral("it is %1").arg(KindName(target.kind)));
     int fd = -1;
     do {
         fd = ::open(native.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -74,7 +64,8 @@ bool StreamOutput::open(const QString& path)
     if (fd < 0)
         return fail(SystemReason(errno));
     // What the open reached is checked again, since the path may have changed since.
-    if (::fstat(fd, &info) != 0 || !IsStream(info)) {
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !IsStream(KindOf(info.st_mode))) {
         ::close(fd);
         return fail(QStringLiteral("it changed while it was opened"));
     }

@@ -1,6 +1,6 @@
 #include "platform/StreamOutput.h"
 
-#include "platform/RegularFile.h"
+#include "platform/FileCheck.h"
 
 #include <QDir>
 
@@ -56,10 +56,8 @@ StreamOutput::~StreamOutput()
 bool StreamOutput::open(const QString& path)
 {
     const FileCheck target = CheckFile(path);
-    if (target.kind == FileCheck::Kind::Regular)
-        return fail(QStringLiteral("it is a regular file"));
-    if (target.kind == FileCheck::Kind::NotRegular && target.detail == QStringLiteral("a folder"))
-        return fail(QStringLiteral("it is %1").arg(target.detail));
+    if (target.kind == FileCheck::Kind::Regular || target.kind == FileCheck::Kind::Folder)
+        return fail(QStringLiteral("it is %1").arg(KindName(target.kind)));
     const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
     const HANDLE handle =
         ::CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -64,13 +64,13 @@ void AtomicSaveTest::backupKeepsTheReplacedFile()
     else
         QVERIFY(WriteAll(bak, "an older backup"));
 
-    const SaveResult saved = SaveAtomically(path, "new\xB7\r\n", keepBackup);
-    QCOMPARE(saved.ok, !folderInBackupPlace);
+    const Expected<void> saved = SaveAtomically(path, "new\xB7\r\n", keepBackup);
+    QCOMPARE(saved.has_value(), !folderInBackupPlace);
     QCOMPARE(ReadAll(path), QByteArray(folderInBackupPlace ? "old\xB7\r\n" : "new\xB7\r\n"));
     if (folderInBackupPlace) {
-        QCOMPARE(saved.error, QStringLiteral("could not keep the old file as Colors.pot.bak "
-                                             "(Colors.pot.bak is not a regular file (a folder), "
-                                             "so it was not written)"));
+        QCOMPARE(saved.error(), QStringLiteral("could not keep the old file as Colors.pot.bak "
+                                               "(Colors.pot.bak is not a regular file (a folder), "
+                                               "so it was not written)"));
     } else {
         QCOMPARE(ReadAll(bak), QByteArray(keepBackup ? "old\xB7\r\n" : "an older backup"));
     }
@@ -86,7 +86,7 @@ void AtomicSaveTest::failingSourceLeavesTheOldFile()
     QVERIFY(WriteAll(path, "the whole older copy"));
 
     int calls = 0;
-    const SaveResult saved = WriteAtomically(path, [&](QByteArrayView& chunk, QString& error) {
+    const Expected<void> saved = WriteAtomically(path, [&](QByteArrayView& chunk, QString& error) {
         if (++calls == 1) {
             chunk = "the first piece";
             return true;
@@ -94,8 +94,8 @@ void AtomicSaveTest::failingSourceLeavesTheOldFile()
         error = QStringLiteral("Input/output error");
         return false;
     });
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.error, QStringLiteral("Input/output error"));
+    QVERIFY(!saved);
+    QCOMPARE(saved.error(), QStringLiteral("Input/output error"));
     QCOMPARE(ReadAll(path), QByteArray("the whole older copy"));
     QCOMPARE(Names(dir.path()), QStringList{"Types.pot.bak"});
 }
@@ -131,7 +131,7 @@ void AtomicSaveTest::leftoversOfKilledSaves()
     QVERIFY(WriteAll(leftover, "a whole file of an earlier save"));
     QVERIFY(SetAge(leftover, age));
 
-    QVERIFY(SaveAtomically(path, "new", false).ok);
+    QVERIFY(SaveAtomically(path, "new", false));
     QCOMPARE(ReadAll(path), QByteArray("new"));
     QCOMPARE(QFileInfo::exists(leftover), !removed);
 }

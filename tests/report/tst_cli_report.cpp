@@ -718,7 +718,7 @@ void CliReportTest::folderBelowUnsearchableFolder()
     QVERIFY(process.readAllStandardOutput().isEmpty());
     QCOMPARE(process.readAllStandardError(), "vialwright-report: folder '" +
                                                  QFile::encodeName(lists) +
-                                                 "' cannot be read: Permission denied\n");
+                                                 "' cannot be read (Permission denied)\n");
 }
 
 void CliReportTest::outputOnReadOnlyFileSystem_data()

@@ -48,11 +48,11 @@ void WindowsPlatformTest::notRegular()
     QVERIFY(QDir(root.path()).mkdir("lists"));
     QVERIFY(QDir::setCurrent(root.path()));
     const FileCheck check = CheckFile(path);
-    QVERIFY2(check.kind == FileCheck::Kind::NotRegular, qPrintable(check.detail));
-    QCOMPARE(check.detail, detail);
+    QVERIFY2(check.isNotRegular(), qPrintable(check.description()));
+    QCOMPARE(KindName(check.kind), detail);
     RegularFile file(path);
     QVERIFY(!file.isOpen());
-    QCOMPARE(file.check().kind, FileCheck::Kind::NotRegular);
+    QCOMPARE(file.check().kind, check.kind);
 }
 
 // The console is a device where there is one; without one it cannot be opened at all. Either
@@ -60,11 +60,10 @@ void WindowsPlatformTest::notRegular()
 void WindowsPlatformTest::consoleIsRefused()
 {
     const FileCheck check = CheckFile(QStringLiteral("CON"));
-    if (check.kind == FileCheck::Kind::NotRegular)
-        QCOMPARE(check.detail, QStringLiteral("a character device"));
+    if (!check.isUnreadable())
+        QCOMPARE(check.kind, FileCheck::Kind::CharacterDevice);
     else
-        QCOMPARE(check.kind, FileCheck::Kind::Unreadable);
-    QVERIFY(!check.detail.isEmpty());
+        QVERIFY(!check.reason.isEmpty());
     QVERIFY(!RegularFile(QStringLiteral("CON")).isOpen());
 }
 
@@ -83,7 +82,7 @@ void WindowsPlatformTest::linkToNothingIsNoFirstStart()
     ::FindClose(search);
     const FileCheck check = CheckFile(root.filePath("Types.pot"));
     QCOMPARE(check.kind, FileCheck::Kind::Unreadable);
-    QVERIFY2(check.detail.startsWith("a symbolic link to nothing: "), qPrintable(check.detail));
+    QVERIFY2(check.reason.startsWith("a symbolic link to nothing: "), qPrintable(check.reason));
     QCOMPARE(CheckFile(root.filePath("missing.pot")).kind, FileCheck::Kind::Missing);
 }
 
