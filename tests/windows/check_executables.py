@@ -6,7 +6,7 @@ Usage: check_executables.py vialwright.exe CONSOLE_PROGRAM.exe..."""
 import struct
 import sys
 
-from pe import Pe, hardening_missing
+from pe import Pe, hardening_missing, verdict
 
 GUI, CONSOLE = 2, 3
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
@@ -103,11 +103,7 @@ def main(paths):
     for pe in [window] + consoles:
         missing = hardening_missing(pe)
         check(not missing, f"{pe.path} lacks {', '.join(missing)}")
-    for failure in failures:
-        print("FAIL:", failure)
-    if not failures:
-        print(f"PASS: {len(paths)} executables")
-    return 1 if failures else 0
+    return verdict(failures, f"{len(paths)} executables")
 
 
 if __name__ == "__main__":

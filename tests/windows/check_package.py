@@ -7,7 +7,7 @@ import os
 import sys
 import zipfile
 
-from pe import Pe, hardening_missing
+from pe import Pe, hardening_missing, verdict
 
 
 def main(path, limit_mb, programs):
@@ -31,11 +31,8 @@ def main(path, limit_mb, programs):
             missing = hardening_missing(pe)
             if missing:
                 failures.append(f"{name} lacks {', '.join(missing)}")
-    for failure in failures:
-        print("FAIL:", failure)
-    if not failures:
-        print(f"PASS: {size / 1e6:.1f} MB, {len(names)} stripped executables and libraries")
-    return 1 if failures else 0
+    return verdict(failures,
+                   f"{size / 1e6:.1f} MB, {len(names)} stripped executables and libraries")
 
 
 if __name__ == "__main__":

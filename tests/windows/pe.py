@@ -105,3 +105,12 @@ def hardening_missing(pe):
     if not pe.has_relocations():
         missing.append("base relocations, without which ASLR cannot move it")
     return missing
+
+
+def verdict(failures, passed):
+    """Prints each failure, or what passed when nothing failed; the exit status to give."""
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print("PASS:", passed)
+    return 1 if failures else 0
