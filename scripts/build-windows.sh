@@ -9,6 +9,7 @@
 # Leaves the portable zip and the installer in BUILD_FOLDER.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib.sh"
 build=$(realpath -m "${1:-$root/build-windows}")
 jobs=$(nproc)
 
@@ -39,21 +40,25 @@ write_source_entries() {
     fi | "${as_root[@]}" tee "$list" >/dev/null
 }
 
-# Fetches Debian's source of PACKAGE=VERSION into the current folder.
-fetch_source() {
-    local package=$1 list
+# Fetches Debian's source of PACKAGE=VERSION into the current folder. The source entries are
+# there only meanwhile: they go again however this ends, an interruption too.
+fetch_source() (
+    package=$1
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         list=/etc/apt/sources.list.d/vialwright-deb-src.sources
     else
         list=/etc/apt/sources.list.d/vialwright-deb-src.list
     fi
+    trap '"${as_root[@]}" rm -f "$list"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     write_source_entries "$list"
-    local status=0
+    status=0
     "${apt[@]}" update && apt-get -qq source "$package" || status=$?
     "${as_root[@]}" rm -f "$list"
     "${apt[@]}" update || true
     return $status
-}
+)
 
 configure_qt() {
     local src=$1 prefix=$2 host_cmake=/usr/lib/x86_64-linux-gnu/cmake
@@ -96,9 +101,13 @@ build_qt() {
 
 # SOURCE BUILD_FOLDER PREFIX FINAL_PREFIX: the workbook library of --format xlsx.
 build_xlsxwriter() {
+    mkdir -p "$2"
     cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_SHARED_LIBS=ON \
-        -DCMAKE_INSTALL_PREFIX="$3" >/dev/null
+        -DCMAKE_INSTALL_PREFIX="$3" >"$2/configure.log" 2>&1 || {
+        cat "$2/configure.log" >&2
+        return 1
+    }
     cmake --build "$2" --parallel "$jobs"
     cmake --install "$2" >/dev/null
     # Its pkg-config file names the folder it was installed into, not the one it is used from.
@@ -119,17 +128,15 @@ build_once "$qt" "qt6-base=$qt_debian_version" build_qt
 build_once "$xlsxwriter" "libxlsxwriter=$xlsxwriter_debian_version" build_xlsxwriter
 
 echo "== Building the Linux programs to compare with in $build/linux"
-cmake -S "$root" -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIALWRIGHT_BENCH=OFF \
-    >/dev/null
+configure "$build/linux" -DCMAKE_BUILD_TYPE=Release -DVIALWRIGHT_BENCH=OFF
 cmake --build "$build/linux" --parallel "$jobs" --target vialwright vialwright-report
 
 echo "== Building Vialwright for Windows in $build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIALWRIGHT_BENCH=OFF \
+configure "$build" -DCMAKE_BUILD_TYPE=Release -DVIALWRIGHT_BENCH=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DVIALWRIGHT_QT_WINDOWS="$qt" -DVIALWRIGHT_XLSXWRITER_WINDOWS="$xlsxwriter" \
     -DVIALWRIGHT_HOST_BUILD="$build/linux" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh;$qt;$xlsxwriter;$build/wine-prefix" \
-    >/dev/null
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh;$qt;$xlsxwriter;$build/wine-prefix"
 cmake --build "$build" --parallel "$jobs"
 cmake --build "$build" --target windows-packages
 

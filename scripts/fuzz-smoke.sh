@@ -7,11 +7,13 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/lib.sh"
 build="${1:-$root/build-fuzz}"
 runs="${FUZZ_RUNS:-20000}"
 
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVIALWRIGHT_FUZZ=ON -DVIALWRIGHT_APP=OFF -DVIALWRIGHT_BENCH=OFF
+CC=clang-$fuzz_clang_version CXX=clang++-$fuzz_clang_version configure "$build" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALWRIGHT_FUZZ=ON -DVIALWRIGHT_APP=OFF \
+    -DVIALWRIGHT_BENCH=OFF
 cmake --build "$build" --target fuzz_targets
 
 corpus="$(mktemp -d)"

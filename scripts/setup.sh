@@ -5,15 +5,13 @@
 # --build-only: only what building and starting the window needs; PACKAGEs: more of a script's
 # own, installed the same way.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 build_only=false
 if [ "${1:-}" = --build-only ]; then
     build_only=true
     shift
 fi
-
-# The fuzzing build's clang and its runtime come as one version.
-clang_version=14
 
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -27,7 +25,7 @@ bare_packages=()
 if ! $build_only; then
     packages+=(
         libbenchmark-dev
-        "clang-$clang_version" "libclang-rt-$clang_version-dev"
+        "clang-$fuzz_clang_version" "libclang-rt-$fuzz_clang_version-dev"
         # The screen reader test: a real X server, a session bus, the accessibility bus and Orca.
         dbus dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher xdotool procps
         # The programs users paste batches into, and the shells completion is written for.
@@ -51,20 +49,26 @@ missing_of()
 
 mapfile -t missing < <(missing_of "${packages[@]}")
 mapfile -t missing_bare < <(missing_of "${bare_packages[@]}")
-[ $((${#missing[@]} + ${#missing_bare[@]})) -gt 0 ] || exit 0
+all_missing=("${missing[@]}" "${missing_bare[@]}")
+[ ${#all_missing[@]} -gt 0 ] || exit 0
 
-echo "Installing: ${missing[*]} ${missing_bare[*]}"
 # Waits for another apt or an unattended upgrade to let go of the lock instead of failing.
 apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
         echo "Missing packages. Run as root:" >&2
-        echo "  apt-get update && apt-get install -y ${missing[*]} &&" >&2
-        echo "  apt-get install -y --no-install-recommends ${missing_bare[*]}" >&2
+        echo "  apt-get update" >&2
+        if [ ${#missing[@]} -gt 0 ]; then
+            echo "  apt-get install -y ${missing[*]}" >&2
+        fi
+        if [ ${#missing_bare[@]} -gt 0 ]; then
+            echo "  apt-get install -y --no-install-recommends ${missing_bare[*]}" >&2
+        fi
         exit 1
     fi
     apt=(sudo "${apt[@]}")
 fi
+echo "Installing: ${all_missing[*]}"
 "${apt[@]}" update
 if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${missing[@]}"

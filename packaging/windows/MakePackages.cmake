@@ -14,6 +14,15 @@ endif()
 file(COPY ${QT}/plugins/platforms/qwindows.dll ${QT}/plugins/platforms/qoffscreen.dll
     DESTINATION ${stage}/platforms)
 file(COPY ${QT}/plugins/styles/qwindowsvistastyle.dll DESTINATION ${stage}/styles)
+# The compilers leave symbols and debugging data in every program and library, which would
+# make most of the download: the copies given out are stripped (the build keeps its own).
+file(GLOB_RECURSE binaries ${stage}/*.exe ${stage}/*.dll)
+foreach(binary IN LISTS binaries)
+    execute_process(COMMAND ${STRIP} --strip-all ${binary} RESULT_VARIABLE stripped)
+    if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR "${STRIP} could not strip ${binary}")
+    endif()
+endforeach()
 # Double-clicking the window program starts it in its own folder: the lists are found there.
 file(GLOB lists ${DATA}/*.pot)
 file(COPY ${lists} DESTINATION ${stage})

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Reads back from the built Windows executables what the design gives them: the window program
 a GUI one with the icon MAINICON and the version resource, the command-line programs console
-ones. Usage: check_executables.py vialwright.exe CONSOLE_PROGRAM.exe..."""
+ones, each of them movable in the whole address space (ASLR) with its data not executable (DEP).
+Usage: check_executables.py vialwright.exe CONSOLE_PROGRAM.exe..."""
 import struct
 import sys
+
+from pe import Pe, hardening_missing, verdict
 
 GUI, CONSOLE = 2, 3
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
@@ -15,63 +18,6 @@ failures = []
 def check(condition, message):
     if not condition:
         failures.append(message)
-
-
-class Pe:
-    def __init__(self, path):
-        with open(path, "rb") as f:
-            self.data = f.read()
-        self.path = path
-        pe = struct.unpack_from("<I", self.data, 0x3C)[0]
-        if self.data[pe:pe + 4] != b"PE\0\0":
-            raise SystemExit(f"{path}: not a PE file")
-        sections, optional_size = struct.unpack_from("<2xH12xH", self.data, pe + 4)
-        optional = pe + 24
-        magic = struct.unpack_from("<H", self.data, optional)[0]
-        if magic != 0x20B:
-            raise SystemExit(f"{path}: not a 64-bit executable")
-        self.subsystem = struct.unpack_from("<H", self.data, optional + 68)[0]
-        # PE32+: the data directories start at 112; the resource table is the third.
-        self.rsrc_rva = struct.unpack_from("<I", self.data, optional + 112 + 2 * 8)[0]
-        self.sections = []
-        table = optional + optional_size
-        for i in range(sections):
-            _, vsize, rva, rawsize, raw = struct.unpack_from("<8sIIII", self.data, table + 40 * i)
-            self.sections.append((rva, max(vsize, rawsize), raw))
-
-    def offset(self, rva):
-        for start, size, raw in self.sections:
-            if start <= rva < start + size:
-                return raw + rva - start
-        raise SystemExit(f"{self.path}: address {rva:#x} in no section")
-
-    def entries(self, directory):
-        """(name or id, is_directory, offset) for each entry of a resource directory."""
-        base = self.offset(self.rsrc_rva)
-        named, numbered = struct.unpack_from("<12xHH", self.data, base + directory)
-        for i in range(named + numbered):
-            name, target = struct.unpack_from("<II", self.data, base + directory + 16 + 8 * i)
-            if name & 0x80000000:
-                at = base + (name & 0x7FFFFFFF)
-                length = struct.unpack_from("<H", self.data, at)[0]
-                name = self.data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
-            yield name, bool(target & 0x80000000), target & 0x7FFFFFFF
-
-    def resources(self, kind):
-        """{name: [bytes of each language]} for one resource type."""
-        if self.rsrc_rva == 0:
-            return {}
-        base = self.offset(self.rsrc_rva)
-        found = {}
-        for type_id, _, names in self.entries(0):
-            if type_id != kind:
-                continue
-            for name, _, languages in self.entries(names):
-                for _, _, leaf in self.entries(languages):
-                    rva, size = struct.unpack_from("<II", self.data, base + leaf)
-                    at = self.offset(rva)
-                    found.setdefault(name, []).append(self.data[at:at + size])
-        return found
 
 
 def align(at):
@@ -148,17 +94,16 @@ def check_icon(pe):
 
 
 def main(paths):
-    window, consoles = Pe(paths[0]), [Pe(p) for p in paths[1:]]
+    window, consoles = Pe.read(paths[0]), [Pe.read(p) for p in paths[1:]]
     check(window.subsystem == GUI, f"{window.path}: GUI subsystem, not {window.subsystem}")
     check_icon(window)
     check_version(window)
     for pe in consoles:
         check(pe.subsystem == CONSOLE, f"{pe.path}: console subsystem, not {pe.subsystem}")
-    for failure in failures:
-        print("FAIL:", failure)
-    if not failures:
-        print(f"PASS: {len(paths)} executables")
-    return 1 if failures else 0
+    for pe in [window] + consoles:
+        missing = hardening_missing(pe)
+        check(not missing, f"{pe.path} lacks {', '.join(missing)}")
+    return verdict(failures, f"{len(paths)} executables")
 
 
 if __name__ == "__main__":
