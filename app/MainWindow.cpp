@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ErrorDisplay.h"
 #include "app/LoadWarning.h"
 #include "app/SaveNotices.h"
 #include "catalogue/Recovery.h"

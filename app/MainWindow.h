@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Dialogs.h"
-#include "app/ErrorDisplay.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
 #include "generation/Random.h"

@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 
+#include "app/ErrorDisplay.h"
 #include "app/Errors.h"
 #include "app/ReportColumns.h"
 #include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
-#include "catalogue/TokenCodec.h"
 #include "generation/Report.h"
 #include "generation/ReportPieces.h"
 #include "widgets/ReportBox.h"
@@ -77,9 +77,15 @@ void MainWindow::onCountEdited()
 {
     RunHandler(*m_dialogs, [this] {
         const QString text = m_countField->text();
-        if (IsNumber(EncodeAnsi(text))) {
-            m_catalogue.GenerateCount = StrToInt(text);
+        const TypedInteger count = ReadTypedInteger(EncodeAnsi(text));
+        switch (count.kind) {
+        case TypedInteger::Kind::Value:
+            m_catalogue.GenerateCount = count.value;
             return;
+        case TypedInteger::Kind::Refused:
+            RaiseConvertError(text);
+        case TypedInteger::Kind::NotANumber:
+            break;
         }
         // The field changes again, and this handler runs once more inside: it finds the number
         // just written, stores the same count and stops there.

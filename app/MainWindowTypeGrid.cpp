@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ErrorDisplay.h"
 #include "app/Errors.h"
 #include "app/TypeEdits.h"
 #include "catalogue/Ansi.h"

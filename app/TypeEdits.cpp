@@ -1,7 +1,6 @@
 #include "app/TypeEdits.h"
 
 #include "catalogue/IntegerText.h"
-#include "catalogue/TokenCodec.h"
 
 #include <algorithm>
 
@@ -16,20 +15,24 @@ namespace {
     return result;
 }
 
-// A typed weight's value. A text that IsNumber refuses is no error: the Weight cell of that row
-// shows `shownInstead`; a text that the conversion refuses is one. Either way nothing is
-// stored, and `refusal` says what the grid must do.
+// A typed weight's value. A text without the form of a number is no error: the Weight cell of
+// that row shows `shownInstead`; a text that the conversion refuses is one. Either way nothing
+// is stored, and `refusal` says what the grid must do.
 [[nodiscard]] std::optional<qint32> TakeWeight(const Text& text, int row, Text shownInstead,
                                                TypeEditResult& refusal)
 {
-    if (!IsNumber(text)) {
-        refusal = Rewrite(WeightCol, row, std::move(shownInstead));
-        return std::nullopt;
-    }
-    const std::optional<qint32> weight = TextToInteger(text);
-    if (!weight)
+    const TypedInteger weight = ReadTypedInteger(text);
+    switch (weight.kind) {
+    case TypedInteger::Kind::Value:
+        return weight.value;
+    case TypedInteger::Kind::Refused:
         refusal.conversionError = text;
-    return weight;
+        return std::nullopt;
+    case TypedInteger::Kind::NotANumber:
+        break;
+    }
+    refusal = Rewrite(WeightCol, row, std::move(shownInstead));
+    return std::nullopt;
 }
 
 // An existing type k: a name is stored as typed; a weight is stored when it is a number, else

@@ -1,5 +1,7 @@
 #include "catalogue/IntegerText.h"
 
+#include "catalogue/TokenCodec.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -39,6 +41,15 @@ std::optional<qint32> TextToClampedInteger(QByteArrayView text)
     if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
         return std::nullopt;
     return negative ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
+}
+
+TypedInteger ReadTypedInteger(const Text& text)
+{
+    if (!IsNumber(text))
+        return {};
+    if (const std::optional<qint32> value = TextToInteger(text))
+        return {TypedInteger::Kind::Value, *value};
+    return {TypedInteger::Kind::Refused, 0};
 }
 
 Text IntegerToText(qint32 value)

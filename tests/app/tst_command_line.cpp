@@ -2,7 +2,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
+
+// Where the program's standard output goes.
+enum class Output
+{
+    Pipe,
+    FullDevice,
+    // Closed before the program starts, as `vialwright --help >&-` starts it.
+    Closed
+};
 
 // The program as a desktop-less shell starts it: no display, no platform chosen.
 void StartWithoutADisplay(QProcess& program, const QString& folder, const QStringList& arguments)
@@ -16,6 +29,8 @@ void StartWithoutADisplay(QProcess& program, const QString& folder, const QStrin
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Output)
 
 class CommandLineTest : public QObject
 {
@@ -57,10 +72,10 @@ void CommandLineTest::noDisplay()
 void CommandLineTest::helpAndVersionNeedNoDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("intoAFullDevice");
+    QTest::addColumn<Output>("output");
     QTest::addColumn<int>("exitCode");
     // Standard output in full where it is known, else what it must hold.
-    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QByteArrayList>("outputHas");
     QTest::addColumn<QByteArray>("errors");
 
@@ -68,18 +83,26 @@ void CommandLineTest::helpAndVersionNeedNoDisplay_data()
     const QByteArrayList help = {
         "Usage: vialwright", "--help",          "--version", "window", "current folder",
         "vialwright-report", "vialwright-lists"};
-    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << version
+    QTest::newRow("--version") << QStringList{"--version"} << Output::Pipe << 0 << version
                                << QByteArrayList() << QByteArray();
-    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << QByteArray() << help
+    QTest::newRow("--help") << QStringList{"--help"} << Output::Pipe << 0 << QByteArray() << help
                             << QByteArray();
     QTest::newRow("--help among Qt's own arguments")
-        << QStringList{"-style", "fusion", "--help", "-x"} << false << 0 << QByteArray() << help
+        << QStringList{"-style", "fusion", "--help", "-x"} << Output::Pipe << 0 << QByteArray()
+        << help << QByteArray();
+    QTest::newRow("the first of the two counts")
+        << QStringList{"--version", "--help"} << Output::Pipe << 0 << version << QByteArrayList()
         << QByteArray();
-    QTest::newRow("the first of the two counts") << QStringList{"--version", "--help"} << false << 0
-                                                 << version << QByteArrayList() << QByteArray();
     QTest::newRow("--help into a full device")
-        << QStringList{"--help"} << true << 1 << QByteArray() << QByteArrayList()
+        << QStringList{"--help"} << Output::FullDevice << 1 << QByteArray() << QByteArrayList()
         << QByteArray("vialwright: cannot write the help: No space left on device\n");
+    // Not lost without a word into whatever the closed descriptor was opened on at start.
+    QTest::newRow("--help, standard output closed")
+        << QStringList{"--help"} << Output::Closed << 1 << QByteArray() << QByteArrayList()
+        << QByteArray("vialwright: cannot write the help: standard output is closed\n");
+    QTest::newRow("--version, standard output closed")
+        << QStringList{"--version"} << Output::Closed << 1 << QByteArray() << QByteArrayList()
+        << QByteArray("vialwright: cannot write the version: standard output is closed\n");
 }
 
 void CommandLineTest::helpAndVersionNeedNoDisplay()
@@ -88,28 +111,30 @@ void CommandLineTest::helpAndVersionNeedNoDisplay()
     QSKIP("Only a Unix desktop can lack a display");
 #else
     QFETCH(QStringList, arguments);
-    QFETCH(bool, intoAFullDevice);
+    QFETCH(Output, output);
     QFETCH(int, exitCode);
-    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, written);
     QFETCH(QByteArrayList, outputHas);
     QFETCH(QByteArray, errors);
 
-    if (intoAFullDevice && !QFile::exists(QStringLiteral("/dev/full")))
+    if (output == Output::FullDevice && !QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("This system has no device that is always full");
     QTemporaryDir folder;
     QProcess program;
-    if (intoAFullDevice)
+    if (output == Output::FullDevice)
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    if (output == Output::Closed)
+        program.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     StartWithoutADisplay(program, folder.path(), arguments);
     QVERIFY(program.waitForFinished(60'000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     QCOMPARE(program.readAllStandardError(), errors);
-    const QByteArray written = program.readAllStandardOutput();
-    if (!output.isEmpty())
-        QCOMPARE(written, output);
+    const QByteArray got = program.readAllStandardOutput();
+    if (!written.isEmpty())
+        QCOMPARE(got, written);
     for (const QByteArray& part : outputHas)
-        QVERIFY2(written.contains(part), part.constData());
+        QVERIFY2(got.contains(part), part.constData());
     QVERIFY(!QFile::exists(folder.filePath("Types.pot")));
 #endif
 }

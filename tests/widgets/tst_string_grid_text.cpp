@@ -38,6 +38,8 @@ class StringGridTextTest : public QObject
 private slots:
     void drawsTheSamePixels_data();
     void drawsTheSamePixels();
+    void cutKeepsSurrogatePairsWhole_data();
+    void cutKeepsSurrogatePairsWhole();
 };
 
 void StringGridTextTest::drawsTheSamePixels_data()
@@ -75,6 +77,35 @@ void StringGridTextTest::drawsTheSamePixels()
     if (!start.isEmpty() && start.back().isHighSurrogate())
         QFAIL("the start ends inside a surrogate pair");
     QCOMPARE(Drawn(start, font), Drawn(text, font));
+}
+
+// Wherever the first try at a start falls, which the cell's width decides, a character outside
+// the Basic Multilingual Plane is kept whole: half of one draws as a replacement glyph.
+void StringGridTextTest::cutKeepsSurrogatePairsWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+
+    const QString wine = QString::fromUtf8("\xF0\x9F\x8D\xB7");
+    for (const int width : {CellWidth, CellWidth + 1}) {
+        const QByteArray at = " in " + QByteArray::number(width) + " px";
+        QTest::newRow("pairs only" + at) << wine.repeated(5000) << width;
+        QTest::newRow("a letter, then pairs" + at) << u'a' + wine.repeated(5000) << width;
+    }
+}
+
+void StringGridTextTest::cutKeepsSurrogatePairsWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+
+    const QFontMetrics metrics(QApplication::font());
+    if (metrics.horizontalAdvance(text.first(64)) == 0)
+        QSKIP("No font to measure with on this platform");
+    const QString start = TextReachingPast(text, metrics, width);
+    QVERIFY(text.startsWith(start));
+    QVERIFY2(start.size() < text.size(), qPrintable(QString::number(start.size())));
+    QVERIFY2(!start.back().isHighSurrogate(), qPrintable(QString::number(start.size())));
 }
 
 QTEST_MAIN(StringGridTextTest)
