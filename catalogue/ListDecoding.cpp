@@ -52,6 +52,24 @@ void MarkSpaces(QByteArray& text, qsizetype from)
     text.truncate(out);
 }
 
+// Whole characters of a piece of UTF-16 or UTF-8 as UTF-8. The UTF-16 decoder lets a lone half
+// of a surrogate pair through, which would become '?' in UTF-8, and drops an odd last byte:
+// each is one U+FFFD here, as a bad sequence of UTF-8 is.
+[[nodiscard]] QByteArray ToUtf8(QStringDecoder& decoder, QByteArrayView bytes, bool oddByte)
+{
+    QString text = decoder.decode(bytes);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+            ++at;
+        else if (c.isSurrogate())
+            text[at] = QChar::ReplacementCharacter;
+    }
+    if (oddByte)
+        text.append(QChar::ReplacementCharacter);
+    return text.toUtf8();
+}
+
 [[nodiscard]] QStringDecoder UnicodeDecoder(ListEncoding encoding)
 {
     // The mark is skipped before; one that follows it is a character of the text. Each piece
@@ -116,7 +134,10 @@ void ListDecoder::finish(QByteArray& text)
     }
     if (!m_carry.isEmpty()) {
         const qsizetype from = text.size();
-        text.append(QString(m_unicode.decode(m_carry)).toUtf8());
+        const bool utf16 = m_encoding == ListEncoding::Utf16LittleEndian ||
+                           m_encoding == ListEncoding::Utf16BigEndian;
+        const bool odd = utf16 && m_carry.size() % 2 != 0;
+        text.append(ToUtf8(m_unicode, QByteArrayView(m_carry).chopped(odd ? 1 : 0), odd));
         m_carry.clear();
         MarkSpaces(text, from);
     }
@@ -191,7 +212,7 @@ void ListDecoder::convert(QByteArrayView bytes, QByteArray& text)
     m_carry = whole.last(tail);
     whole.chop(tail);
     const qsizetype from = text.size();
-    text.append(QString(m_unicode.decode(whole)).toUtf8());
+    text.append(ToUtf8(m_unicode, whole, false));
     MarkSpaces(text, from);
 }
 
