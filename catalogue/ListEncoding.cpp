@@ -89,17 +89,20 @@ DetectedEncoding ListEncodingDetector::result() const
     }
     if (detected.encoding != ListEncoding::CodePage)
         return detected;
+    // UTF-16 all but never passes for UTF-8 with a character beyond ASCII (a NUL would have to
+    // stand nowhere a continuation byte must), so UTF-8 is asked first: a UTF-8 file whose
+    // names hold NULs is then never taken for UTF-16.
+    if (m_utf8.looksLikeUtf8()) {
+        detected.encoding = ListEncoding::Utf8;
+        detected.validUtf8 = true;
+        return detected;
+    }
     const qint64 nuls = m_nulsAtEven + m_nulsAtOdd;
     if (nuls >= 2 && (m_nulsAtEven == 0 || m_nulsAtOdd == 0)) {
         detected.looksLikeUtf16 = true;
         // ASCII in little-endian order has its NUL second.
         detected.likelyOrder = m_nulsAtOdd > 0 ? ListEncoding::Utf16LittleEndian
                                                : ListEncoding::Utf16BigEndian;
-        return detected;
-    }
-    if (m_utf8.looksLikeUtf8()) {
-        detected.encoding = ListEncoding::Utf8;
-        detected.validUtf8 = true;
     }
     return detected;
 }

@@ -278,6 +278,8 @@ void ListEncodingTest::detection_data()
         << QByteArray("\0r\0e\0d", 6) << E::CodePage << false << true;
     QTest::newRow("NULs in both places") << QByteArray("r\0\0d", 4) << E::CodePage << false
                                          << false;
+    QTest::newRow("UTF-8 with NULs every other byte")
+        << QByteArray("\xC3\xA9\0a\0b\0", 7) << E::Utf8 << true << false;
     QTest::newRow("one NUL") << QByteArray("re\0d", 4) << E::CodePage << false << false;
 }
 
@@ -521,6 +523,9 @@ void ListEncodingTest::namesTheCodePageCannotHold_data()
     QTest::newRow("Greek in Windows-1251") << 1251 << QStringList{"λ"} << 0;
     QTest::newRow("Thai's letter at the middle dot's byte") << 874 << QStringList{"กท"} << 0;
     QTest::newRow("all held") << 1250 << QStringList{"Łódź", "a b"} << -1;
+    // Its every middle dot after a letter keeps an 8-bit file from reading as UTF-8.
+    QTest::newRow("Windows-1252 letters that are UTF-8's bytes")
+        << 1252 << QStringList{"plain", "CafÃ©", "Â"} << -1;
 }
 
 void ListEncodingTest::namesTheCodePageCannotHold()
