@@ -26,7 +26,9 @@ void AppendUnicodeName(const Text& name, QByteArray& out)
                                  ? name
                                  : QString::fromUtf8(name).toUtf8();
     for (const char c : valid) {
-        if (StandsForSpace(static_cast<unsigned char>(c)))
+        // Byte by byte: of the characters written as the middle dot only ASCII ones have a
+        // byte of their own (0xB7 is a continuation byte in UTF-8, and the dot writes itself).
+        if (static_cast<unsigned char>(c) < 0x80 && StandsForSpace(static_cast<unsigned char>(c)))
             out.append("\xC2\xB7", 2);
         else if (c == '\n')
             out.append('|');

@@ -522,6 +522,7 @@ void ListEncodingTest::namesTheCodePageCannotHold_data()
         << 1250 << QStringList{"Łódź", "grzyb \U0001F344"} << 1;
     QTest::newRow("Greek in Windows-1251") << 1251 << QStringList{"λ"} << 0;
     QTest::newRow("Thai's letter at the middle dot's byte") << 874 << QStringList{"กท"} << 0;
+    QTest::newRow("UTF-8 whose bytes hold 0xB7") << 1252 << QStringList{"÷ ķ"} << 0;
     QTest::newRow("all held") << 1250 << QStringList{"Łódź", "a b"} << -1;
     // Its every middle dot after a letter keeps an 8-bit file from reading as UTF-8.
     QTest::newRow("Windows-1252 letters that are UTF-8's bytes")
