@@ -27,6 +27,14 @@ for target in "$build"/fuzz/fuzz_*; do
     name="$(basename "$target")"
     mkdir "$corpus/$name"
     cp "$root"/data/*.pot "$corpus/$name/"
+    if [[ $name == fuzz_list_encoding ]]; then
+        # The same lists in the other encodings a list file may be in.
+        for list in "$root"/data/*.pot; do
+            for to in UTF-8 UTF-16 UTF-16BE; do
+                iconv -f CP1252 -t "$to" "$list" >"$corpus/$name/$(basename "$list").$to"
+            done
+        done
+    fi
     echo "== $name: $runs inputs"
     if ! "$target" -runs="$runs" -seed=1 -max_len=4096 -dict="$root/fuzz/catalogue.dict" \
         -artifact_prefix="$build/fuzz/$name-" "$corpus/$name"; then

@@ -1,0 +1,272 @@
+#include "catalogue/ListDecoding.h"
+
+#include <cstring>
+#include <memory>
+
+namespace vialwright {
+
+namespace {
+
+constexpr char MiddleDotByte = char(0xB7);
+constexpr char MiddleDotLead = char(0xC2); // U+00B7 is C2 B7 in UTF-8
+constexpr qsizetype PieceBytes = qsizetype(64) << 10;
+
+// The end of the run of ASCII bytes from p on, a word at a time: lists are mostly ASCII.
+const char* AsciiEnd(const char* p, const char* end)
+{
+    while (end - p >= qsizetype(sizeof(quint64))) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0)
+            break;
+        p += sizeof word;
+    }
+    while (p != end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return p;
+}
+
+// Every middle dot (C2 B7) from position from on becomes the space mark, in place.
+void MarkSpaces(QByteArray& text, qsizetype from)
+{
+    char* const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype out = from;
+    qsizetype at = from;
+    while (at < size) {
+        const void* found = std::memchr(data + at, MiddleDotLead, size_t(size - at));
+        const qsizetype stop = found ? static_cast<const char*>(found) - data : size;
+        if (out != at)
+            std::memmove(data + out, data + at, size_t(stop - at));
+        out += stop - at;
+        at = stop;
+        if (!found)
+            break;
+        if (at + 1 < size && data[at + 1] == MiddleDotByte) {
+            data[out++] = ListSpaceMark;
+            at += 2;
+        } else {
+            data[out++] = data[at++];
+        }
+    }
+    text.truncate(out);
+}
+
+// Whole characters of a piece of UTF-16 or UTF-8 as UTF-8. The UTF-16 decoder lets a lone half
+// of a surrogate pair through, which would become '?' in UTF-8, and drops an odd last byte:
+// each is one U+FFFD here, as a bad sequence of UTF-8 is.
+[[nodiscard]] QByteArray ToUtf8(QStringDecoder& decoder, QByteArrayView bytes, bool oddByte)
+{
+    QString text = decoder.decode(bytes);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+            ++at;
+        else if (c.isSurrogate())
+            text[at] = QChar::ReplacementCharacter;
+    }
+    if (oddByte)
+        text.append(QChar::ReplacementCharacter);
+    return text.toUtf8();
+}
+
+[[nodiscard]] QStringDecoder UnicodeDecoder(ListEncoding encoding)
+{
+    // The mark is skipped before; one that follows it is a character of the text. Each piece
+    // is whole characters, so that one at the end of the file that is cut short is one U+FFFD.
+    constexpr auto flags =
+        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless;
+    switch (encoding) {
+    case ListEncoding::Utf16LittleEndian:
+        return QStringDecoder(QStringConverter::Utf16LE, flags);
+    case ListEncoding::Utf16BigEndian:
+        return QStringDecoder(QStringConverter::Utf16BE, flags);
+    default:
+        return QStringDecoder(QStringConverter::Utf8, flags);
+    }
+}
+
+} // namespace
+
+ListDecoder::ListDecoder(const DetectedEncoding& detected, const CodePage& codePage)
+    : m_encoding(detected.encoding), m_copy(detected.validUtf8),
+      m_markLeft(ByteOrderMark(detected.encoding).size()), m_unicode(UnicodeDecoder(m_encoding))
+{
+    if (m_encoding != ListEncoding::CodePage)
+        return;
+    for (int byte = 0; byte < 256; ++byte) {
+        Utf8Form& form = m_codePage[std::size_t(byte)];
+        const char16_t c = codePage.character(static_cast<unsigned char>(byte));
+        if (byte == 0xB7) {
+            form = {{ListSpaceMark}, 1};
+        } else if (c < 0x80) {
+            form = {{char(c)}, 1};
+        } else if (c < 0x800) {
+            form = {{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))}, 2};
+        } else {
+            form = {{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))},
+                    3};
+        }
+    }
+}
+
+void ListDecoder::decode(QByteArrayView bytes, QByteArray& text)
+{
+    const qsizetype skipped = qMin(m_markLeft, bytes.size());
+    m_markLeft -= skipped;
+    bytes = bytes.sliced(skipped);
+    if (bytes.isEmpty())
+        return;
+    if (m_encoding == ListEncoding::CodePage)
+        decodeCodePage(bytes, text);
+    else if (m_copy)
+        copyUtf8(bytes, text);
+    else
+        convert(bytes, text);
+}
+
+void ListDecoder::finish(QByteArray& text)
+{
+    if (m_leadHeld) {
+        // Only where a 0x1A ended the valid part: nothing the stream will read.
+        text.append(MiddleDotLead);
+        m_leadHeld = false;
+    }
+    if (!m_carry.isEmpty()) {
+        const qsizetype from = text.size();
+        const bool utf16 = m_encoding == ListEncoding::Utf16LittleEndian ||
+                           m_encoding == ListEncoding::Utf16BigEndian;
+        const bool odd = utf16 && m_carry.size() % 2 != 0;
+        text.append(ToUtf8(m_unicode, QByteArrayView(m_carry).chopped(odd ? 1 : 0), odd));
+        m_carry.clear();
+        MarkSpaces(text, from);
+    }
+}
+
+void ListDecoder::decodeCodePage(QByteArrayView bytes, QByteArray& text) const
+{
+    const qsizetype from = text.size();
+    text.resize(from + 3 * bytes.size());
+    char* out = text.data() + from;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p != end) {
+        const char* const ascii = AsciiEnd(p, end);
+        std::memcpy(out, p, size_t(ascii - p));
+        out += ascii - p;
+        p = ascii;
+        for (; p != end && static_cast<unsigned char>(*p) >= 0x80; ++p) {
+            const Utf8Form& form = m_codePage[static_cast<unsigned char>(*p)];
+            std::memcpy(out, form.bytes, sizeof form.bytes);
+            out += form.size;
+        }
+    }
+    text.truncate(out - text.constData());
+}
+
+void ListDecoder::copyUtf8(QByteArrayView bytes, QByteArray& text)
+{
+    qsizetype from = text.size();
+    if (m_leadHeld) {
+        m_leadHeld = false;
+        text.append(MiddleDotLead);
+    }
+    text.append(bytes);
+    if (text.endsWith(MiddleDotLead)) {
+        // Its second byte comes with the next piece.
+        text.chop(1);
+        m_leadHeld = true;
+    }
+    MarkSpaces(text, from);
+}
+
+qsizetype ListDecoder::incompleteTail(QByteArrayView bytes) const
+{
+    const qsizetype size = bytes.size();
+    if (m_encoding == ListEncoding::Utf16LittleEndian ||
+        m_encoding == ListEncoding::Utf16BigEndian) {
+        qsizetype tail = size % 2;
+        if (size - tail >= 2) {
+            const qsizetype unit = size - tail - 2;
+            const bool little = m_encoding == ListEncoding::Utf16LittleEndian;
+            const auto high = static_cast<unsigned char>(bytes[little ? unit + 1 : unit]);
+            if (high >= 0xD8 && high <= 0xDB) // the first half of a surrogate pair
+                tail += 2;
+        }
+        return tail;
+    }
+    for (qsizetype at = size - 1; at >= 0 && at >= size - 3; --at) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        if (c >= 0x80 && c < 0xC0)
+            continue; // a continuation byte: its lead is further back
+        const qsizetype needs = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return size - at < needs ? size - at : 0;
+    }
+    return 0;
+}
+
+void ListDecoder::convert(QByteArrayView bytes, QByteArray& text)
+{
+    QByteArray whole = m_carry + bytes.toByteArray();
+    const qsizetype tail = incompleteTail(whole);
+    m_carry = whole.last(tail);
+    whole.chop(tail);
+    const qsizetype from = text.size();
+    text.append(ToUtf8(m_unicode, whole, false));
+    MarkSpaces(text, from);
+}
+
+ByteReader DecodingReader(ByteReader file, const DetectedEncoding& detected,
+                          const CodePage& codePage)
+{
+    struct State
+    {
+        State(ByteReader reader, ListDecoder textDecoder)
+            : file(std::move(reader)), decoder(std::move(textDecoder))
+        {
+        }
+        ByteReader file;
+        ListDecoder decoder;
+        QByteArray piece;
+        QByteArray text;
+        qsizetype at = 0;
+        bool ended = false;
+    };
+    auto state = std::make_shared<State>(std::move(file), ListDecoder(detected, codePage));
+    return [state](char* data, qint64 maxBytes, QString& error) -> qint64 {
+        while (state->at == state->text.size() && !state->ended) {
+            state->text.clear();
+            state->at = 0;
+            state->piece.resize(PieceBytes);
+            const qint64 got = state->file(state->piece.data(), PieceBytes, error);
+            if (got < 0)
+                return got;
+            if (got == 0) {
+                state->decoder.finish(state->text);
+                state->ended = true;
+                state->file = nullptr;
+                state->piece = QByteArray();
+            } else {
+                state->decoder.decode(QByteArrayView(state->piece.constData(), got), state->text);
+            }
+        }
+        const qsizetype given = qMin(qsizetype(maxBytes), state->text.size() - state->at);
+        std::memcpy(data, state->text.constData() + state->at, size_t(given));
+        state->at += given;
+        return qint64(given);
+    };
+}
+
+ListText DecodeListFile(QByteArrayView bytes, const CodePage& codePage)
+{
+    ListText decoded;
+    decoded.detected = DetectListEncoding(bytes);
+    ListDecoder decoder(decoded.detected, codePage);
+    // In pieces, so that an 8-bit file is never made room for three times over.
+    for (qsizetype at = 0; at < bytes.size(); at += PieceBytes)
+        decoder.decode(bytes.sliced(at, qMin(PieceBytes, bytes.size() - at)), decoded.text);
+    decoder.finish(decoded.text);
+    return decoded;
+}
+
+} // namespace vialwright

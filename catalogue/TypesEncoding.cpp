@@ -1,0 +1,135 @@
+#include "catalogue/TypesEncoding.h"
+
+
+#include <QStringEncoder>
+#include <QUtf8StringView>
+
+#include <optional>
+
+namespace vialwright {
+
+namespace {
+
+constexpr char MiddleDotByte = char(0xB7);
+
+[[nodiscard]] bool StandsForSpace(char32_t c)
+{
+    // A tab, vertical tab or form feed would split the token on reading and 0x1A would end the
+    // file, so they are written as a space is.
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x1A || c == 0xB7;
+}
+
+// A name as list text in UTF-8, with the middle dot for a space and the bar for a line feed.
+void AppendUnicodeName(const Text& name, QByteArray& out)
+{
+    const QByteArray valid = QUtf8StringView(name).isValidUtf8()
+                                 ? name
+                                 : QString::fromUtf8(name).toUtf8();
+    for (const char c : valid) {
+        // Byte by byte: of the characters written as the middle dot only ASCII ones have a
+        // byte of their own (0xB7 is a continuation byte in UTF-8, and the dot writes itself).
+        if (static_cast<unsigned char>(c) < 0x80 && StandsForSpace(static_cast<unsigned char>(c)))
+            out.append("\xC2\xB7", 2);
+        else if (c == '\n')
+            out.append('|');
+        else
+            out.append(c);
+    }
+}
+
+// The name in the code page's bytes, or nothing when the code page cannot hold it. Its byte
+// 0xB7 always reads back as a space, so a character that the code page keeps there cannot be
+// held either (Thai's tho thahan in 874).
+[[nodiscard]] std::optional<QByteArray> CodePageName(const Text& name, const CodePage& codePage)
+{
+    const QString text = QString::fromUtf8(name);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (StandsForSpace(c)) {
+            bytes.append(MiddleDotByte);
+        } else if (c == '\n') {
+            bytes.append('|');
+        } else {
+            const int byte = c == 0xFFFD ? -1 : codePage.byteOf(c);
+            if (byte < 0 || byte == 0xB7)
+                return std::nullopt;
+            bytes.append(static_cast<char>(byte));
+        }
+    }
+    return bytes;
+}
+
+template <typename AppendName>
+[[nodiscard]] QByteArray Lines(std::span<const Text> names, std::span<const qint32> weights,
+                               QByteArrayView middleDot, AppendName appendName)
+{
+    QByteArray out;
+    out.append("Name").append(middleDot).append("\tWeight").append(middleDot).append("\r\n");
+    const std::size_t count = qMin(names.size(), weights.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!appendName(names[i], out))
+            return {};
+        out.append(middleDot).append('\t').append(QByteArray::number(weights[i])).append("\r\n");
+    }
+    return out;
+}
+
+[[nodiscard]] QByteArray Utf8Lines(std::span<const Text> names, std::span<const qint32> weights)
+{
+    return Lines(names, weights, "\xC2\xB7", [](const Text& name, QByteArray& out) {
+        AppendUnicodeName(name, out);
+        return true;
+    });
+}
+
+[[nodiscard]] QByteArray Utf16(const QByteArray& utf8, ListEncoding encoding)
+{
+    QStringEncoder encoder(encoding == ListEncoding::Utf16LittleEndian
+                               ? QStringConverter::Utf16LE
+                               : QStringConverter::Utf16BE);
+    return ByteOrderMark(encoding).toByteArray() + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+}
+
+} // namespace
+
+EncodedTypesFile EncodeTypesFile(std::span<const Text> names, std::span<const qint32> weights,
+                                 ListEncoding encoding, const CodePage& codePage)
+{
+    EncodedTypesFile file;
+    file.encoding = encoding;
+    if (encoding == ListEncoding::CodePage) {
+        std::size_t at = 0;
+        file.bytes = Lines(names, weights, "\xB7", [&](const Text& name, QByteArray& out) {
+            const std::optional<QByteArray> bytes = CodePageName(name, codePage);
+            if (!bytes)
+                return false;
+            out.append(*bytes);
+            ++at;
+            return true;
+        });
+        if (at == qMin(names.size(), weights.size()))
+            return file;
+        file.firstUnheld = qsizetype(at);
+        file.encoding = ListEncoding::Utf8;
+    }
+    const QByteArray utf8 = Utf8Lines(names, weights);
+    switch (file.encoding) {
+    case ListEncoding::Utf16LittleEndian:
+    case ListEncoding::Utf16BigEndian:
+        file.bytes = Utf16(utf8, file.encoding);
+        break;
+    default:
+        file.bytes = ByteOrderMark(file.encoding).toByteArray() + utf8;
+        break;
+    }
+    return file;
+}
+
+QString SavedAsUtf8Notice(const QString& file, const Text& name, const CodePage& codePage)
+{
+    return QStringLiteral("%1 was saved in UTF-8, because %2 cannot hold the name \"%3\"")
+        .arg(file, codePage.name(), QString::fromUtf8(name));
+}
+
+} // namespace vialwright
