@@ -96,18 +96,15 @@ build_once() {
 
 # SOURCE BUILD_FOLDER PREFIX
 build_qt() {
-    (cd "$2" && configure_qt "$1" "$3" && cmake --build . --parallel "$jobs" && cmake --install .)
+    (cd "$2" && logged "$2/configure.log" configure_qt "$1" "$3" &&
+        cmake --build . --parallel "$jobs" && cmake --install .)
 }
 
 # SOURCE BUILD_FOLDER PREFIX FINAL_PREFIX: the workbook library of --format xlsx.
 build_xlsxwriter() {
-    mkdir -p "$2"
-    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    logged "$2/configure.log" cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_SHARED_LIBS=ON \
-        -DCMAKE_INSTALL_PREFIX="$3" >"$2/configure.log" 2>&1 || {
-        cat "$2/configure.log" >&2
-        return 1
-    }
+        -DCMAKE_INSTALL_PREFIX="$3"
     cmake --build "$2" --parallel "$jobs"
     cmake --install "$2" >/dev/null
     # Its pkg-config file names the folder it was installed into, not the one it is used from.
