@@ -13,7 +13,8 @@ mode=$1 cmake=$2 cpack=$3 source=$4 built_report=$5 data=$6 work=$7
 rm -rf "$work"
 mkdir -p "$work"
 build=$work/build
-# Only the installed programs are built, not the tests.
+# Only the programs are built, as scripts/run.sh builds them, not the tests: whatever else the
+# package holds must be there from configuring.
 configure_and_build()
 {
     "$cmake" -S "$source" -B "$build" -G Ninja -DVIALWRIGHT_BENCH=OFF \
