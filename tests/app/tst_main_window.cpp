@@ -35,6 +35,8 @@ int DefaultTypeCount()
     return int(ReadAll(DataFile("Types.pot")).count("\r\n")) - 1;
 }
 
+// A control by its object name. Windows' UI Automation makes a control's id of the object names
+// of it and its parents, and scripts find the controls by those ids: the names stay.
 QWidget* Control(MainWindow& form, const QString& name)
 {
     const QList<std::pair<const char*, QWidget*>> controls = {
