@@ -61,10 +61,10 @@ protected:
 private slots:
     // Each runs inside RunHandler, so that an error shows in the error display and the program
     // goes on. Each reads the controls, not the signal's arguments.
-    void onGenerateClicked();   // MainWindowGeneration.cpp
-    void onCountEdited();       // MainWindowGeneration.cpp
-    void onTypeCellEdited();    // MainWindowTypeGrid.cpp
-    void onEditListClicked();   // MainWindowTypeGrid.cpp
+    void onGenerateClicked(); // MainWindowGeneration.cpp
+    void onCountEdited();     // MainWindowGeneration.cpp
+    void onTypeCellEdited();  // MainWindowTypeGrid.cpp
+    void onEditListClicked(); // MainWindowTypeGrid.cpp
 
 private:
     // The tests' and benchmarks' one way inside (tests/support/MainWindowProbe.h).

@@ -70,28 +70,28 @@ QByteArray Name(int i, qsizetype length)
 // A window as it stands before its first activation's fill: titles written, one empty row.
 double TimeGridFill(const QString& folder, qsizetype length)
 {
-    MainWindow form(WindowOptions{folder, 1, nullptr});
-    Parts(form).catalogue().FirstActivation = false;
-    Parts(form).typeGrid->setCell(0, 0, QStringLiteral("Name"));
-    Parts(form).typeGrid->setCell(1, 0, QStringLiteral("Weight"));
-    form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
+    MainWindow mainWindow(WindowOptions{folder, 1, nullptr});
+    Parts(mainWindow).catalogue().FirstActivation = false;
+    Parts(mainWindow).typeGrid->setCell(0, 0, QStringLiteral("Name"));
+    Parts(mainWindow).typeGrid->setCell(1, 0, QStringLiteral("Weight"));
+    mainWindow.show();
+    (void)QTest::qWaitForWindowExposed(&mainWindow);
     QCoreApplication::processEvents();
 
-    Catalogue& catalogue = Parts(form).catalogue();
+    Catalogue& catalogue = Parts(mainWindow).catalogue();
     for (int i = 0; i < Types; ++i) {
         catalogue.Lists[TypeList][i] = Name(i, length);
         catalogue.Weights[i] = i + 1;
     }
     catalogue.Counts[TypeList] = Types;
 
-    PaintWatch watch(Parts(form).typeGrid->viewport());
+    PaintWatch watch(Parts(mainWindow).typeGrid->viewport());
     QElapsedTimer clock;
     clock.start();
-    Parts(form).fillTypeGrid();
+    Parts(mainWindow).fillTypeGrid();
     watch.waitForPaint();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    return Parts(form).typeGrid->rowCount() == Types + 1 ? ms : -1;
+    return Parts(mainWindow).typeGrid->rowCount() == Types + 1 ? ms : -1;
 }
 
 double TimeTableWidgetFill(qsizetype length)

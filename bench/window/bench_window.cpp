@@ -6,12 +6,12 @@
 // given already in place (the loaded lists for the press, the finished text for the floor).
 // Runs offscreen unless a platform is named.
 
-#include "catalogue/Ansi.h"
 #include "BenchFigures.h"
+#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
-#include "support/MainWindowProbe.h"
 #include "generation/Random.h"
 #include "generation/Report.h"
+#include "support/MainWindowProbe.h"
 #include "widgets/ReportBox.h"
 
 #include <benchmark/benchmark.h>
@@ -81,40 +81,40 @@ bool WriteShortLists(const QString& folder)
 struct Window
 {
     QTemporaryDir folder; // no list files: every list is the built-in one
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
 
     Window(qint32 count, Lines lines)
     {
         if (lines == Lines::Short && !WriteShortLists(folder.path()))
             std::fprintf(stderr, "the short lists could not be written\n");
-        form = std::make_unique<MainWindow>(WindowOptions{folder.path(), Seed, nullptr});
-        form->show();
-        form->activateWindow();
+        mainWindow = std::make_unique<MainWindow>(WindowOptions{folder.path(), Seed, nullptr});
+        mainWindow->show();
+        mainWindow->activateWindow();
         // The first activation loads the lists.
         QElapsedTimer waited;
         waited.start();
-        while (!form->isActiveWindow() && waited.elapsed() < 5000)
+        while (!mainWindow->isActiveWindow() && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
-        Parts(*form).countField->setText(QString::number(count));
+        Parts(*mainWindow).countField->setText(QString::number(count));
     }
 
     // The report a press would make next, decoded, as the floor is given it.
     [[nodiscard]] QString finishedText(qint32 count) const
     {
-        RandomState state = Parts(*form).randomState();
-        return DecodeAnsi(ComposeReport(Parts(*form).catalogue(), state, count));
+        RandomState state = Parts(*mainWindow).randomState();
+        return DecodeAnsi(ComposeReport(Parts(*mainWindow).catalogue(), state, count));
     }
 
     void press() const
     {
-        Parts(*form).generateButton->click();
+        Parts(*mainWindow).generateButton->click();
         QCoreApplication::processEvents();
     }
 
     void fill(const QString& text) const
     {
-        Parts(*form).reportBox->setPlainText(text);
+        Parts(*mainWindow).reportBox->setPlainText(text);
         QCoreApplication::processEvents();
     }
 };
@@ -158,7 +158,7 @@ int RunChild(Case which, qint32 count, Lines lines)
     const qint64 peak = StatusKb("VmHWM:").value_or(0);
     std::printf("ms %.3f peak_kb %lld rise_kb %lld lines %lld\n", ms, static_cast<long long>(peak),
                 static_cast<long long>(peak - before),
-                static_cast<long long>(Parts(*window.form).reportBox->lineCount()));
+                static_cast<long long>(Parts(*window.mainWindow).reportBox->lineCount()));
     return 0;
 }
 
@@ -216,7 +216,7 @@ void BM_GenerateAgainstFloor(benchmark::State& state, Lines lines)
             clock.start();
             window.press();
             const double pressMs = double(clock.nsecsElapsed()) / 1e6;
-            if (Parts(*window.form).reportBox->lineCount() != count) {
+            if (Parts(*window.mainWindow).reportBox->lineCount() != count) {
                 state.SkipWithError("the box does not hold the whole report");
                 return;
             }

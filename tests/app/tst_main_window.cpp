@@ -1,9 +1,9 @@
 #include "app/WindowPlacement.h"
 #include "support/FakeDialogs.h"
-#include "support/WindowHints.h"
 #include "support/MainWindowProbe.h"
 #include "support/StateHome.h"
 #include "support/TestFiles.h"
+#include "support/WindowHints.h"
 #include "widgets/ReportBox.h"
 #include "widgets/StringGrid.h"
 #include "widgets/UpDown.h"
@@ -35,19 +35,21 @@ int DefaultTypeCount()
     return int(ReadAll(DataFile("Types.pot")).count("\r\n")) - 1;
 }
 
-QWidget* Control(MainWindow& form, const QString& name)
+// A control by its object name. Windows' UI Automation makes a control's id of the object names
+// of it and its parents, and scripts find the controls by those ids: the names stay.
+QWidget* Control(MainWindow& mainWindow, const QString& name)
 {
     const QList<std::pair<const char*, QWidget*>> controls = {
-        {"Panel2", Parts(form).controlPanel},
-        {"TypeGrid", Parts(form).typeGrid},
-        {"GenerateBtn", Parts(form).generateButton},
-        {"Label1", Parts(form).typesLabel},
-        {"NumGenerateEdit", Parts(form).countField},
-        {"Label2", Parts(form).countLabel},
-        {"UpDown1", Parts(form).countStepper},
-        {"EditCheck", Parts(form).editListCheck},
-        {"Panel1", Parts(form).reportPanel},
-        {"RichEdit1", Parts(form).reportBox},
+        {"Panel2", Parts(mainWindow).controlPanel},
+        {"TypeGrid", Parts(mainWindow).typeGrid},
+        {"GenerateBtn", Parts(mainWindow).generateButton},
+        {"Label1", Parts(mainWindow).typesLabel},
+        {"NumGenerateEdit", Parts(mainWindow).countField},
+        {"Label2", Parts(mainWindow).countLabel},
+        {"UpDown1", Parts(mainWindow).countStepper},
+        {"EditCheck", Parts(mainWindow).editListCheck},
+        {"Panel1", Parts(mainWindow).reportPanel},
+        {"RichEdit1", Parts(mainWindow).reportBox},
     };
     for (const auto& [controlName, widget] : controls) {
         if (name == QLatin1String(controlName))
@@ -57,12 +59,12 @@ QWidget* Control(MainWindow& form, const QString& name)
 }
 
 // The control that holds the focus, or holds the widget that does (a grid's editor).
-QString ControlWithFocus(MainWindow& form)
+QString ControlWithFocus(MainWindow& mainWindow)
 {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (w == &form)
+        if (w == &mainWindow)
             return QStringLiteral("Form1");
-        if (Control(form, w->objectName()) == w)
+        if (Control(mainWindow, w->objectName()) == w)
             return w->objectName();
     }
     return QStringLiteral("nothing");
@@ -91,17 +93,17 @@ const QString KeptInBox = QStringLiteral(
 struct Window
 {
     explicit Window(const QString& folder)
-        : form(std::make_unique<MainWindow>(WindowOptions{folder, 1234u, &dialogs}))
+        : mainWindow(std::make_unique<MainWindow>(WindowOptions{folder, 1234u, &dialogs}))
     {
     }
     [[nodiscard]] bool showActive()
     {
-        form->show();
-        form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
+        mainWindow->show();
+        mainWindow->activateWindow();
+        return QTest::qWaitForWindowActive(mainWindow.get());
     }
     FakeDialogs dialogs;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
 };
 
 } // namespace
@@ -203,10 +205,10 @@ void MainWindowTest::controls()
 
     QTemporaryDir folder;
     Window window(folder.path());
-    QWidget* control = Control(*window.form, name);
+    QWidget* control = Control(*window.mainWindow, name);
     QVERIFY(control);
     QCOMPARE(control->objectName(), name);
-    QCOMPARE(window.form->findChild<QWidget*>(name), control);
+    QCOMPARE(window.mainWindow->findChild<QWidget*>(name), control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(TextOf(control), text);
     QCOMPARE(control->toolTip(), toolTip);
@@ -217,28 +219,28 @@ void MainWindowTest::window()
 {
     QTemporaryDir folder;
     Window window(folder.path());
-    MainWindow& form = *window.form;
+    MainWindow& mainWindow = *window.mainWindow;
 
-    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Vialwright 1.2"));
-    QVERIFY(form.toolTip().isEmpty());
+    QCOMPARE(mainWindow.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(mainWindow.windowTitle(), QStringLiteral("Vialwright 1.2"));
+    QVERIFY(mainWindow.toolTip().isEmpty());
     // 800 x 604 outside and at least 800 x 600, less the frame the layout assumes.
-    QCOMPARE(form.size(), QSize(792, 577));
-    QCOMPARE(form.minimumSize(), MinimumClient);
-    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    QCOMPARE(form.pos(),
+    QCOMPARE(mainWindow.size(), QSize(792, 577));
+    QCOMPARE(mainWindow.minimumSize(), MinimumClient);
+    QCOMPARE(mainWindow.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QCOMPARE(mainWindow.pos(),
              DesktopCentre(QGuiApplication::primaryScreen()->virtualGeometry(), QSize(800, 604)));
-    QCOMPARE(form.font().families().value(0), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form.font().pointSize(), 8);
-    QCOMPARE(Parts(form).generateButton->font().pointSize(), 8);
+    QCOMPARE(mainWindow.font().families().value(0), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(mainWindow.font().pointSize(), 8);
+    QCOMPARE(Parts(mainWindow).generateButton->font().pointSize(), 8);
     // The report box keeps a font of its own.
-    QCOMPARE(Parts(form).reportBox->font().pointSize(), 10);
-    QVERIFY(!Parts(form).editListCheck->isChecked());
-    QVERIFY(Parts(form).reportBox->tabChangesFocus());
-    QVERIFY(!Parts(form).reportBox->isReadOnly());
+    QCOMPARE(Parts(mainWindow).reportBox->font().pointSize(), 10);
+    QVERIFY(!Parts(mainWindow).editListCheck->isChecked());
+    QVERIFY(Parts(mainWindow).reportBox->tabChangesFocus());
+    QVERIFY(!Parts(mainWindow).reportBox->isReadOnly());
 
     // The catalogue as construction leaves it.
-    const Catalogue& catalogue = Parts(form).catalogue();
+    const Catalogue& catalogue = Parts(mainWindow).catalogue();
     QVERIFY(catalogue.FirstActivation);
     QVERIFY(!catalogue.Populating);
     QCOMPARE(catalogue.GenerateCount, 10);
@@ -264,13 +266,13 @@ void MainWindowTest::geometry()
 
     QTemporaryDir folder;
     Window window(folder.path());
-    MainWindow& form = *window.form;
+    MainWindow& mainWindow = *window.mainWindow;
     QVERIFY(window.showActive());
-    form.resize(requested);
-    QTRY_COMPARE(form.size(), client);
+    mainWindow.resize(requested);
+    QTRY_COMPARE(mainWindow.size(), client);
     const int w = client.width();
     const int h = client.height();
-    QTRY_COMPARE(Parts(form).reportBox->size(), QSize(w - 177 - 15, h - 12));
+    QTRY_COMPARE(Parts(mainWindow).reportBox->size(), QSize(w - 177 - 15, h - 12));
 
     // Fixed sizes where the text cannot outgrow them; labels and the check box may widen for
     // a font whose text runs wider than the one the window was laid out with.
@@ -281,16 +283,16 @@ void MainWindowTest::geometry()
         bool widthMayGrow;
     };
     const QList<Expected> expected = {
-        {Parts(form).controlPanel, {0, 0, 177, h}, false},
-        {Parts(form).generateButton, {46, 14, 75, 25}, false},
-        {Parts(form).countLabel, {32, 56, 97, 13}, true},
-        {Parts(form).countField, {48, 72, 49, 21}, false},
-        {Parts(form).countStepper, {97, 72, 15, 21}, false},
-        {Parts(form).typesLabel, {8, 104, 107, 13}, true},
-        {Parts(form).typeGrid, {8, 120, 161, h - 120 - 28}, false},
-        {Parts(form).editListCheck, {40, h - 6 - 17, 97, 17}, true},
-        {Parts(form).reportPanel, {177, 0, w - 177, h}, false},
-        {Parts(form).reportBox, {8, 4, w - 177 - 8 - 7, h - 4 - 8}, false},
+        {Parts(mainWindow).controlPanel, {0, 0, 177, h}, false},
+        {Parts(mainWindow).generateButton, {46, 14, 75, 25}, false},
+        {Parts(mainWindow).countLabel, {32, 56, 97, 13}, true},
+        {Parts(mainWindow).countField, {48, 72, 49, 21}, false},
+        {Parts(mainWindow).countStepper, {97, 72, 15, 21}, false},
+        {Parts(mainWindow).typesLabel, {8, 104, 107, 13}, true},
+        {Parts(mainWindow).typeGrid, {8, 120, 161, h - 120 - 28}, false},
+        {Parts(mainWindow).editListCheck, {40, h - 6 - 17, 97, 17}, true},
+        {Parts(mainWindow).reportPanel, {177, 0, w - 177, h}, false},
+        {Parts(mainWindow).reportBox, {8, 4, w - 177 - 8 - 7, h - 4 - 8}, false},
     };
     for (const Expected& e : expected) {
         const QRect actual = e.control->geometry();
@@ -306,16 +308,16 @@ void MainWindowTest::geometry()
     }
     // At the smallest width the report box is exactly as narrow as it may be.
     if (client == MinimumClient)
-        QCOMPARE(Parts(form).reportBox->width(), Parts(form).reportBox->minimumWidth());
+        QCOMPARE(Parts(mainWindow).reportBox->width(), Parts(mainWindow).reportBox->minimumWidth());
 }
 
 void MainWindowTest::tabOrder()
 {
     QTemporaryDir folder;
     Window window(folder.path());
-    MainWindow& form = *window.form;
+    MainWindow& mainWindow = *window.mainWindow;
     QVERIFY(window.showActive());
-    QTRY_COMPARE(ControlWithFocus(form), QStringLiteral("GenerateBtn"));
+    QTRY_COMPARE(ControlWithFocus(mainWindow), QStringLiteral("GenerateBtn"));
 
     const QStringList order = {"NumGenerateEdit", "TypeGrid",    "EditCheck",
                                "RichEdit1",       "GenerateBtn", "NumGenerateEdit"};
@@ -324,10 +326,10 @@ void MainWindowTest::tabOrder()
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused);
         QTest::keyClick(focused, Qt::Key_Tab);
-        visited << ControlWithFocus(form);
+        visited << ControlWithFocus(mainWindow);
     }
     QCOMPARE(visited, order);
-    QVERIFY(Parts(form).reportBox->toPlainText().isEmpty());
+    QVERIFY(Parts(mainWindow).reportBox->toPlainText().isEmpty());
 }
 
 void MainWindowTest::firstActivationLoadsOnce()
@@ -335,37 +337,37 @@ void MainWindowTest::firstActivationLoadsOnce()
     QTemporaryDir folder;
     QVERIFY(CopyDefaultLists(folder.path()));
     Window window(folder.path());
-    MainWindow& form = *window.form;
+    MainWindow& mainWindow = *window.mainWindow;
     QVERIFY(window.showActive());
 
-    const Catalogue& catalogue = Parts(form).catalogue();
+    const Catalogue& catalogue = Parts(mainWindow).catalogue();
     QVERIFY(!catalogue.FirstActivation);
     QVERIFY(!catalogue.Populating);
-    QCOMPARE(Parts(form).typeGrid->cell(0, 0), QStringLiteral("Name"));
-    QCOMPARE(Parts(form).typeGrid->cell(1, 0), QStringLiteral("Weight"));
+    QCOMPARE(Parts(mainWindow).typeGrid->cell(0, 0), QStringLiteral("Name"));
+    QCOMPARE(Parts(mainWindow).typeGrid->cell(1, 0), QStringLiteral("Weight"));
     QCOMPARE(catalogue.Counts[TypeList], DefaultTypeCount());
-    QCOMPARE(Parts(form).typeGrid->rowCount(), DefaultTypeCount() + 1);
+    QCOMPARE(Parts(mainWindow).typeGrid->rowCount(), DefaultTypeCount() + 1);
     for (int list = ColorList; list <= TranslucencyList; ++list)
         QVERIFY(catalogue.Counts[list] > 0);
-    QVERIFY(Parts(form).loadReport().clean());
+    QVERIFY(Parts(mainWindow).loadReport().clean());
 
     // Another window takes the activation, then this one gets it back; neither that nor a
     // bare activation event loads or writes the titles again.
     const auto countsAfterLoad = catalogue.Counts;
-    Parts(form).typeGrid->setCell(0, 0, QStringLiteral("Changed"));
-    Parts(form).catalogue().Lists[TypeList][0] = "Edited";
+    Parts(mainWindow).typeGrid->setCell(0, 0, QStringLiteral("Changed"));
+    Parts(mainWindow).catalogue().Lists[TypeList][0] = "Edited";
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
     QEvent activation(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(&form, &activation);
+    QCoreApplication::sendEvent(&mainWindow, &activation);
     QCoreApplication::processEvents();
 
     QCOMPARE(catalogue.Counts, countsAfterLoad);
-    QCOMPARE(Parts(form).typeGrid->cell(0, 0), QStringLiteral("Changed"));
+    QCOMPARE(Parts(mainWindow).typeGrid->cell(0, 0), QStringLiteral("Changed"));
     QCOMPARE(catalogue.Lists[TypeList][0], QByteArray("Edited"));
     QVERIFY(window.dialogs.loadWarnings.isEmpty());
     QVERIFY(window.dialogs.errors.isEmpty());
@@ -390,10 +392,10 @@ void MainWindowTest::loadFindingsShownOnce()
     QVERIFY2(text.contains(QStringLiteral("Colors.pot")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Odors.pot")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("Types.pot")), qPrintable(text));
-    QCOMPARE(Parts(*window.form).catalogue().Counts[ColorList], ListCapacity);
+    QCOMPARE(Parts(*window.mainWindow).catalogue().Counts[ColorList], ListCapacity);
 
     QEvent activation(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(window.form.get(), &activation);
+    QCoreApplication::sendEvent(window.mainWindow.get(), &activation);
     QCoreApplication::processEvents();
     QCOMPARE(window.dialogs.loadWarnings.size(), 1);
 }
@@ -404,16 +406,16 @@ void MainWindowTest::closeWritesTheTypes()
     QTemporaryDir folder;
     Window window(folder.path());
     QVERIFY(window.showActive());
-    QVERIFY(window.form->close());
+    QVERIFY(window.mainWindow->close());
     QCOMPARE(ReadAll(folder.filePath("Types.pot")), ReadAll(DataFile("Types.pot")));
     QVERIFY(window.dialogs.saveFailedReasons.isEmpty());
     QVERIFY(window.dialogs.errors.isEmpty());
     QVERIFY(m_stateHome.recoveryFiles().isEmpty());
-    QVERIFY(!window.form->typesUnsaved());
+    QVERIFY(!window.mainWindow->typesUnsaved());
 
     // The close saved; a termination signal arriving after it saves nothing more.
     QVERIFY(QFile::remove(folder.filePath("Types.pot")));
-    window.form->saveForShutdown();
+    window.mainWindow->saveForShutdown();
     QVERIFY(!QFile::exists(folder.filePath("Types.pot")));
 }
 
@@ -425,8 +427,8 @@ void MainWindowTest::closeBeforeTheLoadWritesNothing()
     QVERIFY(WriteAll(folder.filePath("Types.pot"), before));
 
     Window window(folder.path());
-    Parts(*window.form).saveAtClose();
-    window.form->saveForShutdown();
+    Parts(*window.mainWindow).saveAtClose();
+    window.mainWindow->saveForShutdown();
     QCOMPARE(ReadAll(folder.filePath("Types.pot")), before);
 }
 
@@ -498,13 +500,13 @@ void MainWindowTest::saveFailure()
             QDir().mkdir(folder);
     };
 
-    QVERIFY(window.form->close());
-    QVERIFY(!window.form->isVisible());
+    QVERIFY(window.mainWindow->close());
+    QVERIFY(!window.mainWindow->isVisible());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
     for (const QString& reason : window.dialogs.saveFailedReasons)
         QVERIFY(!reason.isEmpty());
     QVERIFY(window.dialogs.errors.isEmpty());
-    QCOMPARE(window.form->typesUnsaved(), !repairOnFirstAsk);
+    QCOMPARE(window.mainWindow->typesUnsaved(), !repairOnFirstAsk);
     if (repairOnFirstAsk) {
         QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
         QVERIFY(m_stateHome.recoveryFiles().isEmpty());
@@ -545,9 +547,9 @@ void MainWindowTest::shutdownSavesOnce()
     if (broken)
         QVERIFY(QDir().mkdir(target));
 
-    window.form->saveForShutdown(interactionAllowed);
+    window.mainWindow->saveForShutdown(interactionAllowed);
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
-    QCOMPARE(window.form->typesUnsaved(), broken);
+    QCOMPARE(window.mainWindow->typesUnsaved(), broken);
     const QStringList kept = m_stateHome.recoveryFiles();
     if (broken) {
         QVERIFY(!QFileInfo(target).isFile());
@@ -569,13 +571,13 @@ void MainWindowTest::shutdownSavesOnce()
     // Once only: neither a second request nor the close that may follow saves again, asks
     // again or keeps a second copy; a save that still fails stays as unsaved as it was.
     const QStringList told = window.dialogs.informations;
-    window.form->saveForShutdown(interactionAllowed);
-    window.form->close();
+    window.mainWindow->saveForShutdown(interactionAllowed);
+    window.mainWindow->close();
     QVERIFY(!QFileInfo(target).isFile());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
     QCOMPARE(m_stateHome.recoveryFiles(), kept);
     QCOMPARE(window.dialogs.informations, told);
-    QCOMPARE(window.form->typesUnsaved(), broken);
+    QCOMPARE(window.mainWindow->typesUnsaved(), broken);
 }
 
 void MainWindowTest::shutdownSavesOnceTheFolderIsMended_data()
@@ -599,8 +601,8 @@ void MainWindowTest::shutdownSavesOnceTheFolderIsMended()
     const QString target = folder.filePath("Types.pot");
     QVERIFY(QDir().mkdir(target));
     window.dialogs.saveFailedAnswers = {Dialogs::SaveFailedChoice::CloseWithoutSaving};
-    window.form->saveForShutdown(interactionAllowed);
-    QVERIFY(window.form->typesUnsaved());
+    window.mainWindow->saveForShutdown(interactionAllowed);
+    QVERIFY(window.mainWindow->typesUnsaved());
     const QStringList kept = m_stateHome.recoveryFiles();
     QCOMPARE(kept.size(), 1);
     const int asks = int(window.dialogs.saveFailedReasons.size());
@@ -611,11 +613,11 @@ void MainWindowTest::shutdownSavesOnceTheFolderIsMended()
     // without a box and without a second copy.
     QVERIFY(QDir().rmdir(target));
     if (laterEndIsAClose)
-        QVERIFY(window.form->close());
+        QVERIFY(window.mainWindow->close());
     else
-        window.form->saveForShutdown(interactionAllowed);
+        window.mainWindow->saveForShutdown(interactionAllowed);
     QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
-    QVERIFY(!window.form->typesUnsaved());
+    QVERIFY(!window.mainWindow->typesUnsaved());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), asks);
     QCOMPARE(window.dialogs.informations, told);
     QCOMPARE(m_stateHome.recoveryFiles(), kept);
@@ -628,12 +630,12 @@ void MainWindowTest::editsAfterTheSessionsCommitAreSavedAtTheClose()
     QTemporaryDir folder;
     Window window(folder.path());
     QVERIFY(window.showActive());
-    window.form->saveForShutdown();
+    window.mainWindow->saveForShutdown();
     const QString target = folder.filePath("Types.pot");
     QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
 
-    Parts(*window.form).catalogue().Weights[0] = 7;
-    QVERIFY(window.form->close());
+    Parts(*window.mainWindow).catalogue().Weights[0] = 7;
+    QVERIFY(window.mainWindow->close());
     QByteArray expected = ReadAll(DataFile("Types.pot"));
     QVERIFY(expected.contains("\r\nMending\xB7\t120\r\n"));
     expected.replace("\r\nMending\xB7\t120\r\n", "\r\nMending\xB7\t7\r\n");
@@ -664,13 +666,13 @@ void MainWindowTest::changedTypesFileIsKept()
     QVERIFY(WriteAll(target, changed));
 
     if (end == End::Close)
-        QVERIFY(window.form->close());
+        QVERIFY(window.mainWindow->close());
     else
-        window.form->saveForShutdown(end == End::SessionEnd);
+        window.mainWindow->saveForShutdown(end == End::SessionEnd);
 
     // The window's types are saved all the same, and the changed file is kept.
     QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
-    QVERIFY(!window.form->typesUnsaved());
+    QVERIFY(!window.mainWindow->typesUnsaved());
     const QStringList kept = m_stateHome.recoveryFiles();
     QCOMPARE(kept.size(), 1);
     QCOMPARE(ReadAll(kept.first()), changed);
@@ -698,7 +700,7 @@ void MainWindowTest::changedTypesFileIsToldOnceThroughRetries()
     QVERIFY(QDir(folder.path()).mkdir("Types.pot.bak"));
     window.dialogs.saveFailedAnswers = {Dialogs::SaveFailedChoice::Retry};
 
-    QVERIFY(window.form->close());
+    QVERIFY(window.mainWindow->close());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), 2);
     QCOMPARE(ReadAll(target), changed);
     const QStringList kept = m_stateHome.recoveryFiles();
@@ -718,22 +720,22 @@ void MainWindowTest::errorInAHandlerKeepsTheProgramRunning()
 {
     QTemporaryDir folder;
     Window window(folder.path());
-    MainWindow& form = *window.form;
+    MainWindow& mainWindow = *window.mainWindow;
     QVERIFY(window.showActive());
 
-    Parts(form).countField->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), Parts(form).countField);
-    Parts(form).countField->selectAll();
+    Parts(mainWindow).countField->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), Parts(mainWindow).countField);
+    Parts(mainWindow).countField->selectAll();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
     QCOMPARE(window.dialogs.errors,
              QStringList{QStringLiteral("'-' is not a valid integer value.")});
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("-"));
-    QCOMPARE(Parts(form).catalogue().GenerateCount, 10);
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("-"));
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, 10);
 
     // The window goes on taking input.
-    QVERIFY(form.isVisible());
+    QVERIFY(mainWindow.isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
-    QCOMPARE(Parts(form).catalogue().GenerateCount, -5);
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, -5);
     QCOMPARE(window.dialogs.errors.size(), 1);
 }
 

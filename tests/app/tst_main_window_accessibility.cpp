@@ -1,7 +1,7 @@
 #include "support/FakeDialogs.h"
-#include "support/WindowHints.h"
 #include "support/MainWindowProbe.h"
 #include "support/TestFiles.h"
+#include "support/WindowHints.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/ReportBox.h"
 #include "widgets/StringGrid.h"
@@ -86,43 +86,44 @@ struct Window
     Window()
     {
         if (WriteAll(folder.filePath("Types.pot"), TypesFile(TypeNames, TypeWeights)))
-            form = std::make_unique<MainWindow>(WindowOptions{folder.path(), 1234u, &dialogs});
+            mainWindow =
+                std::make_unique<MainWindow>(WindowOptions{folder.path(), 1234u, &dialogs});
     }
     [[nodiscard]] bool showActive()
     {
-        if (!form)
+        if (!mainWindow)
             return false;
-        form->show();
-        form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
+        mainWindow->show();
+        mainWindow->activateWindow();
+        return QTest::qWaitForWindowActive(mainWindow.get());
     }
     QTemporaryDir folder;
     FakeDialogs dialogs;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
 };
 
-QWidget* Control(MainWindow& form, const QString& name)
+QWidget* Control(MainWindow& mainWindow, const QString& name)
 {
     if (name == QLatin1String("GenerateBtn"))
-        return Parts(form).generateButton;
+        return Parts(mainWindow).generateButton;
     if (name == QLatin1String("Label2"))
-        return Parts(form).countLabel;
+        return Parts(mainWindow).countLabel;
     if (name == QLatin1String("NumGenerateEdit"))
-        return Parts(form).countField;
+        return Parts(mainWindow).countField;
     if (name == QLatin1String("UpDown1 up arrow"))
-        return Parts(form).countStepper->upArrow();
+        return Parts(mainWindow).countStepper->upArrow();
     if (name == QLatin1String("UpDown1 down arrow"))
-        return Parts(form).countStepper->downArrow();
+        return Parts(mainWindow).countStepper->downArrow();
     if (name == QLatin1String("Label1"))
-        return Parts(form).typesLabel;
+        return Parts(mainWindow).typesLabel;
     if (name == QLatin1String("TypeGrid"))
-        return Parts(form).typeGrid;
+        return Parts(mainWindow).typeGrid;
     if (name == QLatin1String("TypeGrid editor"))
-        return Parts(form).typeGrid->editor();
+        return Parts(mainWindow).typeGrid->editor();
     if (name == QLatin1String("EditCheck"))
-        return Parts(form).editListCheck;
+        return Parts(mainWindow).editListCheck;
     if (name == QLatin1String("RichEdit1"))
-        return Parts(form).reportBox;
+        return Parts(mainWindow).reportBox;
     return nullptr;
 }
 
@@ -233,7 +234,7 @@ void AccessibilityTest::controls()
 
     Window window;
     QVERIFY(window.showActive());
-    QAccessibleInterface* iface = Accessible(Control(*window.form, control));
+    QAccessibleInterface* iface = Accessible(Control(*window.mainWindow, control));
     QVERIFY(iface);
     QVERIFY(iface->isValid());
     QCOMPARE(iface->role(), role);
@@ -265,13 +266,14 @@ void AccessibilityTest::arrowsPressStepTheCount()
 
     Window window;
     QVERIFY(window.showActive());
-    MainWindow& form = *window.form;
-    Parts(form).countField->setText(start);
-    QAbstractButton* arrow = up ? Parts(form).countStepper->upArrow() : Parts(form).countStepper->downArrow();
+    MainWindow& mainWindow = *window.mainWindow;
+    Parts(mainWindow).countField->setText(start);
+    QAbstractButton* arrow = up ? Parts(mainWindow).countStepper->upArrow()
+                                : Parts(mainWindow).countStepper->downArrow();
     QVERIFY(PressThroughAccessibility(arrow));
-    QCOMPARE(Parts(form).countField->text(), shown);
-    QCOMPARE(Parts(form).catalogue().GenerateCount, count);
-    QAccessibleValueInterface* value = Accessible(Parts(form).countField)->valueInterface();
+    QCOMPARE(Parts(mainWindow).countField->text(), shown);
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, count);
+    QAccessibleValueInterface* value = Accessible(Parts(mainWindow).countField)->valueInterface();
     QVERIFY(value);
     QCOMPARE(value->currentValue().toInt(), count);
 }
@@ -280,8 +282,8 @@ void AccessibilityTest::countFieldIsASpinButton()
 {
     Window window;
     QVERIFY(window.showActive());
-    MainWindow& form = *window.form;
-    QAccessibleInterface* spin = Accessible(Parts(form).countField);
+    MainWindow& mainWindow = *window.mainWindow;
+    QAccessibleInterface* spin = Accessible(Parts(mainWindow).countField);
     QVERIFY(spin);
     QAccessibleValueInterface* value = spin->valueInterface();
     QVERIFY(value);
@@ -295,15 +297,15 @@ void AccessibilityTest::countFieldIsASpinButton()
     // stops at the end, and each change is told.
     Events().clear();
     value->setCurrentValue(42);
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("42"));
-    QCOMPARE(Parts(form).catalogue().GenerateCount, 42);
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("42"));
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, 42);
     value->setCurrentValue(9000);
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("500"));
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("500"));
     value->setCurrentValue(-4);
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("1"));
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("1"));
     QList<int> told;
     for (const Told& event : Events()) {
-        if (event.type == QAccessible::ValueChanged && event.object == Parts(form).countField)
+        if (event.type == QAccessible::ValueChanged && event.object == Parts(mainWindow).countField)
             told << event.value.toInt();
     }
     QCOMPARE(told, (QList<int>{42, 500, 1}));
@@ -311,24 +313,24 @@ void AccessibilityTest::countFieldIsASpinButton()
     // A count typed into the field is the value, as a step would start from it and Generate
     // uses it, told as it is typed; beyond the range it is the end, and a text that is no
     // number (the field keeps a lone minus sign) leaves the last position.
-    Parts(form).countField->setText(QStringLiteral("50"));
+    Parts(mainWindow).countField->setText(QStringLiteral("50"));
     QCOMPARE(value->currentValue().toInt(), 50);
     QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("50"));
-    QCOMPARE(Parts(form).catalogue().GenerateCount, 50);
-    Parts(form).countField->setText(QStringLiteral("750"));
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, 50);
+    Parts(mainWindow).countField->setText(QStringLiteral("750"));
     QCOMPARE(value->currentValue().toInt(), 500);
     QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("500"));
-    Parts(form).countField->setText(QStringLiteral("-"));
+    Parts(mainWindow).countField->setText(QStringLiteral("-"));
     QCOMPARE(window.dialogs.errors.size(), 1);
     QCOMPARE(value->currentValue().toInt(), 1);
     QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("1"));
     told.clear();
     for (const Told& event : Events()) {
-        if (event.type == QAccessible::ValueChanged && event.object == Parts(form).countField)
+        if (event.type == QAccessible::ValueChanged && event.object == Parts(mainWindow).countField)
             told << event.value.toInt();
     }
     QCOMPARE(told, (QList<int>{42, 500, 1, 50, 500, 1}));
-    Parts(form).countField->setText(QStringLiteral("1"));
+    Parts(mainWindow).countField->setText(QStringLiteral("1"));
 
     // The spin button's own actions are the arrows' clicks.
     QAccessibleActionInterface* actions = spin->actionInterface();
@@ -336,17 +338,17 @@ void AccessibilityTest::countFieldIsASpinButton()
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
     actions->doAction(QAccessibleActionInterface::increaseAction());
     actions->doAction(QAccessibleActionInterface::increaseAction());
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("3"));
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("3"));
     actions->doAction(QAccessibleActionInterface::decreaseAction());
-    QCOMPARE(Parts(form).catalogue().GenerateCount, 2);
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, 2);
 }
 
 void AccessibilityTest::countFieldReadsAndEditsAsText()
 {
     Window window;
     QVERIFY(window.showActive());
-    MainWindow& form = *window.form;
-    QAccessibleInterface* spin = Accessible(Parts(form).countField);
+    MainWindow& mainWindow = *window.mainWindow;
+    QAccessibleInterface* spin = Accessible(Parts(mainWindow).countField);
     QAccessibleTextInterface* text = spin->textInterface();
     QAccessibleEditableTextInterface* edit = spin->editableTextInterface();
     QVERIFY(text);
@@ -357,19 +359,19 @@ void AccessibilityTest::countFieldReadsAndEditsAsText()
 
     // An edit by a screen reader is an edit by hand: the count follows it.
     edit->replaceText(0, 2, QStringLiteral("25"));
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("25"));
-    QCOMPARE(Parts(form).catalogue().GenerateCount, 25);
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("25"));
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, 25);
     edit->insertText(2, QStringLiteral("0"));
-    QCOMPARE(Parts(form).catalogue().GenerateCount, 250);
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, 250);
     edit->deleteText(0, 1);
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("50"));
-    QCOMPARE(Parts(form).catalogue().GenerateCount, 50);
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("50"));
+    QCOMPARE(Parts(mainWindow).catalogue().GenerateCount, 50);
     // A letter is refused as a typed one is: the field shows the count again.
     edit->insertText(1, QStringLiteral("x"));
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("50"));
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("50"));
 
     text->setSelection(0, 1, 2);
-    QCOMPARE(Parts(form).countField->selectedText(), QStringLiteral("0"));
+    QCOMPARE(Parts(mainWindow).countField->selectedText(), QStringLiteral("0"));
     int start = -1;
     int end = -1;
     text->selection(0, &start, &end);
@@ -379,8 +381,8 @@ void AccessibilityTest::countFieldReadsAndEditsAsText()
     QCOMPARE(text->selectionCount(), 0);
 
     // Characters lie left to right inside the field; a point outside it is no offset.
-    const QRect field(Parts(form).countField->mapToGlobal(QPoint(0, 0)),
-                      Parts(form).countField->size());
+    const QRect field(Parts(mainWindow).countField->mapToGlobal(QPoint(0, 0)),
+                      Parts(mainWindow).countField->size());
     const QRect first = text->characterRect(0);
     const QRect second = text->characterRect(1);
     QVERIFY(field.contains(first));
@@ -404,16 +406,16 @@ void AccessibilityTest::treeIsConsistent()
     QFETCH(bool, listEdit);
     Window window;
     QVERIFY(window.showActive());
-    MainWindow& form = *window.form;
+    MainWindow& mainWindow = *window.mainWindow;
     if (listEdit)
-        Parts(form).editListCheck->click();
-    Parts(form).typeGrid->setFocus();
+        Parts(mainWindow).editListCheck->click();
+    Parts(mainWindow).typeGrid->setFocus();
 
     static QStringList warnings;
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
-    QAccessibleInterface* frame = Accessible(&form);
+    QAccessibleInterface* frame = Accessible(&mainWindow);
     QStringList wrong;
     QList<QAccessible::Role> roles;
     QList<QAccessibleInterface*> pending{frame};
@@ -438,12 +440,14 @@ void AccessibilityTest::treeIsConsistent()
     QCOMPARE(frame->role(), QAccessible::Window);
     QCOMPARE(Name(frame), QStringLiteral("Vialwright 1.2"));
     QVERIFY(frame->state().active);
-    QCOMPARE(Accessible(Parts(form).reportPanel)->role(), QAccessible::Pane);
-    QCOMPARE(Accessible(Parts(form).controlPanel)->role(), QAccessible::Pane);
+    QCOMPARE(Accessible(Parts(mainWindow).reportPanel)->role(), QAccessible::Pane);
+    QCOMPARE(Accessible(Parts(mainWindow).controlPanel)->role(), QAccessible::Pane);
     QVERIFY(!roles.contains(QAccessible::Window));
     QVERIFY(!roles.contains(QAccessible::Border));
     QCOMPARE(roles.count(QAccessible::SpinBox), 1);
-    QCOMPARE(Accessible(Parts(form).controlPanel)->indexOfChild(Accessible(Parts(form).countStepper)), -1);
+    QCOMPARE(Accessible(Parts(mainWindow).controlPanel)
+                 ->indexOfChild(Accessible(Parts(mainWindow).countStepper)),
+             -1);
     // The editor is reached through the current cell.
     QCOMPARE(roles.count(QAccessible::EditableText), 2);
 }
@@ -452,7 +456,7 @@ void AccessibilityTest::gridEditorSitsInTheCurrentCell()
 {
     Window window;
     QVERIFY(window.showActive());
-    StringGrid* grid = Parts(*window.form).typeGrid;
+    StringGrid* grid = Parts(*window.mainWindow).typeGrid;
     QAccessibleInterface* editor = Accessible(grid->editor());
     QAccessibleTableInterface* table = Accessible(grid)->tableInterface();
     grid->setFocus();
@@ -466,8 +470,8 @@ void AccessibilityTest::gridEditorSitsInTheCurrentCell()
     // The selection a reader hears is what typing would replace: none while the focus is on
     // another control, though the cell's text stays selected there.
     QCOMPARE(editor->textInterface()->selectionCount(), 1);
-    Parts(*window.form).editListCheck->setFocus();
-    Parts(*window.form).editListCheck->click();
+    Parts(*window.mainWindow).editListCheck->setFocus();
+    Parts(*window.mainWindow).editListCheck->click();
     QVERIFY(grid->editor()->hasSelectedText());
     QCOMPARE(editor->textInterface()->selectionCount(), 0);
     QVERIFY(!Accessible(grid)->tableInterface()->cellAt(1, 0)->state().focused);
@@ -518,8 +522,9 @@ void AccessibilityTest::gridCellsHaveTheirTitlesAsHeaders()
     Window window;
     QVERIFY(window.showActive());
     if (listEdit)
-        Parts(*window.form).editListCheck->click();
-    QAccessibleTableInterface* table = Accessible(Parts(*window.form).typeGrid)->tableInterface();
+        Parts(*window.mainWindow).editListCheck->click();
+    QAccessibleTableInterface* table =
+        Accessible(Parts(*window.mainWindow).typeGrid)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), rows);
     QCOMPARE(table->columnCount(), columns);
@@ -537,7 +542,7 @@ void AccessibilityTest::gridTellsEachMoveAndTheEditorsText()
 {
     Window window;
     QVERIFY(window.showActive());
-    StringGrid* grid = Parts(*window.form).typeGrid;
+    StringGrid* grid = Parts(*window.mainWindow).typeGrid;
     QLineEdit* editor = grid->editor();
     grid->setFocus();
     QCOMPARE(QApplication::focusWidget(), editor);
@@ -566,7 +571,7 @@ void AccessibilityTest::gridTellsEachMoveAndTheEditorsText()
     QCOMPARE(Name(Accessible(grid)->tableInterface()->cellAt(1, 0)), QStringLiteral("77"));
 
     // In list-edit mode the Name cells are named by their column alone.
-    Parts(*window.form).editListCheck->click();
+    Parts(*window.mainWindow).editListCheck->click();
     grid->setFocus();
     QCOMPARE(grid->col(), 0);
     QCOMPARE(Accessible(editor)->text(QAccessible::Name), QStringLiteral("Name"));
@@ -578,17 +583,17 @@ void AccessibilityTest::reportReadableAfterALongRun()
 {
     Window window;
     QVERIFY(window.showActive());
-    MainWindow& form = *window.form;
-    Parts(form).countField->setText(QStringLiteral("10000"));
-    Parts(form).generateButton->click();
+    MainWindow& mainWindow = *window.mainWindow;
+    Parts(mainWindow).countField->setText(QStringLiteral("10000"));
+    Parts(mainWindow).generateButton->click();
     QVERIFY(window.dialogs.errors.isEmpty());
 
-    QAccessibleInterface* box = Accessible(Parts(form).reportBox);
+    QAccessibleInterface* box = Accessible(Parts(mainWindow).reportBox);
     QAccessibleTextInterface* text = box->textInterface();
     QVERIFY(text);
     const int characters = text->characterCount();
     const QString all = text->text(0, characters);
-    QCOMPARE(all, Parts(form).reportBox->toPlainText());
+    QCOMPARE(all, Parts(mainWindow).reportBox->toPlainText());
     QCOMPARE(all.count(QLatin1Char('\n')), 10000);
     QVERIFY(all.startsWith(QStringLiteral("1\t: ")));
     const QString lastLine = all.section(QLatin1Char('\n'), -2, -2);
@@ -640,8 +645,8 @@ void AccessibilityTest::keyboardWalk()
 {
     Window window;
     QVERIFY(window.showActive());
-    MainWindow& form = *window.form;
-    QTRY_COMPARE(QApplication::focusWidget(), Parts(form).generateButton);
+    MainWindow& mainWindow = *window.mainWindow;
+    QTRY_COMPARE(QApplication::focusWidget(), Parts(mainWindow).generateButton);
 
     struct Stop
     {
@@ -650,11 +655,13 @@ void AccessibilityTest::keyboardWalk()
         QString name;
     };
     const QList<Stop> walk = {
-        {Parts(form).countField, QAccessible::SpinBox, NumberName},
-        {Parts(form).typeGrid->editor(), QAccessible::EditableText, QStringLiteral("Mending, Weight")},
-        {Parts(form).editListCheck, QAccessible::CheckBox, QStringLiteral("Edit Potion List")},
-        {Parts(form).reportBox, QAccessible::EditableText, QStringLiteral("Report")},
-        {Parts(form).generateButton, QAccessible::Button, QStringLiteral("Generate")},
+        {Parts(mainWindow).countField, QAccessible::SpinBox, NumberName},
+        {Parts(mainWindow).typeGrid->editor(), QAccessible::EditableText,
+         QStringLiteral("Mending, Weight")},
+        {Parts(mainWindow).editListCheck, QAccessible::CheckBox,
+         QStringLiteral("Edit Potion List")},
+        {Parts(mainWindow).reportBox, QAccessible::EditableText, QStringLiteral("Report")},
+        {Parts(mainWindow).generateButton, QAccessible::Button, QStringLiteral("Generate")},
     };
     for (const Stop& stop : walk) {
         Events().clear();
@@ -674,22 +681,23 @@ void AccessibilityTest::keyboardWalk()
 
     // The keyboard alone works each control: Up in the count field, Space on the check box.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Parts(form).countField);
+    QCOMPARE(QApplication::focusWidget(), Parts(mainWindow).countField);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    QCOMPARE(Parts(form).countField->text(), QStringLiteral("11"));
-    QCOMPARE(Accessible(Parts(form).countField)->text(QAccessible::Value), QStringLiteral("11"));
+    QCOMPARE(Parts(mainWindow).countField->text(), QStringLiteral("11"));
+    QCOMPARE(Accessible(Parts(mainWindow).countField)->text(QAccessible::Value),
+             QStringLiteral("11"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Parts(form).editListCheck);
+    QCOMPARE(QApplication::focusWidget(), Parts(mainWindow).editListCheck);
     Events().clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(Parts(form).editListCheck->isChecked());
-    QVERIFY(Accessible(Parts(form).editListCheck)->state().checked);
-    QCOMPARE(Parts(form).typeGrid->rowCount(), 5);
+    QVERIFY(Parts(mainWindow).editListCheck->isChecked());
+    QVERIFY(Accessible(Parts(mainWindow).editListCheck)->state().checked);
+    QCOMPARE(Parts(mainWindow).typeGrid->rowCount(), 5);
     // The tick moves the grid's current cell, but the focus stays with the check box, and a
     // screen reader must not be sent into the grid.
     const bool gridTold = std::any_of(Events().cbegin(), Events().cend(), [&](const Told& e) {
-        return e.type == QAccessible::Focus && e.object == Parts(form).typeGrid;
+        return e.type == QAccessible::Focus && e.object == Parts(mainWindow).typeGrid;
     });
     QVERIFY(!gridTold);
 }

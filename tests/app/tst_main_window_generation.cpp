@@ -138,20 +138,20 @@ struct Window
 {
     QTemporaryDir dir;
     FakeDialogs dialogs;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
 
     bool open(Lists lists = Lists::BuiltIn)
     {
         if (!dir.isValid() || !PrepareFolder(dir.path(), lists))
             return false;
-        form = std::make_unique<MainWindow>(WindowOptions{dir.path(), Seed, &dialogs});
-        form->show();
-        form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
+        mainWindow = std::make_unique<MainWindow>(WindowOptions{dir.path(), Seed, &dialogs});
+        mainWindow->show();
+        mainWindow->activateWindow();
+        return QTest::qWaitForWindowActive(mainWindow.get());
     }
 
-    void setCount(qint32 count) { Parts(*form).countField->setText(QString::number(count)); }
-    void pressGenerate() { QTest::mouseClick(Parts(*form).generateButton, Qt::LeftButton); }
+    void setCount(qint32 count) { Parts(*mainWindow).countField->setText(QString::number(count)); }
+    void pressGenerate() { QTest::mouseClick(Parts(*mainWindow).generateButton, Qt::LeftButton); }
 };
 
 } // namespace
@@ -250,14 +250,14 @@ void GenerateTest::countField()
 
     Window w;
     QVERIFY(w.open());
-    QLineEdit* field = Parts(*w.form).countField;
+    QLineEdit* field = Parts(*w.mainWindow).countField;
     field->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QCOMPARE(field->selectedText(), QStringLiteral("10"));
 
     for (const QString& action : actions) {
         if (action.startsWith(u"click")) {
-            UpDown* arrows = Parts(*w.form).countStepper;
+            UpDown* arrows = Parts(*w.mainWindow).countStepper;
             QTest::mouseClick(action == u"clickUp" ? arrows->upArrow() : arrows->downArrow(),
                               Qt::LeftButton);
             continue;
@@ -279,15 +279,15 @@ void GenerateTest::countField()
     }
 
     QCOMPARE(field->text(), text);
-    QCOMPARE(Parts(*w.form).catalogue().GenerateCount, count);
-    QCOMPARE(Parts(*w.form).countStepper->position(), position);
+    QCOMPARE(Parts(*w.mainWindow).catalogue().GenerateCount, count);
+    QCOMPARE(Parts(*w.mainWindow).countStepper->position(), position);
     QCOMPARE(w.dialogs.errors, errors);
 
     // Generation takes the stored count, never the field's text, and replaces the whole box.
     if (count <= 1000) {
-        Parts(*w.form).reportBox->setPlainText(QStringLiteral("an old report\nof two lines"));
+        Parts(*w.mainWindow).reportBox->setPlainText(QStringLiteral("an old report\nof two lines"));
         w.pressGenerate();
-        QCOMPARE(Parts(*w.form).reportBox->lineCount(), qMax(count, 0));
+        QCOMPARE(Parts(*w.mainWindow).reportBox->lineCount(), qMax(count, 0));
         QCOMPARE(w.dialogs.errors, errors);
     }
 }
@@ -296,8 +296,8 @@ void GenerateTest::arrowsStepAndKeepTheFocusInTheField()
 {
     Window w;
     QVERIFY(w.open());
-    QLineEdit* field = Parts(*w.form).countField;
-    UpDown* arrows = Parts(*w.form).countStepper;
+    QLineEdit* field = Parts(*w.mainWindow).countField;
+    UpDown* arrows = Parts(*w.mainWindow).countStepper;
 
     QCOMPARE(arrows->associate(), field);
     QCOMPARE(arrows->min(), 1);
@@ -313,11 +313,11 @@ void GenerateTest::arrowsStepAndKeepTheFocusInTheField()
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QTest::mouseClick(arrows->upArrow(), Qt::LeftButton);
     QCOMPARE(field->text(), QStringLiteral("11"));
-    QCOMPARE(Parts(*w.form).catalogue().GenerateCount, 11);
+    QCOMPARE(Parts(*w.mainWindow).catalogue().GenerateCount, 11);
     QTest::mouseClick(arrows->downArrow(), Qt::LeftButton);
     QTest::mouseClick(arrows->downArrow(), Qt::LeftButton);
     QCOMPARE(field->text(), QStringLiteral("9"));
-    QCOMPARE(Parts(*w.form).catalogue().GenerateCount, 9);
+    QCOMPARE(Parts(*w.mainWindow).catalogue().GenerateCount, 9);
     QCOMPARE(QApplication::focusWidget(), field);
     QVERIFY(w.dialogs.errors.isEmpty());
 }
@@ -326,16 +326,16 @@ void GenerateTest::heldArrowRepeatsSingleSteps()
 {
     Window w;
     QVERIFY(w.open());
-    QLineEdit* field = Parts(*w.form).countField;
+    QLineEdit* field = Parts(*w.mainWindow).countField;
     QSignalSpy changes(field, &QLineEdit::textChanged);
 
-    QTest::mousePress(Parts(*w.form).countStepper->upArrow(), Qt::LeftButton);
+    QTest::mousePress(Parts(*w.mainWindow).countStepper->upArrow(), Qt::LeftButton);
     QTRY_VERIFY(changes.size() >= 4);
-    QTest::mouseRelease(Parts(*w.form).countStepper->upArrow(), Qt::LeftButton);
+    QTest::mouseRelease(Parts(*w.mainWindow).countStepper->upArrow(), Qt::LeftButton);
 
     for (qsizetype i = 0; i < changes.size(); ++i)
         QCOMPARE(changes.at(i).at(0).toString(), QString::number(11 + i));
-    QCOMPARE(Parts(*w.form).catalogue().GenerateCount, 10 + qint32(changes.size()));
+    QCOMPARE(Parts(*w.mainWindow).catalogue().GenerateCount, 10 + qint32(changes.size()));
 }
 
 void GenerateTest::generateMatchesTheLibrary_data()
@@ -360,7 +360,7 @@ void GenerateTest::generateMatchesTheLibrary()
     w.setCount(count);
     RandomState state;
     SeedRandom(state, Seed);
-    ReportBox* box = Parts(*w.form).reportBox;
+    ReportBox* box = Parts(*w.mainWindow).reportBox;
 
     // Twice: the second report replaces the first and goes on from where its draws ended.
     for (int run = 0; run < 2; ++run) {
@@ -387,7 +387,7 @@ void GenerateTest::tabStopsCoverTheWholeReport()
     QVERIFY(w.open(Lists::LongColor));
     w.setCount(9000);
     w.pressGenerate();
-    ReportBox* box = Parts(*w.form).reportBox;
+    ReportBox* box = Parts(*w.mainWindow).reportBox;
     QCOMPARE(box->lineCount(), 9000);
     QVERIFY(box->characterCount() > 2'000'000);
 
@@ -429,7 +429,7 @@ void GenerateTest::cancelKeepsThePartialReport()
     const qint64 kept = w.dialogs.progressValues.last();
     QVERIFY(kept > 0 && kept < 100000);
 
-    ReportBox* box = Parts(*w.form).reportBox;
+    ReportBox* box = Parts(*w.mainWindow).reportBox;
     QCOMPARE(box->lineCount(), kept);
     RandomState state;
     SeedRandom(state, Seed);
@@ -472,7 +472,7 @@ void GenerateTest::boxLimitRaisesTheInsertionError()
     const QStringList kept = expected.first(linesThatFit);
     const QString keptText = kept.isEmpty() ? QString() : kept.join(u'\n') + u'\n';
 
-    ReportBox* box = Parts(*w.form).reportBox;
+    ReportBox* box = Parts(*w.mainWindow).reportBox;
     if (byLines)
         box->setLineLimit(linesThatFit);
     else
@@ -508,7 +508,7 @@ void GenerateTest::longEntriesReachTheBoxLimitInSmallPieces()
     };
     Window w;
     QVERIFY(w.open(Lists::MebibyteColor));
-    ReportBox* box = Parts(*w.form).reportBox;
+    ReportBox* box = Parts(*w.mainWindow).reportBox;
     QCOMPARE(box->characterLimit(), qint64(100'000'000));
     w.setCount(3000);
     // Where the peak cannot be reset (a container may forbid it), the run is still checked,
@@ -582,7 +582,7 @@ void GenerateTest::reportBoxPassesTabOnAndKeepsItsFont()
 {
     Window w;
     QVERIFY(w.open());
-    ReportBox* box = Parts(*w.form).reportBox;
+    ReportBox* box = Parts(*w.mainWindow).reportBox;
     QCOMPARE(box->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(box->font().pointSize(), 10);
     QVERIFY(!box->isReadOnly());
@@ -610,8 +610,8 @@ void GenerateTest::copyOfTheReportIsTheReport()
     QVERIFY(report.contains(u'\u00A0'));
 
     QApplication::clipboard()->clear();
-    Parts(*w.form).reportBox->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), Parts(*w.form).reportBox);
+    Parts(*w.mainWindow).reportBox->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), Parts(*w.mainWindow).reportBox);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), report);

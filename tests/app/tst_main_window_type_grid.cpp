@@ -61,12 +61,12 @@ private:
     [[nodiscard]] QByteArray savedTypes() const;
     [[nodiscard]] QPoint current() const
     {
-        return {Parts(*m_form).typeGrid->col(), Parts(*m_form).typeGrid->row()};
+        return {Parts(*m_window).typeGrid->col(), Parts(*m_window).typeGrid->row()};
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeDialogs m_dialogs;
-    std::unique_ptr<MainWindow> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void TypeGridWindowTest::init()
@@ -79,7 +79,7 @@ void TypeGridWindowTest::init()
 
 void TypeGridWindowTest::cleanup()
 {
-    m_form.reset();
+    m_window.reset();
     m_dir.reset();
 }
 
@@ -98,18 +98,18 @@ void TypeGridWindowTest::writeLists(const QByteArray& types)
 
 void TypeGridWindowTest::open()
 {
-    m_form = std::make_unique<MainWindow>(WindowOptions{m_dir->path(), 12345u, &m_dialogs});
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    Parts(*m_form).typeGrid->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(QApplication::focusWidget(), Parts(*m_form).typeGrid->editor());
+    m_window = std::make_unique<MainWindow>(WindowOptions{m_dir->path(), 12345u, &m_dialogs});
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    Parts(*m_window).typeGrid->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), Parts(*m_window).typeGrid->editor());
 }
 
 QWidget* TypeGridWindowTest::focused()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus != Parts(*m_form).typeGrid->editor() && focus != Parts(*m_form).editListCheck) {
+    if (focus != Parts(*m_window).typeGrid->editor() && focus != Parts(*m_window).editListCheck) {
         qWarning() << "keys would go to" << focus;
         return nullptr;
     }
@@ -118,7 +118,7 @@ QWidget* TypeGridWindowTest::focused()
 
 void TypeGridWindowTest::clickCell(int col, int row)
 {
-    StringGrid* grid = Parts(*m_form).typeGrid;
+    StringGrid* grid = Parts(*m_window).typeGrid;
     const QModelIndex index =
         grid->model()->index(row - grid->fixedRows(), col - grid->fixedCols());
     QVERIFY(index.isValid());
@@ -139,20 +139,20 @@ void TypeGridWindowTest::run(const QStringList& steps)
         } else if (words[0] == u"click" && words.size() == 3) {
             clickCell(words[1].toInt(), words[2].toInt());
         } else if (step == u"tick") {
-            QTest::mouseClick(Parts(*m_form).editListCheck, Qt::LeftButton);
-            QCOMPARE(QApplication::focusWidget(), Parts(*m_form).editListCheck);
+            QTest::mouseClick(Parts(*m_window).editListCheck, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), Parts(*m_window).editListCheck);
             // Back to the grid as the keyboard goes: its cell's text all selected.
-            QTest::keyClick(Parts(*m_form).editListCheck, Qt::Key_Backtab);
-            QCOMPARE(QApplication::focusWidget(), Parts(*m_form).typeGrid->editor());
+            QTest::keyClick(Parts(*m_window).editListCheck, Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), Parts(*m_window).typeGrid->editor());
         } else if (words[0] == u"wheel" && words.size() == 2) {
-            QWidget* viewport = Parts(*m_form).typeGrid->viewport();
+            QWidget* viewport = Parts(*m_window).typeGrid->viewport();
             const QPoint at = viewport->rect().center();
             QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, words[1].toInt()),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(viewport, &wheel);
         } else {
             QWidget* target = focused();
-            QVERIFY(target == Parts(*m_form).typeGrid->editor());
+            QVERIFY(target == Parts(*m_window).typeGrid->editor());
             for (const QChar c : step)
                 QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c),
                                     Qt::NoModifier);
@@ -168,7 +168,7 @@ QByteArray TypeGridWindowTest::savedTypes() const
 void TypeGridWindowTest::loadFillsTheGrid()
 {
     open();
-    StringGrid* grid = Parts(*m_form).typeGrid;
+    StringGrid* grid = Parts(*m_window).typeGrid;
     QCOMPARE(grid->rowCount(), 4);
     QCOMPARE(grid->colCount(), 2);
     QCOMPARE(grid->fixedRows(), 1);
@@ -180,8 +180,8 @@ void TypeGridWindowTest::loadFillsTheGrid()
     }
     QCOMPARE(current(), QPoint(1, 1));
     QCOMPARE(grid->editor()->selectedText(), QStringLiteral("10"));
-    QVERIFY(!Parts(*m_form).editListCheck->isChecked());
-    QVERIFY(!Parts(*m_form).catalogue().Populating);
+    QVERIFY(!Parts(*m_window).editListCheck->isChecked());
+    QVERIFY(!Parts(*m_window).catalogue().Populating);
     QVERIFY(grid->toolTip().startsWith(QStringLiteral("The potion types and their")));
     QVERIFY(m_dialogs.errors.isEmpty());
 }
@@ -299,7 +299,7 @@ void TypeGridWindowTest::editsByKeysAndClicks()
     if (QTest::currentTestFailed())
         return;
 
-    const Catalogue& catalogue = Parts(*m_form).catalogue();
+    const Catalogue& catalogue = Parts(*m_window).catalogue();
     QByteArrayList namesNow;
     QList<qint32> weightsNow;
     for (int i = 0; i < catalogue.Counts[TypeList]; ++i) {
@@ -309,7 +309,7 @@ void TypeGridWindowTest::editsByKeysAndClicks()
     QCOMPARE(namesNow, names);
     QCOMPARE(weightsNow, weights);
 
-    StringGrid* grid = Parts(*m_form).typeGrid;
+    StringGrid* grid = Parts(*m_window).typeGrid;
     for (const QString& cell : cells) {
         const qsizetype equals = cell.indexOf(u'=');
         const QString where = cell.left(equals);
@@ -328,12 +328,12 @@ void TypeGridWindowTest::editsByKeysAndClicks()
     QCOMPARE(this->current(), current);
     QCOMPARE(grid->rowCount(), rows);
     // The modes' invariants: N + 1 rows and a fixed Name column, or N + 2 rows and none.
-    const bool listEdit = Parts(*m_form).editListCheck->isChecked();
+    const bool listEdit = Parts(*m_window).editListCheck->isChecked();
     QCOMPARE(grid->rowCount(), catalogue.Counts[TypeList] + (listEdit ? 2 : 1));
     QCOMPARE(grid->fixedCols(), listEdit ? 0 : 1);
     QVERIFY(m_dialogs.informations.isEmpty());
 
-    m_form->close();
+    m_window->close();
     QCOMPARE(savedTypes(), TypesFile(names, weights));
 }
 
@@ -364,21 +364,21 @@ void TypeGridWindowTest::statesOnlyCodeMakes()
     QFETCH(QString, shown);
 
     open();
-    StringGrid* grid = Parts(*m_form).typeGrid;
+    StringGrid* grid = Parts(*m_window).typeGrid;
     if (state == u"names open")
         grid->setFixedCols(0);
     else if (state == u"extra row")
         grid->setRowCount(grid->rowCount() + 1);
     else
-        Parts(*m_form).catalogue().Populating = true;
+        Parts(*m_window).catalogue().Populating = true;
     grid->setCurrentCell(cell.x(), cell.y());
     QCOMPARE(current(), cell);
     run({typed});
 
     QCOMPARE(grid->cell(cell.x(), cell.y()), shown);
-    QCOMPARE(Parts(*m_form).catalogue().Counts[TypeList], 3);
-    Parts(*m_form).catalogue().Populating = false;
-    m_form->close();
+    QCOMPARE(Parts(*m_window).catalogue().Counts[TypeList], 3);
+    Parts(*m_window).catalogue().Populating = false;
+    m_window->close();
     QCOMPARE(savedTypes(), TypesFile(StartNames, StartWeights));
 }
 
@@ -386,7 +386,7 @@ void TypeGridWindowTest::emptyCatalogue()
 {
     writeLists(TypesHeader);
     open();
-    StringGrid* grid = Parts(*m_form).typeGrid;
+    StringGrid* grid = Parts(*m_window).typeGrid;
     QCOMPARE(grid->rowCount(), 1);
     QCOMPARE(grid->fixedRows(), 0);
     QCOMPARE(current(), QPoint(1, 0));
@@ -394,22 +394,22 @@ void TypeGridWindowTest::emptyCatalogue()
 
     run({"abc"});
     QCOMPARE(grid->cell(1, 0), QStringLiteral("abc"));
-    QCOMPARE(Parts(*m_form).catalogue().Counts[TypeList], 0);
+    QCOMPARE(Parts(*m_window).catalogue().Counts[TypeList], 0);
 
     run({"tick"});
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->fixedCols(), 0);
     QCOMPARE(current(), QPoint(0, 0));
     run({"Title", "<Down>", "First"});
-    QCOMPARE(Parts(*m_form).catalogue().Counts[TypeList], 1);
-    QCOMPARE(Parts(*m_form).catalogue().Lists[TypeList][0], QByteArray("First"));
-    QCOMPARE(Parts(*m_form).catalogue().Weights[0], 1);
+    QCOMPARE(Parts(*m_window).catalogue().Counts[TypeList], 1);
+    QCOMPARE(Parts(*m_window).catalogue().Lists[TypeList][0], QByteArray("First"));
+    QCOMPARE(Parts(*m_window).catalogue().Weights[0], 1);
     QCOMPARE(grid->cell(1, 1), QStringLiteral("1"));
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(grid->fixedRows(), 0); // the title row stays an ordinary row
     QVERIFY(m_dialogs.errors.isEmpty());
 
-    m_form->close();
+    m_window->close();
     QCOMPARE(savedTypes(), TypesHeader + "First\xB7\t1\r\n");
 }
 
@@ -423,7 +423,7 @@ void TypeGridWindowTest::fullListTakesNoMore()
     }
     writeLists(TypesFile(names, weights));
     open();
-    StringGrid* grid = Parts(*m_form).typeGrid;
+    StringGrid* grid = Parts(*m_window).typeGrid;
     QCOMPARE(grid->rowCount(), ListCapacity + 1);
 
     run({"tick", "<Ctrl+End>"});
@@ -435,15 +435,15 @@ void TypeGridWindowTest::fullListTakesNoMore()
     run({"<Left>", "X", "Y"});
     QCOMPARE(grid->cell(0, ListCapacity + 1), QString());
     QCOMPARE(m_dialogs.informations.size(), 1); // told once
-    QCOMPARE(Parts(*m_form).catalogue().Counts[TypeList], ListCapacity);
+    QCOMPARE(Parts(*m_window).catalogue().Counts[TypeList], ListCapacity);
     QCOMPARE(grid->rowCount(), ListCapacity + 2);
 
     // The types themselves stay editable.
     run({"<Up>", "Z"});
-    QCOMPARE(Parts(*m_form).catalogue().Lists[TypeList][ListCapacity - 1], QByteArray("Z"));
+    QCOMPARE(Parts(*m_window).catalogue().Lists[TypeList][ListCapacity - 1], QByteArray("Z"));
     QVERIFY(m_dialogs.errors.isEmpty());
 
-    m_form->close();
+    m_window->close();
     names[ListCapacity - 1] = "Z";
     QCOMPARE(savedTypes(), TypesFile(names, weights));
 }
@@ -452,12 +452,12 @@ void TypeGridWindowTest::namesAreWindows1252()
 {
     writeLists(TypesHeader + "Ros\xE9\xB7\t3\r\n\x80uro\xB7\t4\r\n");
     open();
-    StringGrid* grid = Parts(*m_form).typeGrid;
+    StringGrid* grid = Parts(*m_window).typeGrid;
     QCOMPARE(grid->cell(0, 1), QStringLiteral("Rosé"));
     QCOMPARE(grid->cell(0, 2), QStringLiteral("€uro"));
 
     run({"tick", "<End>", QStringLiteral("ü☕"), "!"});
-    const QByteArray stored = Parts(*m_form).catalogue().Lists[TypeList][0];
+    const QByteArray stored = Parts(*m_window).catalogue().Lists[TypeList][0];
     QCOMPARE(stored, QByteArray("Ros\xE9\xFC?!"));
     QVERIFY(!stored.contains('\x1A'));
     // The grid shows what was stored, and typing went on where it was.
@@ -466,10 +466,10 @@ void TypeGridWindowTest::namesAreWindows1252()
     QCOMPARE(grid->editor()->cursorPosition(), 7);
 
     run({"<Down>", "<End>", QStringLiteral("\u2122")});
-    QCOMPARE(Parts(*m_form).catalogue().Lists[TypeList][1], QByteArray("\x80uro\x99"));
+    QCOMPARE(Parts(*m_window).catalogue().Lists[TypeList][1], QByteArray("\x80uro\x99"));
     QCOMPARE(grid->cell(0, 2), QStringLiteral("€uro™"));
 
-    m_form->close();
+    m_window->close();
     QCOMPARE(savedTypes(), TypesHeader + "Ros\xE9\xFC?!\xB7\t3\r\n\x80uro\x99\xB7\t4\r\n");
 }
 
@@ -477,12 +477,12 @@ void TypeGridWindowTest::generateUsesTheChangedWeight()
 {
     open();
     run({"0", "<Down>", "0"});
-    QCOMPARE(Parts(*m_form).catalogue().Weights[0], 0);
-    QCOMPARE(Parts(*m_form).catalogue().Weights[1], 0);
+    QCOMPARE(Parts(*m_window).catalogue().Weights[0], 0);
+    QCOMPARE(Parts(*m_window).catalogue().Weights[1], 0);
 
-    RandomState state = Parts(*m_form).randomState();
-    const QString expected =
-        DecodeAnsi(ComposeReport(Parts(*m_form).catalogue(), state, Parts(*m_form).catalogue().GenerateCount));
+    RandomState state = Parts(*m_window).randomState();
+    const QString expected = DecodeAnsi(ComposeReport(Parts(*m_window).catalogue(), state,
+                                                      Parts(*m_window).catalogue().GenerateCount));
     const QStringList lines = expected.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 10);
     for (const QString& line : lines) {
@@ -491,15 +491,15 @@ void TypeGridWindowTest::generateUsesTheChangedWeight()
                  qPrintable(line));
     }
 
-    QTest::mouseClick(Parts(*m_form).generateButton, Qt::LeftButton);
-    QCOMPARE(Parts(*m_form).reportBox->toPlainText().split(u'\n', Qt::SkipEmptyParts), lines);
+    QTest::mouseClick(Parts(*m_window).generateButton, Qt::LeftButton);
+    QCOMPARE(Parts(*m_window).reportBox->toPlainText().split(u'\n', Qt::SkipEmptyParts), lines);
 }
 
 void TypeGridWindowTest::closeSavesTheEdits()
 {
     open();
     run({"42", "<Down>", "-", "<Backspace>", "tick", "<Ctrl+End>", "<Left>", "New Potion"});
-    m_form->close();
+    m_window->close();
     QCOMPARE(savedTypes(), QByteArray("Name\xB7\tWeight\xB7\r\n"
                                       "Fire\xB7\t42\r\n"
                                       "Ice\xB7\t20\r\n"

@@ -57,7 +57,7 @@ void ProgramTest::errorWhileMakingTheWindow()
     FakeDialogs errorDisplay;
     const int exitCode = RunProgram(
         []() -> std::unique_ptr<MainWindow> {
-            auto form = std::make_unique<MainWindow>(WindowOptions{QString(), 1u, nullptr});
+            auto mainWindow = std::make_unique<MainWindow>(WindowOptions{QString(), 1u, nullptr});
             throw EOutOfResources(QStringLiteral("Out of system resources"));
         },
         errorDisplay);

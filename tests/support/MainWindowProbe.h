@@ -9,17 +9,11 @@ namespace vialwright {
 struct MainWindowProbe
 {
     explicit MainWindowProbe(MainWindow& window)
-        : controlPanel(window.m_controlPanel),
-          generateButton(window.m_generateButton),
-          countLabel(window.m_countLabel),
-          countField(window.m_countField),
-          countStepper(window.m_countStepper),
-          typesLabel(window.m_typesLabel),
-          typeGrid(window.m_typeGrid),
-          editListCheck(window.m_editListCheck),
-          reportPanel(window.m_reportPanel),
-          reportBox(window.m_reportBox),
-          m_window(window)
+        : controlPanel(window.m_controlPanel), generateButton(window.m_generateButton),
+          countLabel(window.m_countLabel), countField(window.m_countField),
+          countStepper(window.m_countStepper), typesLabel(window.m_typesLabel),
+          typeGrid(window.m_typeGrid), editListCheck(window.m_editListCheck),
+          reportPanel(window.m_reportPanel), reportBox(window.m_reportBox), m_window(window)
     {
     }
 
