@@ -58,10 +58,8 @@ int AnswerCommandLine(CommandLineRequest request)
 {
     const bool help = request == CommandLineRequest::Help;
     const QString what = help ? QStringLiteral("help") : QStringLiteral("version");
-    // A closed standard output was opened on the null device at start, which would take the
-    // text without a word.
-    if (ClosedAtStart(StandardStream::Output))
-        return Complain(what, QStringLiteral("standard output is closed"));
+    if (const Expected<void> usable = StandardOutputUsable(); !usable)
+        return Complain(what, usable.error());
     const QString text = help ? WindowUsage() : WindowVersion() + QLatin1Char('\n');
     StreamOutput output(StandardStream::Output);
     if (!output.write(text.toUtf8()))

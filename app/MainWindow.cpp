@@ -5,6 +5,7 @@
 #include "app/SaveNotices.h"
 #include "catalogue/Recovery.h"
 #include "catalogue/TypesWriting.h"
+#include "platform/StreamOutput.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WindowAccessible.h"
 
@@ -12,17 +13,14 @@
 #include <QDateTime>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace vialwright {
 
 namespace {
 
 void TellOnStandardError(const QString& message)
 {
-    const QByteArray bytes = message.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    // Nobody is left to tell when even standard error fails.
+    (void)WriteStandardError(message.toUtf8());
 }
 
 } // namespace

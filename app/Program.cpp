@@ -3,7 +3,6 @@
 #include "app/ErrorDisplay.h"
 #include "app/MainWindow.h"
 #include "app/Shutdown.h"
-#include "platform/Display.h"
 #include "widgets/FileIcon.h"
 
 #include <QApplication>
@@ -43,11 +42,6 @@ int RunProgram()
     QApplication::setWindowIcon(ApplicationIcon());
     const std::unique_ptr<Dialogs> errorDisplay = MakeWidgetDialogs(nullptr);
     return RunProgram([] { return std::make_unique<MainWindow>(); }, *errorDisplay);
-}
-
-bool DisplayExpected(int argc, const char* const* argv)
-{
-    return DisplayMayOpen(argc, argv);
 }
 
 const char* NoDisplayMessage()

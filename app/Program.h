@@ -28,9 +28,6 @@ inline constexpr int ExitTypesUnsaved = 1;
 // The same with the window and boxes of the real program.
 [[nodiscard]] int RunProgram();
 
-// Whether Qt can be expected to find a display to open the window on. False only where a
-// Unix desktop platform is used and nothing names a display or another platform plugin.
-[[nodiscard]] bool DisplayExpected(int argc, const char* const* argv);
 // What the program says on the terminal where it finds no display.
 [[nodiscard]] const char* NoDisplayMessage();
 

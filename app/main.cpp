@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "platform/Display.h"
 #include "platform/ProcessStart.h"
+#include "platform/StreamOutput.h"
 
 #include <QApplication>
-
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -14,8 +14,8 @@ int main(int argc, char* argv[])
         request != vialwright::CommandLineRequest::OpenWindow)
         return vialwright::AnswerCommandLine(request);
     // Without a display Qt would abort with advice about reinstalling; say what helps instead.
-    if (!vialwright::DisplayExpected(argc, argv)) {
-        std::fputs(vialwright::NoDisplayMessage(), stderr);
+    if (!vialwright::DisplayMayOpen(argc, argv)) {
+        (void)vialwright::WriteStandardError(vialwright::NoDisplayMessage());
         return 1;
     }
     QApplication app(argc, argv);

@@ -47,18 +47,18 @@ constexpr std::array<Utf8OfAnsi, 256> Utf8Table = [] {
     return table;
 }();
 
-[[nodiscard]] char EncodeUnit(char16_t unit)
-{
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
-        return static_cast<char>(unit);
-    for (std::size_t i = 0; i < HighControls.size(); ++i) {
-        if (HighControls[i] == unit)
-            return static_cast<char>(0x80 + i);
-    }
-    return '?';
-}
-
 } // namespace
+
+int AnsiByteOf(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return int(c);
+    for (std::size_t i = 0; i < HighControls.size(); ++i) {
+        if (HighControls[i] == c)
+            return int(0x80 + i);
+    }
+    return -1;
+}
 
 QString DecodeAnsi(QByteArrayView bytes)
 {
@@ -82,7 +82,8 @@ Text EncodeAnsi(QStringView text)
             bytes.append('?');
             continue;
         }
-        bytes.append(EncodeUnit(unit));
+        const int byte = AnsiByteOf(unit);
+        bytes.append(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return bytes;
 }

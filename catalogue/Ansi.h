@@ -15,6 +15,9 @@ namespace vialwright {
 // Every byte decodes; the five bytes Windows-1252 leaves undefined become U+0081 and so on.
 [[nodiscard]] QString DecodeAnsi(QByteArrayView bytes);
 
+// The byte Windows-1252 has for c, the one DecodeAnsi turns into c; -1 when it has none.
+[[nodiscard]] int AnsiByteOf(char32_t c);
+
 // A character Windows-1252 lacks becomes '?': never 0x1A, which would end a list file early.
 [[nodiscard]] Text EncodeAnsi(QStringView text);
 

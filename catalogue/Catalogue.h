@@ -40,4 +40,15 @@ struct Catalogue
     bool Populating = false;
 };
 
+// Takes list k back to its first count entries, the ones after emptied (with their weights).
+inline void CutList(Catalogue& catalogue, int list, qint32 count)
+{
+    for (qint32 i = count; i < catalogue.Counts[list]; ++i) {
+        catalogue.Lists[list][i] = Text();
+        if (list == TypeList)
+            catalogue.Weights[i] = 0;
+    }
+    catalogue.Counts[list] = count;
+}
+
 } // namespace vialwright

@@ -1,5 +1,7 @@
 #include "catalogue/ListDecoding.h"
 
+#include "catalogue/Utf8Bytes.h"
+
 #include <cstring>
 #include <memory>
 
@@ -10,21 +12,6 @@ namespace {
 constexpr char MiddleDotByte = char(0xB7);
 constexpr char MiddleDotLead = char(0xC2); // U+00B7 is C2 B7 in UTF-8
 constexpr qsizetype PieceBytes = qsizetype(64) << 10;
-
-// The end of the run of ASCII bytes from p on, a word at a time: lists are mostly ASCII.
-const char* AsciiEnd(const char* p, const char* end)
-{
-    while (end - p >= qsizetype(sizeof(quint64))) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        if ((word & 0x8080808080808080ULL) != 0)
-            break;
-        p += sizeof word;
-    }
-    while (p != end && static_cast<unsigned char>(*p) < 0x80)
-        ++p;
-    return p;
-}
 
 // Every middle dot (C2 B7) from position from on becomes the space mark, in place.
 void MarkSpaces(QByteArray& text, qsizetype from)
@@ -104,8 +91,9 @@ ListDecoder::ListDecoder(const DetectedEncoding& detected, const CodePage& codeP
         } else if (c < 0x800) {
             form = {{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))}, 2};
         } else {
-            form = {{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))},
-                    3};
+            form = {
+                {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))},
+                3};
         }
     }
 }
@@ -151,7 +139,7 @@ void ListDecoder::decodeCodePage(QByteArrayView bytes, QByteArray& text) const
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p != end) {
-        const char* const ascii = AsciiEnd(p, end);
+        const char* const ascii = AsciiRunEnd(p, end);
         std::memcpy(out, p, size_t(ascii - p));
         out += ascii - p;
         p = ascii;

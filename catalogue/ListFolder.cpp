@@ -1,6 +1,6 @@
 #include "catalogue/ListFolder.h"
 
-#include "catalogue/ListReading.h"
+#include "catalogue/ListReading_p.h"
 #include "catalogue/Recovery.h"
 #include "catalogue/TypesReading.h"
 #include "catalogue/TypesWriting.h"

@@ -1,4 +1,4 @@
-#include "catalogue/ListReading.h"
+#include "catalogue/ListReading_p.h"
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/TokenCodec.h"
@@ -69,10 +69,10 @@ void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, c
             Text extra;
             ReadToken(extra, stream);
             if (!stream.fail())
-                report.findings.append({file, line,
-                                        QStringLiteral("the list holds at most %1 entries; the "
-                                                       "entries from this line on were left out")
-                                            .arg(ListCapacity)});
+                report.findings.append(
+                    {file, line,
+                     ListHoldsAtMost(list) +
+                         QStringLiteral("; the entries from this line on were left out")});
             return;
         }
         ReadToken(entries[count], stream);
@@ -145,13 +145,7 @@ void DropPartialRead(Catalogue& catalogue, int list, qint32 from, qsizetype find
     // is moot beside the reason it stopped.
     if (stream.readError().isEmpty())
         return;
-    qint32& count = catalogue.Counts[list];
-    for (qint32 i = from; i < count; ++i) {
-        catalogue.Lists[list][i] = Text();
-        if (list == TypeList)
-            catalogue.Weights[i] = 0;
-    }
-    count = from;
+    CutList(catalogue, list, from);
     report.findings.resize(findingsBefore);
     report.findings.append({file, 0, stream.readError()});
 }

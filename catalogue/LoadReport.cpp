@@ -1,14 +1,22 @@
 #include "catalogue/LoadReport.h"
 
 #include "catalogue/Ansi.h"
+#include "catalogue/Catalogue.h"
 
 namespace vialwright {
 
 QString QuotedText(const Text& text)
 {
-    if (text.size() <= QuotedBytes)
+    if (text.size() <= QuotedLength)
         return DecodeAnsi(text);
-    return DecodeAnsi(text.first(QuotedBytes)) + QStringLiteral("...");
+    return DecodeAnsi(text.first(QuotedLength)) + QStringLiteral("...");
+}
+
+QString ListHoldsAtMost(int list)
+{
+    return QStringLiteral("the list holds at most %1 %2")
+        .arg(ListCapacity)
+        .arg(list == TypeList ? QStringLiteral("potion types") : QStringLiteral("entries"));
 }
 
 QString CutBySubstituteProblem()

@@ -26,11 +26,16 @@ struct LoadReport
     [[nodiscard]] bool clean() const { return findings.isEmpty(); }
 };
 
-// The most bytes of a text that a finding quotes, so that a huge token cannot flood the box.
-inline constexpr qsizetype QuotedBytes = 60;
+// The most bytes of a list file, or characters of a text file, that a message quotes, so that a
+// huge token cannot flood it.
+inline constexpr qsizetype QuotedLength = 60;
 
-// A text of a list file as a finding quotes it: decoded, and cut after QuotedBytes bytes.
+// A text of a list file as a finding quotes it: decoded, and cut after QuotedLength bytes.
 [[nodiscard]] QString QuotedText(const Text& text);
+
+// "the list holds at most 100 entries" ("potion types" for the types), for the finding about
+// the line past it.
+[[nodiscard]] QString ListHoldsAtMost(int list);
 
 // The finding about a 0x1A byte that ended the data early.
 [[nodiscard]] QString CutBySubstituteProblem();

@@ -240,8 +240,6 @@ void TextInStream::unget()
 
 void TextOutStream::put(char c)
 {
-    if (m_fail)
-        return;
     if (c == '\n')
         m_bytes.append('\r');
     m_bytes.append(c);
@@ -249,8 +247,6 @@ void TextOutStream::put(char c)
 
 void TextOutStream::write(QByteArrayView bytes)
 {
-    if (m_fail)
-        return;
     // Whole runs between line feeds: a byte at a time makes a save of long names slow.
     for (qsizetype lineFeed = bytes.indexOf('\n'); lineFeed >= 0; lineFeed = bytes.indexOf('\n')) {
         m_bytes.append(bytes.first(lineFeed));
@@ -262,8 +258,6 @@ void TextOutStream::write(QByteArrayView bytes)
 
 void TextOutStream::writeInteger(qint32 value)
 {
-    if (m_fail)
-        return;
     m_bytes.append(QByteArray::number(value));
 }
 

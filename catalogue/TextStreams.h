@@ -96,8 +96,7 @@ private:
 };
 
 // A text-mode output stream collecting bytes in memory; every line feed is stored as CR LF.
-// Where the bytes go (an atomic file save) is the caller's business. A failed stream ignores
-// writes.
+// Where the bytes go (an atomic file save) is the caller's business.
 class TextOutStream
 {
 public:
@@ -106,13 +105,10 @@ public:
     // The stream's own decimal integer field: '-' for negatives, no leading zeros or spaces.
     void writeInteger(qint32 value);
 
-    [[nodiscard]] bool fail() const { return m_fail; }
-    void setFail() { m_fail = true; }
     [[nodiscard]] const QByteArray& bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
-    bool m_fail = false;
 };
 
 } // namespace vialwright

@@ -1,6 +1,6 @@
 #include "catalogue/TypesReading.h"
 
-#include "catalogue/ListReading.h"
+#include "catalogue/ListReading_p.h"
 #include "catalogue/TokenCodec.h"
 
 #include <QStringList>
@@ -52,7 +52,7 @@ namespace {
                                                const QString& file, LoadReport& report)
 {
     stream.skipWhitespace();
-    const Text field = stream.peekToken(QuotedBytes + 1);
+    const Text field = stream.peekToken(QuotedLength + 1);
     qint32 weight = 0;
     if (stream.readInteger(weight)) {
         // Nothing is lost, but a weight such as "1e5" is surely not what was meant.
@@ -64,7 +64,7 @@ namespace {
                                 "as the next name")
                      .arg(QuotedText(name))
                      .arg(weight)
-                     .arg(QuotedText(field), QuotedText(stream.peekToken(QuotedBytes + 1)))});
+                     .arg(QuotedText(field), QuotedText(stream.peekToken(QuotedLength + 1)))});
         return weight;
     }
     if (field.isEmpty()) {
@@ -96,9 +96,8 @@ namespace {
         return false;
     report.findings.append(
         {file, line,
-         WithBackup(QStringLiteral("the list holds at most %1 potion types; the types from this "
-                                   "line on were left out")
-                        .arg(ListCapacity),
+         WithBackup(ListHoldsAtMost(TypeList) +
+                        QStringLiteral("; the types from this line on were left out"),
                     file)});
     return true;
 }

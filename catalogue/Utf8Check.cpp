@@ -1,5 +1,7 @@
 #include "catalogue/Utf8Check.h"
 
+#include "catalogue/Utf8Bytes.h"
+
 #include <QtGlobal>
 
 #include <cstring>
@@ -7,24 +9,6 @@
 namespace vialwright {
 
 namespace {
-
-// The end of the run of ASCII bytes from p on. List files are mostly ASCII and every byte of
-// every file passes through here, so it goes a few words at a time.
-const char* AsciiRunEnd(const char* p, const char* end)
-{
-    constexpr quint64 HighBits = 0x8080808080808080ULL;
-    constexpr qsizetype Stride = 4 * sizeof(quint64);
-    while (end - p >= Stride) {
-        quint64 words[4];
-        std::memcpy(words, p, Stride);
-        if (((words[0] | words[1] | words[2] | words[3]) & HighBits) != 0)
-            break;
-        p += Stride;
-    }
-    while (p != end && static_cast<unsigned char>(*p) < 0x80)
-        ++p;
-    return p;
-}
 
 // Few line feeds in long runs, so they are looked for rather than counted byte by byte.
 int LineFeeds(const char* p, const char* end)
@@ -78,22 +62,11 @@ void Utf8Check::feedByte(unsigned char c)
             m_line += c == '\n' ? 1 : 0;
         return;
     }
-    if (c >= 0xC2 && c <= 0xDF)
-        m_pending = 1;
-    else if (c >= 0xE0 && c <= 0xEF)
-        m_pending = 2;
-    else if (c >= 0xF0 && c <= 0xF4)
-        m_pending = 3;
-    else
-        m_valid = false;
-    if (c == 0xE0)
-        m_low = 0xA0;
-    else if (c == 0xED)
-        m_high = 0x9F;
-    else if (c == 0xF0)
-        m_low = 0x90;
-    else if (c == 0xF4)
-        m_high = 0x8F;
+    const Utf8Lead lead = Utf8LeadOf(c);
+    m_valid = lead.length > 0;
+    m_pending = qMax(lead.length - 1, 0);
+    m_low = lead.secondLow;
+    m_high = lead.secondHigh;
     if (m_firstLine == 0)
         m_firstLine = m_line;
 }

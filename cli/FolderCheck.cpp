@@ -1,5 +1,6 @@
 #include "cli/FolderCheck.h"
 
+#include "cli/ProgramMessages.h"
 #include "platform/FileCheck.h"
 
 namespace vialwright {
@@ -10,8 +11,8 @@ QString FolderProblem(const QString& folder, bool mayBeMissing)
     if (check.kind == FileCheck::Kind::Folder || (check.isMissing() && mayBeMissing))
         return QString();
     if (check.isMissing() || check.isUnreadable())
-        return QStringLiteral("folder '%1' %2").arg(folder, check.description());
-    return QStringLiteral("'%1' is not a folder").arg(folder);
+        return QStringLiteral("folder '%1' %2").arg(ShownPath(folder), check.description());
+    return QStringLiteral("'%1' is not a folder").arg(ShownPath(folder));
 }
 
 } // namespace vialwright

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <cstdio>
+#include "platform/StreamOutput.h"
+
+#include <QByteArrayView>
+
 #include <new>
 
 namespace vialwright {
@@ -13,7 +16,8 @@ template <typename Body>
     try {
         return body();
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: out of memory\n", program);
+        // Written in pieces, as nothing more may be had to join them in.
+        (void)(WriteStandardError(program) && WriteStandardError(": out of memory\n"));
         return 1;
     }
 }

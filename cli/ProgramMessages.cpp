@@ -5,6 +5,7 @@
 #include "platform/StreamOutput.h"
 
 #include <QByteArray>
+#include <QDir>
 
 namespace vialwright {
 
@@ -28,15 +29,21 @@ int ProgramMessages::badArguments(const QString& message) const
 
 bool ProgramMessages::standardOutputClosed(const QString& what) const
 {
-    if (!ClosedAtStart(StandardStream::Output))
+    const Expected<void> usable = StandardOutputUsable();
+    if (usable)
         return false;
-    complain(QStringLiteral("cannot write the %1: standard output is closed").arg(what));
+    complain(QStringLiteral("cannot write the %1: %2").arg(what, usable.error()));
     return true;
+}
+
+QString ShownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 QString Where(const QString& path, int line, int column)
 {
-    QString where = path;
+    QString where = ShownPath(path);
     if (line > 0)
         where += u':' + QString::number(line);
     if (column > 0)

@@ -25,16 +25,19 @@ public:
     // Complains and gives the status of a run refused for its arguments.
     [[nodiscard]] int badArguments(const QString& message) const;
 
-    // A closed standard output was opened on the null device at start, which would take the
-    // output without a word: says so, naming what could not be written, and gives true.
+    // Says so when standard output cannot take the output (see StandardOutputUsable()),
+    // naming what could not be written, and gives true.
     [[nodiscard]] bool standardOutputClosed(const QString& what) const;
 
 private:
     const char* m_program;
 };
 
-// "path", "path:line" or "path:line:column", as compilers and editors name a place in a file;
-// a line or column of 0 is left out.
+// A path as the system names it in messages: with backslashes on Windows.
+[[nodiscard]] QString ShownPath(const QString& path);
+
+// "path", "path:line" or "path:line:column" (the path as ShownPath() gives it), as compilers and
+// editors name a place in a file; a line or column of 0 is left out.
 [[nodiscard]] QString Where(const QString& path, int line, int column = 0);
 
 } // namespace vialwright

@@ -3,7 +3,7 @@
 // catalogue writes reads back as itself.
 #include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
-#include "catalogue/ListReading.h"
+#include "catalogue/ListReading_p.h"
 #include "catalogue/TextStreams.h"
 #include "catalogue/TokenCodec.h"
 #include "catalogue/TypesReading.h"

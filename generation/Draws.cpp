@@ -1,14 +1,11 @@
 #include "generation/Draws.h"
+#include "generation/Draws_p.h"
 
 namespace vialwright {
 
 qint32 TotalWeight(const Catalogue& catalogue)
 {
-    qint32 total = 0;
-    const int types = UsedCount(catalogue, TypeList);
-    for (int i = 0; i < types; ++i)
-        total = WrappingAdd(total, catalogue.Weights[i]);
-    return total;
+    return TotalWeight(catalogue.Weights.data(), UsedCount(catalogue, TypeList));
 }
 
 int PickTypeIndex(const Catalogue& catalogue, RandomState& state, qint32 totalWeight)

@@ -49,7 +49,15 @@ struct Potion
     return -1;
 }
 
-// Sum of the weights of the used types, wrapping in signed 32 bits.
+// Sum of the first `types` weights, wrapping in signed 32 bits, as the type draw uses it.
+[[nodiscard]] inline qint32 TotalWeight(const qint32* weights, int types)
+{
+    qint32 total = 0;
+    for (int i = 0; i < types; ++i)
+        total = WrappingAdd(total, weights[i]);
+    return total;
+}
+// The same for the used types of the catalogue.
 [[nodiscard]] qint32 TotalWeight(const Catalogue& catalogue);
 
 // What the draws of one run read from the catalogue, taken once when the run starts: the used
@@ -86,10 +94,6 @@ using PotionIndices = std::array<int, ListCount>;
     return index;
 }
 
-// The weighted walk over the types; the empty text when it ends without a pick.
-[[nodiscard]] Text PickType(const Catalogue& catalogue, RandomState& state, qint32 totalWeight);
-// Index form of PickType: the picked type's index, or -1 for no pick.
-[[nodiscard]] int PickTypeIndex(const Catalogue& catalogue, RandomState& state, qint32 totalWeight);
 // The texts of the entries drawn for one potion.
 [[nodiscard]] Potion PotionAt(const Catalogue& catalogue, const PotionIndices& index);
 // Draws one potion: the texts DrawPotionIndices picks, for a caller that takes one potion at a

@@ -43,8 +43,7 @@ Odds ComputeOdds(const qint32* weights, int types)
 {
     Odds odds;
     types = std::max(types, 0);
-    for (int i = 0; i < types; ++i)
-        odds.totalWeight = WrappingAdd(odds.totalWeight, weights[i]);
+    odds.totalWeight = TotalWeight(weights, types);
     odds.typeDraws.fill(0, types);
 
     // RandomBelow(0) makes no draw and gives 0, which is every draw value landing on b = 0;

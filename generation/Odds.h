@@ -17,7 +17,7 @@ struct Odds
     quint64 noneDraws = 0;    // the draw values whose walk ends without a pick
 };
 
-// The exact odds of one type draw: what PickType picks for each value, counted range by range
+// The exact odds of one type draw: what the type draw picks for each value, counted range by range
 // rather than value by value. typeDraws and noneDraws add up to DrawValues.
 [[nodiscard]] Odds ComputeOdds(const qint32* weights, int types);
 [[nodiscard]] Odds ComputeOdds(const Catalogue& catalogue);

@@ -57,7 +57,8 @@ int Export(const ListsArguments& arguments)
                      finding.problem));
 
     if (!QDir().mkpath(arguments.textFolder)) {
-        Messages.complain(QStringLiteral("cannot make the folder '%1'").arg(arguments.textFolder));
+        Messages.complain(
+            QStringLiteral("cannot make the folder '%1'").arg(ShownPath(arguments.textFolder)));
         return ExitStatus::Failed;
     }
     QList<PlannedFile> texts;
@@ -66,9 +67,9 @@ int Export(const ListsArguments& arguments)
     const auto saved = SaveAllOrNone(texts, false);
     if (!saved) {
         const SaveAllFailure& failure = saved.error();
-        Messages.complain(
-            QStringLiteral("cannot write %1: %2; %3")
-                .arg(failure.path, failure.error, AfterFailure(failure, QStringLiteral("text"))));
+        Messages.complain(QStringLiteral("cannot write %1: %2; %3")
+                              .arg(ShownPath(failure.path), failure.error,
+                                   AfterFailure(failure, QStringLiteral("text"))));
         return ExitStatus::Failed;
     }
     return ExitStatus::Success;
@@ -85,7 +86,7 @@ int Export(const ListsArguments& arguments)
         if (text.missing)
             continue;
         if (!text.read()) {
-            Messages.complain(QStringLiteral("%1 %2").arg(path, text.error));
+            Messages.complain(QStringLiteral("%1 %2").arg(ShownPath(path), text.error));
             good = false;
             continue;
         }
@@ -112,16 +113,17 @@ int Import(const ListsArguments& arguments)
         QStringList names;
         for (const char* name : ListTextNames)
             names.append(QString::fromLatin1(name));
-        Messages.complain(QStringLiteral("'%1' holds none of %2: nothing was written")
-                              .arg(arguments.textFolder, names.join(QStringLiteral(", "))));
+        Messages.complain(
+            QStringLiteral("'%1' holds none of %2: nothing was written")
+                .arg(ShownPath(arguments.textFolder), names.join(QStringLiteral(", "))));
         return ExitStatus::Failed;
     }
     const auto saved = SaveAllOrNone(planned, true);
     if (!saved) {
         const SaveAllFailure& failure = saved.error();
-        Messages.complain(
-            QStringLiteral("cannot write %1: %2; %3")
-                .arg(failure.path, failure.error, AfterFailure(failure, QStringLiteral("list"))));
+        Messages.complain(QStringLiteral("cannot write %1: %2; %3")
+                              .arg(ShownPath(failure.path), failure.error,
+                                   AfterFailure(failure, QStringLiteral("list"))));
         return ExitStatus::Failed;
     }
     return ExitStatus::Success;

@@ -2,12 +2,12 @@
 
 #include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
+#include "catalogue/LoadReport.h"
 #include "catalogue/TextStreams.h"
 #include "catalogue/TokenCodec.h"
 #include "catalogue/TypesWriting.h"
 #include "lists/Utf8Lines.h"
 
-#include <array>
 #include <utility>
 
 namespace vialwright {
@@ -17,35 +17,6 @@ namespace {
 constexpr char32_t Tab = U'\t';
 constexpr char32_t LineBreakMark = U'|';
 constexpr char32_t MiddleDot = U'\u00B7';
-
-// Unicode back to Windows-1252, taken from DecodeAnsi one byte at a time so that an entry
-// imported is the entry the window shows. The code page's characters all lie below U+2200.
-class AnsiBytes
-{
-public:
-    AnsiBytes()
-    {
-        m_bytes.fill(-1);
-        for (int byte = 0; byte < 256; ++byte) {
-            const char raw = static_cast<char>(byte);
-            const char16_t unit = DecodeAnsi(QByteArrayView(&raw, 1)).at(0).unicode();
-            if (unit < m_bytes.size())
-                m_bytes[unit] = qint16(byte);
-        }
-    }
-
-    // The byte for c, or -1 when the code page has none.
-    [[nodiscard]] int byteOf(char32_t c) const { return c < m_bytes.size() ? m_bytes[c] : -1; }
-
-private:
-    std::array<qint16, 0x2200> m_bytes{};
-};
-
-const AnsiBytes& Ansi()
-{
-    static const AnsiBytes table;
-    return table;
-}
 
 // What a list file trims at either end of an entry; "|" reads as a line feed.
 [[nodiscard]] bool TrimmedAtEnds(char32_t c)
@@ -84,7 +55,7 @@ const AnsiBytes& Ansi()
     default:
         break;
     }
-    if (Ansi().byteOf(c) < 0)
+    if (AnsiByteOf(c) < 0)
         return QStringLiteral("%1 is not in Windows-1252, the code page of the list files")
             .arg(Named(c));
     return QString();
@@ -103,8 +74,7 @@ const AnsiBytes& Ansi()
         const char32_t c = chars[i];
         if (const QString refused = Refused(c); !refused.isEmpty())
             return TextProblem{line, int(i + 1), refused};
-        entry[qsizetype(i - begin)] =
-            c == LineBreakMark ? '\n' : static_cast<char>(Ansi().byteOf(c));
+        entry[qsizetype(i - begin)] = c == LineBreakMark ? '\n' : static_cast<char>(AnsiByteOf(c));
     }
     return std::nullopt;
 }
@@ -112,11 +82,11 @@ const AnsiBytes& Ansi()
 [[nodiscard]] QString WeightProblem(const std::u32string& weight)
 {
     // Quoted in part, so that a long line cannot flood the message.
-    constexpr size_t QuotedChars = 60;
-    QString shown = QString::fromUcs4(weight.data(), qsizetype(qMin(weight.size(), QuotedChars)));
+    const auto quoted = qMin(qsizetype(weight.size()), QuotedLength);
+    QString shown = QString::fromUcs4(weight.data(), quoted);
     if (shown.isEmpty())
         return QStringLiteral("no weight after the tab");
-    if (weight.size() > QuotedChars)
+    if (qsizetype(weight.size()) > QuotedLength)
         shown += QStringLiteral("...");
     return QStringLiteral("the weight \"%1\" is not a whole number from -2147483648 to "
                           "2147483647")
@@ -153,10 +123,8 @@ const AnsiBytes& Ansi()
 {
     qint32& count = catalogue.Counts[list];
     if (count >= ListCapacity)
-        return TextProblem{line, 1,
-                           QStringLiteral("a list holds at most %1 entries, and this line "
-                                          "would be one more")
-                               .arg(ListCapacity)};
+        return TextProblem{
+            line, 1, ListHoldsAtMost(list) + QStringLiteral(", and this line would be one more")};
     size_t end = chars.size();
     if (list == TypeList) {
         end = chars.find(Tab);
@@ -193,16 +161,6 @@ const AnsiBytes& Ansi()
     return QStringLiteral("the text is not UTF-8 (byte 0x%1 begins no UTF-8 character here); "
                           "save the file as UTF-8")
         .arg(QString::number(byte, 16).toUpper(), 2, QLatin1Char('0'));
-}
-
-void Clear(Catalogue& catalogue, int list)
-{
-    for (qint32 i = 0; i < catalogue.Counts[list]; ++i) {
-        catalogue.Lists[list][i] = Text();
-        if (list == TypeList)
-            catalogue.Weights[i] = 0;
-    }
-    catalogue.Counts[list] = 0;
 }
 
 } // namespace
@@ -245,7 +203,7 @@ std::optional<TextProblem> ReadListText(QByteArrayView utf8, int list, Catalogue
         else if (!IsBlank(decoded.chars))
             problem = ReadLine(decoded.chars, line, list, catalogue);
         if (problem) {
-            Clear(catalogue, list);
+            CutList(catalogue, list, 0);
             return problem;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Expected.h"
 #include "platform/StandardStream.h"
 
 namespace vialwright {
@@ -16,5 +17,14 @@ void PrepareProcess();
 // Whether the stream was closed when the program started (before PrepareProcess() opened it on
 // the null device).
 [[nodiscard]] bool ClosedAtStart(StandardStream stream);
+
+// Whether standard output can take what a program prints: one closed at start was opened on the
+// null device, which would take it without a word.
+inline Expected<void> StandardOutputUsable()
+{
+    if (ClosedAtStart(StandardStream::Output))
+        return Unexpected{QStringLiteral("standard output is closed")};
+    return {};
+}
 
 } // namespace vialwright

@@ -4,7 +4,8 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
+
+#include <memory>
 
 namespace vialwright {
 
@@ -43,8 +44,9 @@ private:
     bool m_owned = false;
     bool m_terminal = false;
     QString m_error;
-    // A console takes characters: a UTF-8 sequence split between two writes is held back here.
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // What one system's half keeps besides (on Windows, the console's decoder).
+    struct SystemState;
+    std::unique_ptr<SystemState> m_system;
 };
 
 // A whole message to standard error as StreamOutput writes it; false when it was not written.

@@ -34,6 +34,11 @@ namespace {
 
 } // namespace
 
+// Bytes go out as they are: nothing to keep.
+struct StreamOutput::SystemState
+{
+};
+
 bool IsTerminal(StandardStream stream)
 {
     return ::isatty(Descriptor(stream)) == 1;

@@ -3,6 +3,7 @@
 #include "platform/FileCheck.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include <string>
 
@@ -36,6 +37,12 @@ namespace {
 }
 
 } // namespace
+
+struct StreamOutput::SystemState
+{
+    // A console takes characters: a UTF-8 sequence split between two writes is held back here.
+    QStringDecoder decoder{QStringDecoder::Utf8};
+};
 
 bool IsTerminal(StandardStream stream)
 {
@@ -84,7 +91,9 @@ bool StreamOutput::write(QByteArrayView bytes)
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
         return fail(QStringLiteral("the stream is closed"));
     if (m_terminal) {
-        const QString text = m_decoder.decode(bytes);
+        if (!m_system)
+            m_system = std::make_unique<SystemState>();
+        const QString text = m_system->decoder.decode(bytes);
         const auto* p = reinterpret_cast<const wchar_t*>(text.utf16());
         for (qsizetype left = text.size(); left > 0;) {
             DWORD written = 0;

@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 namespace vialwright {
 
 // Turns a request to end the program from outside into a Qt signal on the user-interface
@@ -28,10 +26,7 @@ signals:
     void terminationRequested();
 
 private:
-    void drain();
-
     bool m_active = false;
-    QSocketNotifier* m_notifier = nullptr;
 };
 
 } // namespace vialwright

@@ -95,6 +95,14 @@ void RemoveHandlers()
     g_readEnd = -1;
 }
 
+// Takes every note the handlers left, however many requests came before the loop got here.
+void DrainNotes()
+{
+    char bytes[64];
+    while (::read(g_readEnd, bytes, sizeof bytes) > 0) {
+    }
+}
+
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
@@ -102,8 +110,11 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     if (g_readEnd >= 0 || !MakeSocketPair())
         return;
     m_active = true;
-    m_notifier = new QSocketNotifier(g_readEnd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
+    const auto* notifier = new QSocketNotifier(g_readEnd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        DrainNotes();
+        emit terminationRequested();
+    });
     InstallHandlers();
 }
 
@@ -111,14 +122,6 @@ TerminationSignals::~TerminationSignals()
 {
     if (m_active)
         RemoveHandlers();
-}
-
-void TerminationSignals::drain()
-{
-    char bytes[64];
-    while (::read(g_readEnd, bytes, sizeof bytes) > 0) {
-    }
-    emit terminationRequested();
 }
 
 } // namespace vialwright

@@ -62,6 +62,4 @@ TerminationSignals::~TerminationSignals()
         ::SetConsoleCtrlHandler(SwallowConsoleEvent, TRUE);
 }
 
-void TerminationSignals::drain() {}
-
 } // namespace vialwright

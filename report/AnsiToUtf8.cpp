@@ -1,28 +1,11 @@
 #include "report/AnsiToUtf8.h"
 
+#include "catalogue/Utf8Bytes.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace vialwright {
-
-namespace {
-
-constexpr quint64 HighBits = 0x8080808080808080ULL;
-
-// Where the run of ASCII bytes from `in` ends, found eight bytes at a time.
-const char* AsciiRunEnd(const char* in, const char* const end)
-{
-    for (quint64 word; end - in >= 8; in += 8) {
-        std::memcpy(&word, in, sizeof word);
-        if ((word & HighBits) != 0)
-            break;
-    }
-    while (in != end && static_cast<unsigned char>(*in) < 0x80)
-        ++in;
-    return in;
-}
-
-} // namespace
 
 void AnsiToUtf8::append(QByteArray& out, QByteArrayView ansi) const
 {
@@ -55,12 +38,6 @@ QByteArrayView AnsiToUtf8::convert(QByteArrayView ansi, QByteArray& scratch) con
     scratch.resize(0);
     append(scratch, ansi);
     return scratch;
-}
-
-bool WriteAll(std::FILE* stream, QByteArrayView bytes)
-{
-    return std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stream) ==
-           std::size_t(bytes.size());
 }
 
 } // namespace vialwright

@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 
 #include <array>
-#include <cstdio>
 
 namespace vialwright {
 
@@ -25,8 +24,5 @@ public:
 private:
     const std::array<Utf8OfAnsi, 256>& m_table = AnsiUtf8Table();
 };
-
-// Writes all of bytes to the stream. False when the stream refused part of them.
-[[nodiscard]] bool WriteAll(std::FILE* stream, QByteArrayView bytes);
 
 } // namespace vialwright

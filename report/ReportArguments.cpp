@@ -1,8 +1,8 @@
 #include "report/ReportArguments.h"
 
 #include "catalogue/IntegerText.h"
-#include "catalogue/TokenCodec.h"
 #include "cli/FolderCheck.h"
+#include "workbook/XlsxReport.h"
 #include "workbook/XlsxWorkbook.h"
 
 #include <algorithm>
@@ -12,13 +12,6 @@
 namespace vialwright {
 
 namespace {
-
-// The window's integer conversion. A character outside Latin-1 becomes '?' on the way, which
-// no number holds, so it is refused as any other stray character is.
-std::optional<qint32> ParseCount(const QString& text)
-{
-    return TextToInteger(text.toLatin1());
-}
 
 // Decimal digits only, 0 to 4294967295.
 std::optional<quint32> ParseSeed(const QString& text)
@@ -66,15 +59,17 @@ using ValueReader = QString (*)(const QString& value, Reading& reading);
 
 QString ReadCount(const QString& value, Reading& reading)
 {
-    const std::optional<qint32> count = ParseCount(value);
+    // As the window's count field reads it. A character outside Latin-1 becomes '?' on the way,
+    // which no number holds, so it is refused as any other stray character is.
+    const TypedInteger count = ReadTypedInteger(value.toLatin1());
     // A text of digits and minus signs is one the window's count field converts, and refuses
     // with its conversion error; any other it takes back without a word.
-    if (!count && IsNumber(value.toLatin1()))
+    if (count.kind == TypedInteger::Kind::Refused)
         return QStringLiteral("--count: '%1' is not a valid integer value").arg(value);
-    if (!count)
+    if (count.kind == TypedInteger::Kind::NotANumber)
         return QStringLiteral("--count '%1' is not a whole number from -2147483648 to 2147483647")
             .arg(value);
-    reading.arguments.count = *count;
+    reading.arguments.count = count.value;
     reading.countGiven = true;
     return QString();
 }
@@ -179,10 +174,10 @@ QString CheckArguments(const Reading& reading)
     if (arguments.odds && reading.seedGiven)
         return QStringLiteral("--odds works the chances out exactly: it takes no --seed");
     // Refused before anything is written, rather than a workbook cut off at the sheet's end.
-    if (arguments.format == ReportFormat::Xlsx && arguments.count > XlsxRowsUnderHeader)
-        return QStringLiteral("--count %1 is more potions than a sheet holds (%2)")
-            .arg(arguments.count)
-            .arg(XlsxRowsUnderHeader);
+    if (arguments.format == ReportFormat::Xlsx) {
+        if (const Expected<void> holds = SheetHoldsPotions(arguments.count); !holds)
+            return QStringLiteral("--count ") + holds.error();
+    }
     if (arguments.help || arguments.version || !reading.folderGiven)
         return QString();
     return FolderProblem(arguments.folder);

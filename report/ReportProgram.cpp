@@ -168,8 +168,8 @@ int Run(int argc, char* argv[])
                               (ReportVersion() + u'\n').toUtf8());
 
     if (!arguments.output.isEmpty() && !output.writeTo(arguments.output)) {
-        Messages.complain(
-            QStringLiteral("cannot write '%1': %2").arg(arguments.output, output.errorString()));
+        Messages.complain(QStringLiteral("cannot write '%1': %2")
+                              .arg(ShownPath(arguments.output), output.errorString()));
         return ExitStatus::Failed;
     }
     if (arguments.format == ReportFormat::Xlsx && output.isTerminal()) {

@@ -60,13 +60,20 @@ using CellTable = std::array<Cell, ListCapacity + 1>;
 
 } // namespace
 
+Expected<void> SheetHoldsPotions(qint64 count)
+{
+    if (count <= XlsxRowsUnderHeader)
+        return {};
+    return Unexpected{QStringLiteral("%1 is more potions than a sheet holds (%2)")
+                          .arg(count)
+                          .arg(XlsxRowsUnderHeader)};
+}
+
 QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue, RandomState& state,
                          qint32 count)
 {
-    if (count > XlsxRowsUnderHeader)
-        return QStringLiteral("%1 potions are more than a sheet holds (%2)")
-            .arg(count)
-            .arg(XlsxRowsUnderHeader);
+    if (const Expected<void> holds = SheetHoldsPotions(count); !holds)
+        return holds.error();
     XlsxWorkbook workbook(path, SheetName);
     workbook.writeTitles({"#", "Type", "Color", "Odor/taste", "Appearance", "Translucency"});
     for (int column = 0; column <= ListCount; ++column)

@@ -256,13 +256,6 @@ void CodecTest::failedStreams()
     QVERIFY(!in.readInteger(value));
     QCOMPARE(value, 5);
     QVERIFY(!in.eof());
-
-    TextOutStream out;
-    out.setFail();
-    WriteToken("red", out, true);
-    out.writeInteger(12);
-    out.put('\n');
-    QCOMPARE(out.bytes(), Text());
 }
 
 void CodecTest::textMode()

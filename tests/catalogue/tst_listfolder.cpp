@@ -1,5 +1,5 @@
 #include "catalogue/ListFolder.h"
-#include "catalogue/ListReading.h"
+#include "catalogue/ListReading_p.h"
 #include "catalogue/TokenCodec.h"
 #include "catalogue/TypesReading.h"
 #include "catalogue/TypesWriting.h"

@@ -1,5 +1,5 @@
 #include "CatalogueFixture.h"
-#include "generation/Draws.h"
+#include "generation/Draws_p.h"
 #include "generation/Odds.h"
 #include "generation/Random.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Not for the catalogue's users: how ListFolder and the types reading read one list file, open
+// to the fuzzer and the tests.
+
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileState.h"
 #include "catalogue/LoadReport.h"
@@ -21,7 +24,7 @@ namespace vialwright {
 
 // Reads one attribute list from a stream into list k, as LoadCatalogue does for a file.
 // A stream that fails with a readError() leaves the list as it was, and that reason is then
-// the one finding about the file. Exposed for the fuzzer and tests.
+// the one finding about the file.
 void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
                        LoadReport& report);
 
