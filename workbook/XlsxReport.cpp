@@ -1,9 +1,11 @@
 #include "workbook/XlsxReport.h"
 
 #include "generation/Draws.h"
+#include "generation/PotionFields.h"
 #include "workbook/XlsxWorkbook.h"
 
 #include <array>
+#include <vector>
 
 namespace vialwright {
 
@@ -12,10 +14,6 @@ namespace {
 using Style = XlsxWorkbook::Style;
 
 constexpr char SheetName[] = "Potions";
-
-// The lists in the order of the columns after the number.
-constexpr std::array<int, ListCount> ColumnLists = {TypeList, ColorList, OdorList, AppearanceList,
-                                                    TranslucencyList};
 
 // Widths in characters that show a typical entry of each column whole.
 constexpr std::array<double, ListCount + 1> PotionWidths = {8, 24, 16, 18, 20, 16};
@@ -68,7 +66,10 @@ QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue, Random
             .arg(count)
             .arg(XlsxRowsUnderHeader);
     XlsxWorkbook workbook(path, SheetName);
-    workbook.writeTitles({"#", "Type", "Color", "Odor/taste", "Appearance", "Translucency"});
+    std::vector<std::string_view> titles{NumberTitle};
+    for (const PotionField& field : PotionFields)
+        titles.push_back(field.title);
+    workbook.writeTitles(titles);
     for (int column = 0; column <= ListCount; ++column)
         workbook.setColumnWidth(column, PotionWidths[std::size_t(column)]);
 
@@ -78,7 +79,7 @@ QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue, Random
         const PotionIndices index = DrawPotionIndices(source, state);
         bool written = workbook.writeNumber(number, 0, double(number));
         for (int column = 1; written && column <= ListCount; ++column) {
-            const int list = ColumnLists[std::size_t(column - 1)];
+            const int list = PotionFields[std::size_t(column - 1)].list;
             const Cell& cell = tables[std::size_t(list)][std::size_t(index[std::size_t(list)])];
             written = WriteCell(workbook, number, column, cell);
         }
@@ -91,7 +92,10 @@ QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue, Random
 QString WriteXlsxOdds(const QString& path, const Catalogue& catalogue, const Odds& odds)
 {
     XlsxWorkbook workbook(path, SheetName);
-    workbook.writeTitles({"name", "weight", "chance"});
+    std::vector<std::string_view> titles;
+    for (const OddsColumn& column : OddsColumns)
+        titles.push_back(column.title);
+    workbook.writeTitles(titles);
     workbook.setColumnWidth(0, 30);
     workbook.setColumnWidth(1, 12);
     workbook.setColumnWidth(2, 12);
@@ -104,7 +108,7 @@ QString WriteXlsxOdds(const QString& path, const Catalogue& catalogue, const Odd
             !workbook.writeNumber(row, 2, Chance(odds.typeDraws[i]), Style::Percent))
             return workbook.close();
     }
-    (void)(workbook.writeText(row, 0, "(no type)") &&
+    (void)(workbook.writeText(row, 0, QByteArray(NoTypeName.data(), qsizetype(NoTypeName.size()))) &&
            workbook.writeNumber(row, 2, Chance(odds.noneDraws), Style::Percent));
     return workbook.close();
 }

@@ -44,11 +44,11 @@ XlsxWorkbook::~XlsxWorkbook()
         (void)workbook_close(m_workbook);
 }
 
-void XlsxWorkbook::writeTitles(std::initializer_list<const char*> titles)
+void XlsxWorkbook::writeTitles(const std::vector<std::string_view>& titles)
 {
     int column = 0;
-    for (const char* title : titles)
-        writeText(0, column++, QByteArray(title), Style::Title);
+    for (const std::string_view title : titles)
+        writeText(0, column++, QByteArray(title.data(), qsizetype(title.size())), Style::Title);
     if (m_sheet)
         worksheet_freeze_panes(m_sheet, 1, 0);
 }

@@ -4,7 +4,8 @@
 #include <QString>
 
 #include <array>
-#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -39,7 +40,7 @@ public:
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
     // Row 0, in bold, staying in view while the rest scrolls.
-    void writeTitles(std::initializer_list<const char*> titles);
+    void writeTitles(const std::vector<std::string_view>& titles);
     void setColumnWidth(int column, double characters);
 
     // False once anything has failed. text is UTF-8, without NUL bytes; an empty one leaves

@@ -235,7 +235,7 @@ void CliXlsxTest::oddsReadBack()
     const QJsonObject cells = CellsOf(m_python, xlsx.out);
     QCOMPARE(cells["sheets"].toArray(), QJsonArray{"Potions"});
     QCOMPARE(cells["rows"].toArray().size(), types.size() + 2);
-    const QStringList titles = {"name", "weight", "chance"};
+    const QStringList titles = {"Type", "Weight", "Chance"};
     for (qsizetype column = 0; column < titles.size(); ++column)
         QCOMPARE(CellAt(cells, 0, column).value.toString(), titles[column]);
     // A cell keeps the 16 digits a spreadsheet shows; the exact fraction needs 17.
