@@ -22,8 +22,7 @@ void Check(bool condition)
 }
 
 constexpr ReportFormat Formats[] = {ReportFormat::Text, ReportFormat::Tsv,   ReportFormat::Csv,
-                                    ReportFormat::Json, ReportFormat::Jsonl, ReportFormat::Markdown,
-                                    ReportFormat::Xlsx};
+                                    ReportFormat::Json, ReportFormat::Jsonl, ReportFormat::Markdown};
 
 [[nodiscard]] bool IsAsciiPunctuation(char c)
 {

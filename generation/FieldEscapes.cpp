@@ -135,7 +135,6 @@ const EscapeTable& TableOf(ReportFormat format, bool quoted)
     }();
     switch (format) {
     case ReportFormat::Text:
-    case ReportFormat::Xlsx:
         return tables[Plain];
     case ReportFormat::Tsv:
         return tables[Tsv];

@@ -1,6 +1,7 @@
 #include "generation/OddsFormats.h"
 
 #include "generation/FieldEscapes.h"
+#include "generation/PotionFields.h"
 
 #include <algorithm>
 
@@ -8,7 +9,10 @@ namespace vialwright {
 
 namespace {
 
-constexpr char NoType[] = "(no type)";
+QByteArray Bytes(std::string_view text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
 
 // The bar of a certain type spans BarCells cells, drawn in eighths of a cell.
 constexpr int BarCells = 20;
@@ -97,14 +101,15 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
     const auto& names = catalogue.Lists[TypeList];
     const qsizetype types = odds.typeDraws.size();
     // Windows-1252 gives one character per byte, so a name's width is its length in bytes.
-    qsizetype nameWidth = qsizetype(sizeof "(no type)") - 1;
-    qsizetype weightWidth = qsizetype(sizeof "Weight") - 1;
+    const auto& [name, weight, chance] = OddsColumns;
+    qsizetype nameWidth = qsizetype(NoTypeName.size());
+    qsizetype weightWidth = qsizetype(weight.title.size());
     for (qsizetype i = 0; i < types; ++i) {
         nameWidth = std::max(nameWidth, std::min(OddsNameColumn, names[i].size()));
         weightWidth = std::max(weightWidth, QByteArray::number(catalogue.Weights[i]).size());
     }
     weightWidth = std::max(weightWidth, QByteArray::number(odds.totalWeight).size());
-    qsizetype chanceWidth = qsizetype(sizeof "Chance") - 1;
+    qsizetype chanceWidth = qsizetype(chance.title.size());
     for (qsizetype i = 0; i <= types; ++i) {
         chanceWidth = std::max(chanceWidth,
                                PercentText(i < types ? odds.typeDraws[i] : odds.noneDraws).size());
@@ -121,16 +126,16 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
         out.add(line);
         out.add("\n");
     };
-    out.add("Type");
-    rest(4, "Weight", "Chance", {});
+    out.add(name.title);
+    rest(qsizetype(name.title.size()), Bytes(weight.title), Bytes(chance.title), {});
     for (qsizetype i = 0; i < types; ++i) {
         const quint64 draws = odds.typeDraws[i];
         out.addName(ReportFormat::Text, QByteArrayView(names[i]));
         rest(names[i].size(), QByteArray::number(catalogue.Weights[i]), PercentText(draws).toUtf8(),
              Bar(draws));
     }
-    out.add(NoType);
-    rest(qsizetype(sizeof NoType) - 1, {}, PercentText(odds.noneDraws).toUtf8(),
+    out.add(NoTypeName);
+    rest(qsizetype(NoTypeName.size()), {}, PercentText(odds.noneDraws).toUtf8(),
          Bar(odds.noneDraws));
     out.add("Total");
     rest(5, QByteArray::number(odds.totalWeight), {}, {});
@@ -141,13 +146,14 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
 bool JsonOdds(const Catalogue& catalogue, const Odds& odds, bool oneLine, OddsWriter& out)
 {
     const char* lineBreak = oneLine ? "" : "\n";
+    const auto& [name, weight, chance] = OddsColumns;
     out.add("{\"total\": " + QByteArray::number(odds.totalWeight) + ", \"types\": [");
     for (qsizetype i = 0; i < odds.typeDraws.size(); ++i) {
         out.add(i == 0 ? lineBreak : oneLine ? ", " : ",\n");
-        out.add("{\"name\": \"");
+        out.add("{\"" + Bytes(name.key) + "\": \"");
         out.addName(ReportFormat::Json, QByteArrayView(catalogue.Lists[TypeList][i]));
-        out.add("\", \"weight\": " + QByteArray::number(catalogue.Weights[i]) +
-                ", \"chance\": " + JsonNumber(Chance(odds.typeDraws[i])) + '}');
+        out.add("\", \"" + Bytes(weight.key) + "\": " + QByteArray::number(catalogue.Weights[i]) +
+                ", \"" + Bytes(chance.key) + "\": " + JsonNumber(Chance(odds.typeDraws[i])) + '}');
     }
     out.add(lineBreak);
     out.add("], \"none\": " + JsonNumber(Chance(odds.noneDraws)) + "}\n");
@@ -177,7 +183,10 @@ bool TableOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format
     const auto rest = [&](const QByteArray& weight, quint64 draws) {
         out.add(between + weight + between + JsonNumber(Chance(draws)) + after);
     };
-    out.add(before + "name" + between + "weight" + between + "chance" + after);
+    QByteArray titles = before;
+    for (const OddsColumn& column : OddsColumns)
+        titles += (titles.size() > before.size() ? between : QByteArray()) + Bytes(column.key);
+    out.add(titles + after);
     if (format == ReportFormat::Markdown)
         out.add("| --- | ---: | ---: |\n");
     for (qsizetype i = 0; i < odds.typeDraws.size(); ++i) {
@@ -185,7 +194,7 @@ bool TableOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format
         out.addName(format, QByteArrayView(catalogue.Lists[TypeList][i]));
         rest(QByteArray::number(catalogue.Weights[i]), odds.typeDraws[i]);
     }
-    out.add(before + NoType);
+    out.add(before + Bytes(NoTypeName));
     rest({}, odds.noneDraws);
     return out.finish();
 }
@@ -218,11 +227,9 @@ bool WriteOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format
     case ReportFormat::Csv:
     case ReportFormat::Markdown:
         return TableOdds(catalogue, odds, format, out);
-    case ReportFormat::Xlsx:
-        // The workbook is the command line's: no bytes here, and no success either.
-        return false;
     }
-    return out.finish();
+    Q_UNREACHABLE();
+    return false;
 }
 
 QByteArray FormatOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format)

@@ -1,6 +1,7 @@
 #include "generation/PotionFormats.h"
 
 #include "generation/LineNumber.h"
+#include "generation/PotionFields.h"
 #include "generation/ReportLine.h"
 
 #include <algorithm>
@@ -35,8 +36,10 @@ QByteArray InJsonString(std::string_view literal)
     return escaped;
 }
 
-constexpr std::array<ListIndex, ListCount> FieldOrder = {TypeList, ColorList, OdorList,
-                                                         AppearanceList, TranslucencyList};
+QByteArray Bytes(std::string_view text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
 
 } // namespace
 
@@ -47,9 +50,6 @@ FormattedReport::FormattedReport(const Catalogue& catalogue, RandomState& state,
     switch (format) {
     case ReportFormat::Text:
         Q_ASSERT_X(false, "FormattedReport", "the text report is the composer's");
-        break;
-    case ReportFormat::Xlsx:
-        Q_ASSERT_X(false, "FormattedReport", "the workbook is the command line's");
         break;
     case ReportFormat::Tsv:
     case ReportFormat::Csv:
@@ -70,45 +70,49 @@ FormattedReport::FormattedReport(const Catalogue& catalogue, RandomState& state,
 void FormattedReport::layOutDelimited(bool tsv)
 {
     const char* between = tsv ? "\t" : ",";
-    m_opening = tsv ? "number\ttype\tcolor\todor\tappearance\ttranslucency\n"
-                    : "number,type,color,odor,appearance,translucency\r\n";
+    const char* lineEnd = tsv ? "\n" : "\r\n";
+    m_opening = Bytes(NumberKey);
+    for (const PotionField& field : PotionFields)
+        m_opening += between + Bytes(field.key);
+    m_opening += lineEnd;
     addNumber();
-    for (const int list : FieldOrder) {
+    for (const PotionField& field : PotionFields) {
         addLiteral(between);
-        addField(list);
+        addField(field.list);
     }
-    addLiteral(tsv ? "\n" : "\r\n");
+    addLiteral(lineEnd);
 }
 
 void FormattedReport::layOutMarkdown()
 {
-    m_opening = "| # | Type | Color | Odor/taste | Appearance | Translucency |\n"
-                "| ---: | --- | --- | --- | --- | --- |\n";
+    // The number is right-aligned under its title.
+    m_opening = "| " + Bytes(NumberTitle);
+    QByteArray rule = "| ---:";
+    for (const PotionField& field : PotionFields) {
+        m_opening += " | " + Bytes(field.title);
+        rule += " | ---";
+    }
+    m_opening += " |\n" + rule + " |\n";
     addLiteral("| ");
     addNumber();
-    for (const int list : FieldOrder) {
+    for (const PotionField& field : PotionFields) {
         addLiteral(" | ");
-        addField(list);
+        addField(field.list);
     }
     addLiteral(" |\n");
 }
 
 void FormattedReport::layOutJson(bool lines, quint32 seed, qint64 potions)
 {
-    addLiteral("{\"number\": ");
+    addLiteral("{\"" + Bytes(NumberKey) + "\": ");
     addNumber();
-    addLiteral(", \"type\": \"");
-    addField(TypeList);
-    addLiteral("\", \"color\": \"");
-    addField(ColorList);
-    addLiteral("\", \"odor\": \"");
-    addField(OdorList);
-    addLiteral("\", \"appearance\": \"");
-    addField(AppearanceList);
-    addLiteral("\", \"translucency\": \"");
-    addField(TranslucencyList);
+    for (const PotionField& field : PotionFields) {
+        addLiteral(", \"" + Bytes(field.key) + "\": \"");
+        addField(field.list);
+        addLiteral("\"");
+    }
     // "text" is the report line, in the same layout as the text report.
-    addLiteral("\", \"text\": \"");
+    addLiteral(", \"text\": \"");
     addNumber();
     addLiteral(InJsonString(AfterNumber));
     for (const LineText& text : LineTexts) {

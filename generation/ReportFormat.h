@@ -4,11 +4,12 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 namespace vialwright {
 
-// The shapes a batch or its odds can take on the command line. Text is the window's own lines;
+// The shapes in which generation/ writes a batch or its odds. Text is the window's own lines;
 // the others carry the six parts of a potion as separate fields.
 enum class ReportFormat
 {
@@ -18,13 +19,26 @@ enum class ReportFormat
     Json,
     Jsonl,
     Markdown,
-    Xlsx, // a spreadsheet workbook, which the command line writes itself
 };
 
-// The format a command-line name stands for, or none for a name that is not one.
-[[nodiscard]] std::optional<ReportFormat> ReportFormatNamed(QStringView name);
+// How a format is named: on the command line, by a file's extension, and for people.
+struct ReportFormatName
+{
+    ReportFormat format;
+    QStringView name;
+    QStringView extension; // without its dot
+    QStringView title;
+};
 
-// Every format's name, in the order above.
-[[nodiscard]] QStringList ReportFormatNames();
+inline constexpr std::array<ReportFormatName, 6> ReportFormats{{
+    {ReportFormat::Text, u"text", u"txt", u"Text"},
+    {ReportFormat::Tsv, u"tsv", u"tsv", u"TSV"},
+    {ReportFormat::Csv, u"csv", u"csv", u"CSV"},
+    {ReportFormat::Json, u"json", u"json", u"JSON"},
+    {ReportFormat::Jsonl, u"jsonl", u"jsonl", u"JSON Lines"},
+    {ReportFormat::Markdown, u"markdown", u"md", u"Markdown"},
+}};
+
+[[nodiscard]] const ReportFormatName& NameOf(ReportFormat format);
 
 } // namespace vialwright

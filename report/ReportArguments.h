@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
-#include "generation/ReportFormat.h"
+#include "workbook/BatchFormats.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,8 @@ struct ReportArguments
     QString folder;                      // empty: the current folder
     qint32 count = DefaultGenerateCount; // as the window starts
     std::optional<quint32> seed;         // empty: the clock
-    ReportFormat format = ReportFormat::Text;
+    // By --format, else by the extension of --output, else text.
+    BatchFormat format = BatchFormatOf(ReportFormat::Text);
     bool odds = false; // the chances of the types instead of potions
     QString output;    // empty: standard output
 };
@@ -31,10 +32,5 @@ struct ParsedArguments
 
 // Parses the arguments after the program name. A folder named by --dir must exist.
 [[nodiscard]] ParsedArguments ParseReportArguments(const QStringList& arguments);
-
-[[nodiscard]] QString ReportUsage();
-
-// "vialwright-report" and the version of the build.
-[[nodiscard]] QString ReportVersion();
 
 } // namespace vialwright

@@ -12,6 +12,7 @@
 #include "platform/StreamOutput.h"
 #include "report/AnsiToUtf8.h"
 #include "report/ReportArguments.h"
+#include "report/ReportUsage.h"
 #include "report/WorkbookOutput.h"
 #include "workbook/XlsxReport.h"
 
@@ -105,15 +106,15 @@ int FinishWorkbook(ProgramOutput& output, const QString& what, const WorkbookMak
     return true;
 }
 
-int WriteOddsOf(const Catalogue& catalogue, ReportFormat format, ProgramOutput& output)
+int WriteOddsOf(const Catalogue& catalogue, const BatchFormat& format, ProgramOutput& output)
 {
     const QString what = QStringLiteral("odds");
-    if (format == ReportFormat::Xlsx) {
+    if (format.isWorkbook()) {
         return FinishWorkbook(output, what, [&catalogue](const QString& path) {
             return WriteXlsxOdds(path, catalogue, ComputeOdds(catalogue));
         });
     }
-    const bool written = WriteOdds(catalogue, ComputeOdds(catalogue), format,
+    const bool written = WriteOdds(catalogue, ComputeOdds(catalogue), *format.report,
                                    [&output](QByteArrayView part) { return output.write(part); });
     return Finish(output, what, written);
 }
@@ -129,17 +130,17 @@ int WritePotionsOf(const Catalogue& catalogue, const ReportArguments& arguments,
     SeedRandom(random, seed);
 
     const QString what = QStringLiteral("report");
-    if (arguments.format == ReportFormat::Xlsx) {
+    if (arguments.format.isWorkbook()) {
         return FinishWorkbook(output, what, [&](const QString& path) {
             return WriteXlsxPotions(path, catalogue, random, arguments.count);
         });
     }
     bool written = false;
-    if (arguments.format == ReportFormat::Text) {
+    if (arguments.format.report == ReportFormat::Text) {
         ReportComposer composer(catalogue, random, arguments.count);
         written = WriteReport(composer, output);
     } else {
-        FormattedReport report(catalogue, random, arguments.count, arguments.format, seed);
+        FormattedReport report(catalogue, random, arguments.count, *arguments.format.report, seed);
         written = WriteFormatted(report, output);
     }
     return Finish(output, what, written);
@@ -172,7 +173,7 @@ int Run(int argc, char* argv[])
                               .arg(ShownPath(arguments.output), output.errorString()));
         return ExitStatus::Failed;
     }
-    if (arguments.format == ReportFormat::Xlsx && output.isTerminal()) {
+    if (arguments.format.isWorkbook() && output.isTerminal()) {
         return Messages.badArguments(
             QStringLiteral("xlsx is a workbook, not text to show: name a file with --output, "
                            "or send standard output to a file or a pipe"));

@@ -30,6 +30,9 @@ if ! $build_only; then
         dbus dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher xdotool procps
         # The programs users paste batches into, and the shells completion is written for.
         python3-openpyxl pandoc cmark-gfm zsh fish
+        # The workbook's pages as LibreOffice prints them, read back as text, and the workbook
+        # writer the benchmark measures the program against.
+        poppler-utils python3-xlsxwriter
         desktop-file-utils appstream man-db lintian dpkg-dev file inotify-tools
     )
     bare_packages+=(libreoffice-calc-nogui)

@@ -1,47 +1,80 @@
 #include "workbook/XlsxReport.h"
 
 #include "generation/Draws.h"
+#include "generation/PotionFields.h"
 #include "workbook/XlsxWorkbook.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace vialwright {
 
 namespace {
 
 using Style = XlsxWorkbook::Style;
+using Column = XlsxWorkbook::Column;
 
 constexpr char SheetName[] = "Potions";
 
-// The lists in the order of the columns after the number.
-constexpr std::array<int, ListCount> ColumnLists = {TypeList, ColorList, OdorList, AppearanceList,
-                                                    TranslucencyList};
-
-// Widths in characters that show a typical entry of each column whole.
+// Widths in characters that show a typical entry of each column whole: the number, then the
+// fields in their order.
 constexpr std::array<double, ListCount + 1> PotionWidths = {8, 24, 16, 18, 20, 16};
+constexpr std::array<double, OddsColumns.size()> OddsWidths = {30, 12, 12};
+
+// Rows no taller than this many lines: a spreadsheet's row stops at 409 points.
+constexpr int MostRowLines = 27;
 
 struct Cell
 {
     QByteArray text;
     Style style = Style::Plain;
+    int lines = 1;        // as a column of the width shows them
     bool tooLong = false; // not converted: no cell could take it
 };
 
-[[nodiscard]] Cell CellOf(QByteArrayView ansi)
+// The lines a wrapped text takes in a column of width characters: each of its lines, and
+// those longer than the column once more for every width they run over.
+[[nodiscard]] int LinesOf(const QByteArray& utf8, double width)
+{
+    const int perLine = std::max(1, int(width));
+    qint64 lines = 0;
+    for (const QByteArray& line : utf8.split('\n')) {
+        // Every byte but those continuing a character.
+        const auto characters = std::count_if(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        lines += std::max<qint64>(1, (characters + perLine - 1) / perLine);
+        if (lines >= MostRowLines)
+            return MostRowLines;
+    }
+    return int(lines);
+}
+
+[[nodiscard]] Cell CellOf(QByteArrayView ansi, double width)
 {
     // A Windows-1252 byte is one character.
     if (ansi.size() > XlsxCellCharacters)
-        return {QByteArray(), Style::Plain, true};
+        return {QByteArray(), Style::Plain, 1, true};
     QByteArray text = CellText(ansi);
-    const Style style = text.contains('\n') ? Style::Wrapped : Style::Plain;
-    return {std::move(text), style, false};
+    if (!text.contains('\n'))
+        return {std::move(text), Style::Plain, 1, false};
+    const int lines = LinesOf(text, width);
+    return {std::move(text), Style::Wrapped, lines, false};
 }
 
-bool WriteCell(XlsxWorkbook& workbook, qint64 row, int column, const Cell& cell)
+// A row taller than one line has every other cell at its top, beside the lines of the tall one.
+[[nodiscard]] Style InRow(Style style, int rowLines)
+{
+    return rowLines > 1 && style == Style::Plain ? Style::Top : style;
+}
+
+bool WriteCell(XlsxWorkbook& workbook, qint64 row, int column, const Cell& cell, int rowLines)
 {
     if (cell.tooLong)
         return workbook.refuseTooLongText();
-    return workbook.writeText(row, column, cell.text, cell.style);
+    return workbook.writeText(row, column, cell.text, InRow(cell.style, rowLines));
 }
 
 // Every entry of a list as its cell, converted once for the whole batch; the type list has the
@@ -51,11 +84,22 @@ using CellTable = std::array<Cell, ListCapacity + 1>;
 [[nodiscard]] std::array<CellTable, ListCount> CellTables(const Catalogue& catalogue)
 {
     std::array<CellTable, ListCount> tables;
-    for (int list = 0; list < ListCount; ++list) {
-        for (int i = 0; i < ListCapacity; ++i)
-            tables[std::size_t(list)][std::size_t(i)] = CellOf(catalogue.Lists[list][i]);
+    for (std::size_t column = 0; column < PotionFields.size(); ++column) {
+        const int list = PotionFields[column].list;
+        for (int i = 0; i < ListCapacity; ++i) {
+            tables[std::size_t(list)][std::size_t(i)] =
+                CellOf(catalogue.Lists[list][i], PotionWidths[column + 1]);
+        }
     }
     return tables;
+}
+
+[[nodiscard]] std::vector<Column> PotionColumns()
+{
+    std::vector<Column> columns{{NumberTitle, PotionWidths[0], true}};
+    for (std::size_t i = 0; i < PotionFields.size(); ++i)
+        columns.push_back({PotionFields[i].title, PotionWidths[i + 1], false});
+    return columns;
 }
 
 } // namespace
@@ -75,20 +119,23 @@ QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue, Random
     if (const Expected<void> holds = SheetHoldsPotions(count); !holds)
         return holds.error();
     XlsxWorkbook workbook(path, SheetName);
-    workbook.writeTitles({"#", "Type", "Color", "Odor/taste", "Appearance", "Translucency"});
-    for (int column = 0; column <= ListCount; ++column)
-        workbook.setColumnWidth(column, PotionWidths[std::size_t(column)]);
+    workbook.writeTitles(PotionColumns());
 
     const std::array<CellTable, ListCount> tables = CellTables(catalogue);
     const DrawSource source(catalogue);
+    std::array<const Cell*, ListCount> cells{};
     for (qint64 number = 1; number <= count; ++number) {
         const PotionIndices index = DrawPotionIndices(source, state);
-        bool written = workbook.writeNumber(number, 0, double(number));
-        for (int column = 1; written && column <= ListCount; ++column) {
-            const int list = ColumnLists[std::size_t(column - 1)];
-            const Cell& cell = tables[std::size_t(list)][std::size_t(index[std::size_t(list)])];
-            written = WriteCell(workbook, number, column, cell);
+        int rowLines = 1;
+        for (std::size_t field = 0; field < PotionFields.size(); ++field) {
+            const auto list = std::size_t(PotionFields[field].list);
+            cells[field] = &tables[list][std::size_t(index[list])];
+            rowLines = std::max(rowLines, cells[field]->lines);
         }
+        bool written = (rowLines == 1 || workbook.setRowLines(number, rowLines)) &&
+                       workbook.writeNumber(number, 0, double(number), InRow(Style::Plain, rowLines));
+        for (std::size_t field = 0; written && field < PotionFields.size(); ++field)
+            written = WriteCell(workbook, number, int(field) + 1, *cells[field], rowLines);
         if (!written)
             break;
     }
@@ -98,20 +145,22 @@ QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue, Random
 QString WriteXlsxOdds(const QString& path, const Catalogue& catalogue, const Odds& odds)
 {
     XlsxWorkbook workbook(path, SheetName);
-    workbook.writeTitles({"name", "weight", "chance"});
-    workbook.setColumnWidth(0, 30);
-    workbook.setColumnWidth(1, 12);
-    workbook.setColumnWidth(2, 12);
+    std::vector<Column> columns;
+    for (std::size_t i = 0; i < OddsColumns.size(); ++i)
+        columns.push_back({OddsColumns[i].title, OddsWidths[i], i > 0});
+    workbook.writeTitles(columns);
 
     qint64 row = 1;
     for (qsizetype i = 0; i < odds.typeDraws.size(); ++i, ++row) {
-        const Cell name = CellOf(catalogue.Lists[TypeList][i]);
-        if (!WriteCell(workbook, row, 0, name) ||
-            !workbook.writeNumber(row, 1, catalogue.Weights[i]) ||
+        const Cell name = CellOf(catalogue.Lists[TypeList][i], OddsWidths[0]);
+        const int lines = name.lines;
+        if (!(lines == 1 || workbook.setRowLines(row, lines)) ||
+            !WriteCell(workbook, row, 0, name, lines) ||
+            !workbook.writeNumber(row, 1, catalogue.Weights[i], InRow(Style::Plain, lines)) ||
             !workbook.writeNumber(row, 2, Chance(odds.typeDraws[i]), Style::Percent))
             return workbook.close();
     }
-    (void)(workbook.writeText(row, 0, "(no type)") &&
+    (void)(workbook.writeText(row, 0, QByteArray(NoTypeName.data(), qsizetype(NoTypeName.size()))) &&
            workbook.writeNumber(row, 2, Chance(odds.noneDraws), Style::Percent));
     return workbook.close();
 }

@@ -31,11 +31,25 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, const char* sheetName)
         m_error = NotMade;
         return;
     }
-    for (lxw_format*& style : m_styles)
-        style = workbook_add_format(m_workbook);
-    format_set_text_wrap(m_styles[std::size_t(Style::Wrapped)]);
-    format_set_num_format(m_styles[std::size_t(Style::Percent)], "0.00%");
-    format_set_bold(m_styles[std::size_t(Style::Title)]);
+    makeStyles();
+}
+
+void XlsxWorkbook::makeStyles()
+{
+    const auto made = [this](Style style) {
+        lxw_format*& format = m_styles[std::size_t(style)];
+        format = workbook_add_format(m_workbook);
+        return format;
+    };
+    format_set_align(made(Style::Top), LXW_ALIGN_VERTICAL_TOP);
+    lxw_format* wrapped = made(Style::Wrapped);
+    format_set_text_wrap(wrapped);
+    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
+    format_set_num_format(made(Style::Percent), "0.00%");
+    format_set_bold(made(Style::Title));
+    lxw_format* numberTitle = made(Style::NumberTitle);
+    format_set_bold(numberTitle);
+    format_set_align(numberTitle, LXW_ALIGN_RIGHT);
 }
 
 XlsxWorkbook::~XlsxWorkbook()
@@ -44,20 +58,30 @@ XlsxWorkbook::~XlsxWorkbook()
         (void)workbook_close(m_workbook);
 }
 
-void XlsxWorkbook::writeTitles(std::initializer_list<const char*> titles)
+void XlsxWorkbook::writeTitles(const std::vector<Column>& columns)
 {
-    int column = 0;
-    for (const char* title : titles)
-        writeText(0, column++, QByteArray(title), Style::Title);
-    if (m_sheet)
-        worksheet_freeze_panes(m_sheet, 1, 0);
+    if (m_error != 0)
+        return;
+    int at = 0;
+    for (const Column& column : columns) {
+        if (!keep(worksheet_set_column(m_sheet, lxw_col_t(at), lxw_col_t(at), column.width,
+                                       nullptr)) ||
+            !writeText(0, at, QByteArray(column.title.data(), qsizetype(column.title.size())),
+                       column.numbers ? Style::NumberTitle : Style::Title))
+            return;
+        ++at;
+    }
+    worksheet_freeze_panes(m_sheet, 1, 0);
+    worksheet_set_landscape(m_sheet);
+    // Any number of pages down.
+    worksheet_fit_to_pages(m_sheet, 1, 0);
+    (void)keep(worksheet_repeat_rows(m_sheet, 0, 0));
 }
 
-void XlsxWorkbook::setColumnWidth(int column, double characters)
+bool XlsxWorkbook::setRowLines(qint64 row, int lines)
 {
-    if (m_error == 0)
-        keep(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), characters,
-                                  nullptr));
+    return m_error == 0 &&
+           keep(worksheet_set_row(m_sheet, lxw_row_t(row), LinePoints * lines, nullptr));
 }
 
 bool XlsxWorkbook::writeNumber(qint64 row, int column, double value, Style style)

@@ -4,7 +4,8 @@
 #include <QString>
 
 #include <array>
-#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -24,23 +25,43 @@ inline constexpr qsizetype XlsxCellCharacters = 32'767;
 class XlsxWorkbook
 {
 public:
+    // A cell's look. Each but Plain is a format of the workbook, found once; a cell of the
+    // default look is written without one, which the writer would otherwise look up again for
+    // every cell.
     enum class Style
     {
         Plain,
-        Wrapped, // a text whose line breaks show as such
+        Top,     // at the top of a row made taller for another cell's lines
+        Wrapped, // a text whose line breaks show as such, at the top of its row
         Percent, // a fraction of 1 shown as a percentage
         Title,   // the header row
+        NumberTitle, // the header over a column of numbers, right-aligned as they are
         Count,
     };
+
+    // A column of the sheet: its title, its width in characters, and whether it holds numbers.
+    struct Column
+    {
+        std::string_view title;
+        double width = 0;
+        bool numbers = false;
+    };
+
+    // The height in points of one line of text in the default font.
+    static constexpr double LinePoints = 15;
 
     XlsxWorkbook(const QString& path, const char* sheetName);
     ~XlsxWorkbook();
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
-    // Row 0, in bold, staying in view while the rest scrolls.
-    void writeTitles(std::initializer_list<const char*> titles);
-    void setColumnWidth(int column, double characters);
+    // The columns and row 0, their titles in bold, staying in view while the rest scrolls and
+    // repeated on every printed page; the sheet prints landscape, all its columns on one page's
+    // width.
+    void writeTitles(const std::vector<Column>& columns);
+
+    // Makes a row tall enough for this many lines of text; before any cell of the row.
+    bool setRowLines(qint64 row, int lines);
 
     // False once anything has failed. text is UTF-8, without NUL bytes; an empty one leaves
     // the cell empty.
@@ -53,12 +74,13 @@ public:
     [[nodiscard]] QString close();
 
 private:
+    void makeStyles();
     bool keep(int error);
 
     QByteArray m_temporaryFolder; // kept for the writer, which holds on to it
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
-    std::array<lxw_format*, std::size_t(Style::Count)> m_styles{};
+    std::array<lxw_format*, std::size_t(Style::Count)> m_styles{}; // null for Plain
     int m_error = 0;
 };
 

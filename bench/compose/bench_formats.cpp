@@ -154,10 +154,9 @@ bool ReportLongEntryPeaks(const QByteArrayList& arguments)
 {
     std::printf("%-8s %10s %10s\n", "format", "seconds", "peak MB");
     bool good = true;
-    for (const QString& format : ReportFormatNames()) {
-        // A spreadsheet cell holds far less than such an entry: the workbook refuses it.
-        if (format == u"xlsx")
-            continue;
+    // Not the workbook: a spreadsheet cell holds far less than such an entry.
+    for (const ReportFormatName& named : ReportFormats) {
+        const QString format = named.name.toString();
         const ProgramRun run =
             RunProgram(arguments + QByteArrayList{"--format", format.toLatin1()});
         const bool within = run.seconds > 0 && run.peakMegabytes < MaxLongEntryPeakMegabytes;

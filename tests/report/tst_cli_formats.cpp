@@ -77,6 +77,8 @@ private slots:
     void outputReplacesFile();
     void outputFailureKeepsFile_data();
     void outputFailureKeepsFile();
+    void fileNameChoosesFormat_data();
+    void fileNameChoosesFormat();
     void csvOpensInPython();
     void helpShowsEveryFormat();
 
@@ -157,10 +159,13 @@ void CliFormatsTest::oddsMatchLibrary_data()
     QTest::addColumn<int>("format");
 
     QTest::newRow("text by default") << QStringList{} << int(ReportFormat::Text);
-    for (const char* name : {"tsv", "csv", "json", "jsonl", "markdown"}) {
-        QTest::addRow("%s", name) << QStringList{"--format", name}
-                                  << int(*ReportFormatNamed(QString::fromLatin1(name)));
-    }
+    const QList<QPair<const char*, ReportFormat>> formats = {{"tsv", ReportFormat::Tsv},
+                                                             {"CSV", ReportFormat::Csv},
+                                                             {"json", ReportFormat::Json},
+                                                             {"JsonL", ReportFormat::Jsonl},
+                                                             {"markdown", ReportFormat::Markdown}};
+    for (const auto& [name, format] : formats)
+        QTest::addRow("%s", name) << QStringList{"--format", name} << int(format);
 }
 
 void CliFormatsTest::oddsMatchLibrary()
@@ -181,7 +186,6 @@ void CliFormatsTest::usageErrors_data()
     QTest::addColumn<QString>("named");
 
     QTest::newRow("unknown format") << QStringList{"--format", "xml"} << "'xml'";
-    QTest::newRow("format names are exact") << QStringList{"--format", "JSON"} << "'JSON'";
     QTest::newRow("empty format") << QStringList{"--format="} << "--format";
     QTest::newRow("format without value") << QStringList{"--format"} << "--format";
     QTest::newRow("odds with count") << QStringList{"--odds", "--count", "5"} << "--odds";
@@ -236,6 +240,53 @@ void CliFormatsTest::outputReplacesFile()
     QVERIFY(!toStdout.out.isEmpty());
     QVERIFY(ReadAll(file) == toStdout.out);
     QCOMPARE(FileNamesIn(folder.path()), QStringList{"batch.out"});
+}
+
+void CliFormatsTest::fileNameChoosesFormat_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("format"); // given to the program; empty: none
+    QTest::addColumn<QString>("written");    // the format of the bytes in the file
+
+    QTest::newRow(".csv") << "batch.csv" << QStringList() << "csv";
+    QTest::newRow(".TSV, in capitals") << "batch.TSV" << QStringList() << "tsv";
+    QTest::newRow(".Md") << "notes.Md" << QStringList() << "markdown";
+    QTest::newRow(".json") << "batch.json" << QStringList() << "json";
+    QTest::newRow(".jsonl") << "batch.jsonl" << QStringList() << "jsonl";
+    QTest::newRow(".txt") << "batch.txt" << QStringList() << "text";
+    QTest::newRow(".xlsx") << "batch.xlsx" << QStringList() << "xlsx";
+    QTest::newRow("an unknown extension keeps text") << "batch.dat" << QStringList() << "text";
+    QTest::newRow("no extension keeps text") << "batch" << QStringList() << "text";
+    QTest::newRow("only the last extension counts") << "batch.csv.bak" << QStringList() << "text";
+    QTest::newRow("--format wins over the name")
+        << "batch.csv" << QStringList{"--format", "tsv"} << "tsv";
+    QTest::newRow("--format text wins over .xlsx")
+        << "batch.xlsx" << QStringList{"--format", "text"} << "text";
+    QTest::newRow("a format name in any case") << "batch" << QStringList{"--format", "MarkDown"}
+                                               << "markdown";
+}
+
+void CliFormatsTest::fileNameChoosesFormat()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, format);
+    QFETCH(QString, written);
+
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(fileName);
+    const QStringList common{"--dir", m_lists.path(), "--count", "40", "--seed", "12"};
+    const Run run = RunReport(common + format + QStringList{"--output", file}, folder.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QByteArray bytes = ReadAll(file);
+    if (written == u"xlsx") {
+        QVERIFY(bytes.startsWith("PK\x03\x04"));
+        return;
+    }
+    const Run expected = RunReport(common + QStringList{"--format", written}, folder.path());
+    QCOMPARE(expected.exitCode, 0);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(bytes == expected.out);
 }
 
 void CliFormatsTest::outputFailureKeepsFile_data()
@@ -301,9 +352,9 @@ void CliFormatsTest::helpShowsEveryFormat()
     for (const char* option : {"--format", "--odds", "--output"})
         QVERIFY2(run.out.contains(option), option);
     // Each format on a line of its own, with its example beside it.
-    for (const QString& name : ReportFormatNames()) {
-        const QByteArray line = "\n  " + name.toUtf8() + ' ';
-        QVERIFY2(run.out.contains(line), qPrintable(name));
+    for (const char* name : {"text", "tsv", "csv", "json", "jsonl", "markdown", "xlsx"}) {
+        const QByteArray line = "\n  " + QByteArray(name) + ' ';
+        QVERIFY2(run.out.contains(line), name);
     }
 }
 

@@ -188,26 +188,20 @@ void CliReportTest::countErrors_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<QByteArray>("message");
 
-    // Digits and minus signs alone: the window's count field converts the text and raises
-    // its conversion error.
-    const auto convertError = [](const char* name, const char* count) {
-        QTest::newRow(name) << QString::fromUtf8(count)
-                            << "vialwright-report: --count: '" + QByteArray(count) +
-                                   "' is not a valid integer value\n";
-    };
-    convertError("lone minus", "-");
-    convertError("two minus signs", "--5");
-    convertError("minus after the digits", "5-");
-    convertError("minus between digits", "1-2");
-    convertError("above 32 bits", "2147483648");
-    convertError("below 32 bits", "-2147483649");
-    convertError("far above 32 bits", "99999999999999999999");
-    // Any other text the field takes back without a word; here the range is named.
+    // Every text that is not a count gets the same words, with the range: the window's own
+    // wording for some of them names no range, which is no help on a command line.
     const auto notANumber = [](const char* name, const char* count) {
         QTest::newRow(name) << QString::fromUtf8(count)
                             << "vialwright-report: --count '" + QByteArray(count) +
                                    "' is not a whole number from -2147483648 to 2147483647\n";
     };
+    notANumber("lone minus", "-");
+    notANumber("two minus signs", "--5");
+    notANumber("minus after the digits", "5-");
+    notANumber("minus between digits", "1-2");
+    notANumber("above 32 bits", "2147483648");
+    notANumber("below 32 bits", "-2147483649");
+    notANumber("far above 32 bits", "99999999999999999999");
     notANumber("letters", "abc");
     notANumber("trailing letters", "12a");
     notANumber("plus sign", "+5");

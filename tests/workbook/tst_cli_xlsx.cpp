@@ -80,12 +80,15 @@ struct Cell
     bool bold = false;
     bool wrapped = false;
     QString numberFormat;
+    QString horizontal; // empty for the default
+    QString vertical;
 };
 
 Cell CellAt(const QJsonObject& cells, qsizetype row, qsizetype column)
 {
     const QJsonArray c = cells["rows"].toArray()[row].toArray()[column].toArray();
-    return {c[0], c[1].toString(), c[2].toBool(), c[3].toBool(), c[4].toString()};
+    return {c[0],           c[1].toString(), c[2].toBool(), c[3].toBool(), c[4].toString(),
+            c[5].toString(), c[6].toString()};
 }
 
 QList<QJsonObject> JsonLines(const QByteArray& jsonl)
@@ -119,6 +122,7 @@ private slots:
     void failureKeepsTheFile_data();
     void failureKeepsTheFile();
     void libreOfficeReadsTheCells();
+    void libreOfficePrintsOnePageWide();
 
 private:
     QString m_python;
@@ -169,13 +173,30 @@ void CliXlsxTest::potionsReadBack()
         const Cell title = CellAt(cells, 0, column);
         QCOMPARE(title.value.toString(), Titles[column]);
         QVERIFY(title.bold);
+        // "#" stands over numbers, which a spreadsheet puts on the right.
+        QCOMPARE(title.horizontal, column == 0 ? QStringLiteral("right") : QString());
     }
+    const QJsonObject printing = cells["printing"].toObject();
+    QCOMPARE(printing["orientation"].toString(), QStringLiteral("landscape"));
+    QVERIFY(printing["fitToPage"].toBool());
+    QCOMPARE(printing["fitToWidth"].toInt(), 1);
+    QCOMPARE(printing["fitToHeight"].toInt(), 0); // as many pages down as it takes
+    QCOMPARE(printing["titleRows"].toString(), QStringLiteral("$1:$1"));
+    const QJsonObject heights = cells["heights"].toObject();
     QSet<QString> seen;
     for (qsizetype row = 1; row < rows.size(); ++row) {
         const QJsonObject& potion = potions[row - 1];
         const Cell number = CellAt(cells, row, 0);
         QCOMPARE(number.kind, QStringLiteral("n"));
         QCOMPARE(number.value.toInteger(), potion["number"].toInteger());
+        // No entry of these lists is wider than its column: a row has the lines of its
+        // entries' line breaks, each of 15 points, and its other cells at the top.
+        qsizetype lines = 1;
+        for (const QString& field : JsonFields)
+            lines = std::max(lines, potion[field].toString().count(u'\n') + 1);
+        const QString top = lines > 1 ? QStringLiteral("top") : QString();
+        QCOMPARE(heights[QString::number(row + 1)].toDouble(), lines > 1 ? 15.0 * lines : 0.0);
+        QCOMPARE(number.vertical, top);
         for (qsizetype field = 0; field < JsonFields.size(); ++field) {
             const QString entry = potion[JsonFields[field]].toString();
             const Cell cell = CellAt(cells, row, field + 1);
@@ -184,6 +205,7 @@ void CliXlsxTest::potionsReadBack()
                 QCOMPARE(cell.kind, QStringLiteral("s"));
             QCOMPARE(cell.wrapped, entry.contains(u'\n'));
             QVERIFY(!cell.bold);
+            QCOMPARE(cell.vertical, top);
             seen.insert(entry);
         }
     }
@@ -235,9 +257,13 @@ void CliXlsxTest::oddsReadBack()
     const QJsonObject cells = CellsOf(m_python, xlsx.out);
     QCOMPARE(cells["sheets"].toArray(), QJsonArray{"Potions"});
     QCOMPARE(cells["rows"].toArray().size(), types.size() + 2);
-    const QStringList titles = {"name", "weight", "chance"};
-    for (qsizetype column = 0; column < titles.size(); ++column)
-        QCOMPARE(CellAt(cells, 0, column).value.toString(), titles[column]);
+    const QStringList titles = {"Type", "Weight", "Chance"};
+    for (qsizetype column = 0; column < titles.size(); ++column) {
+        const Cell title = CellAt(cells, 0, column);
+        QCOMPARE(title.value.toString(), titles[column]);
+        QVERIFY(title.bold);
+        QCOMPARE(title.horizontal, column > 0 ? QStringLiteral("right") : QString());
+    }
     // A cell keeps the 16 digits a spreadsheet shows; the exact fraction needs 17.
     const auto sameChance = [](const Cell& cell, double chance) {
         return cell.kind == u"n" && cell.numberFormat == u"0.00%" &&
@@ -452,6 +478,71 @@ void CliXlsxTest::libreOfficeReadsTheCells()
         rows(RunReport(common + QStringList{"--format", "csv"}, folder.path()).out);
     QCOMPARE(expected.size(), 200);
     QCOMPARE(rows(converted), expected);
+}
+
+void CliXlsxTest::libreOfficePrintsOnePageWide()
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        QSKIP("LibreOffice (soffice) or pdftotext (poppler-utils) is not installed");
+
+    // Entries of two lines, one of them with a line much wider than its column.
+    const QTemporaryDir lists;
+    QVERIFY(WriteAll(lists.filePath("Odors.pot"), "sweet|then_sour\r\nbitter\r\n"));
+    QVERIFY(WriteAll(lists.filePath("Appearances.pot"),
+                     "shimmering|with_flecks_of_gold_dust_drifting_down_slowly\r\nplain\r\n"));
+    const QTemporaryDir folder;
+    const QString workbook = folder.filePath("batch.xlsx");
+    const QStringList common{"--dir", lists.path(), "--seed", "31", "--count", "50"};
+    QCOMPARE(RunReport(common + QStringList{"--output", workbook}, folder.path()).exitCode, 0);
+    const QList<QJsonObject> potions =
+        JsonLines(RunReport(common + QStringList{"--format", "jsonl"}, folder.path()).out);
+    QCOMPARE(potions.size(), 50);
+
+    QProcess convert;
+    convert.start(soffice, {"-env:UserInstallation=file://" + folder.filePath("profile"),
+                            "--headless", "--convert-to", "pdf", "--outdir", folder.path(),
+                            workbook});
+    QVERIFY(convert.waitForFinished(120000));
+    QCOMPARE(convert.exitCode(), 0);
+    QProcess text;
+    text.start(pdftotext, {"-layout", folder.filePath("batch.pdf"), "-"});
+    QVERIFY(text.waitForFinished(60000));
+    QCOMPARE(text.exitCode(), 0);
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QVERIFY(!pages.isEmpty());
+
+    // Every page starts with the titles, all of them: the columns fit the page's width.
+    // Under them, each potion's row holds every line of its entries before the next row
+    // begins: a row too low for them would show them over its neighbours or not at all.
+    QStringList rows(potions.size());
+    qsizetype row = 0;
+    for (const QString& page : pages) {
+        QStringList lines = page.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.takeFirst().simplified(), Titles.join(u' '));
+        for (const QString& line : lines) {
+            const QString shown = line.simplified();
+            if (row < potions.size() && shown.section(u' ', 0, 0) == QString::number(row + 1))
+                ++row;
+            QVERIFY2(row > 0, qPrintable(line));
+            rows[row - 1] += QString(shown).remove(u' ');
+        }
+    }
+    QCOMPARE(row, potions.size());
+    for (qsizetype i = 0; i < potions.size(); ++i) {
+        for (const QString& field : JsonFields) {
+            // A word wider than its column breaks where the column ends, and its pieces follow
+            // one another on the lines of the row.
+            for (QString line : potions[i][field].toString().split(u'\n')) {
+                line.remove(u' ');
+                QVERIFY2(rows[i].contains(line), qPrintable(rows[i] + " lacks " + line));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(CliXlsxTest)
