@@ -88,6 +88,14 @@ void ReportDocument::appendBlock(QStringView head, QStringView text)
 
 void ReportDocument::appendBlocks(QStringView head, QStringView text)
 {
+    // Whole lines of a head that would overfill the block keep a block of their own.
+    if (head.size() + text.size() > BlockCharacters) {
+        const qsizetype lastBreak = head.lastIndexOf(u'\n');
+        if (lastBreak >= 0) {
+            appendBlock(head.first(lastBreak + 1), {});
+            head = head.sliced(lastBreak + 1);
+        }
+    }
     qsizetype taken = BlockEnd(text, head.size());
     appendBlock(head, text.first(taken));
     while (taken < text.size()) {

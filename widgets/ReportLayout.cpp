@@ -142,6 +142,8 @@ QTextLayout* ReportLayout::layout(qint64 paragraph)
         layout->setPreeditArea(m_preeditOffset, m_preeditText);
     const qreal available = (m_textWidth <= 0 ? qreal(INT_MAX) : qreal(m_textWidth)) - 2 * Margin;
     qreal height = 0;
+    const qreal widestBefore = m_maximumWidth;
+    const qint64 linesBefore = m_extraTotal;
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLeadingIncluded(true);
@@ -158,6 +160,8 @@ QTextLayout* ReportLayout::layout(qint64 paragraph)
         setExtraLines(paragraph, std::max(lines, 1) - 1);
     QTextLayout* made = layout.get();
     m_layouts.emplace(paragraph, Cached{std::move(layout), ++m_useClock});
+    if ((m_extraTotal != linesBefore || m_maximumWidth > widestBefore) && m_geometryChanged)
+        m_geometryChanged();
     return made;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextOption>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     // The widest line laid out since the width was set, margins included, at least the width.
     [[nodiscard]] qreal maximumWidth() const { return m_maximumWidth; }
 
+    // Called when a paragraph laid out changes the count of visual lines or the widest line,
+    // so that the scroll bars follow, as in a text box.
+    void setGeometryChanged(std::function<void()> changed) { m_geometryChanged = std::move(changed); }
+
 private:
     struct Cached
     {
@@ -90,6 +95,7 @@ private:
     quint64 m_useClock = 0;
     // Lines past the first of every laid out paragraph, as a Fenwick tree over the paragraphs
     // (empty while no paragraph has wrapped), and their total.
+    std::function<void()> m_geometryChanged;
     std::vector<qint32> m_extraTree;
     std::vector<qint32> m_extra;
     qint64 m_extraTotal = 0;

@@ -34,18 +34,19 @@ const ReportEdit* ReportUndo::redo()
 
 bool ReportUndo::merge(ReportEdit& last, const ReportEdit& next)
 {
-    const auto noBreak = [](const QString& text) { return !text.contains(u'\n'); };
-    if (!noBreak(last.removed) || !noBreak(last.inserted) || !noBreak(next.removed) ||
-        !noBreak(next.inserted))
+    if (!next.typed)
         return false;
-    // Typing on after the last step's own text.
-    if (next.removed.isEmpty() && !next.inserted.isEmpty() && !last.inserted.isEmpty() &&
-        next.position == last.position + last.inserted.size()) {
+    // Typing on after the last step's own text, unless that ended a line.
+    if (next.removed.isEmpty() && !next.inserted.isEmpty()) {
+        if (next.inserted.contains(u'\n') || last.inserted.isEmpty() ||
+            last.inserted.endsWith(u'\n') ||
+            next.position != last.position + last.inserted.size())
+            return false;
         last.inserted += next.inserted;
         return true;
     }
-    if (!next.inserted.isEmpty() || next.removed.isEmpty() || !last.inserted.isEmpty() ||
-        last.removed.isEmpty())
+    if (!next.inserted.isEmpty() || next.removed.contains(u'\n') || !last.typed ||
+        !last.inserted.isEmpty() || last.removed.isEmpty() || last.removed.contains(u'\n'))
         return false;
     // Delete, taking the characters after the same position.
     if (next.position == last.position) {

@@ -12,10 +12,13 @@ struct ReportEdit
     qint64 position = 0;
     QString removed;
     QString inserted;
+    // One key's typing or deleting, with nothing selected: runs of them make one step.
+    bool typed = false;
 };
 
 // The user's edits, to undo and redo in steps as a text box takes them: a run of typing is one
-// step, and so is a run of Delete or Backspace presses, but a line break is a step of its own.
+// step, and so is a run of Delete or Backspace presses, but a line break, a paste and a removed
+// selection are steps of their own (typing straight on after one joins it).
 class ReportUndo
 {
 public:

@@ -49,6 +49,10 @@ ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent), m_layout(
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
     m_layout.setFont(this->font());
+    m_layout.setGeometryChanged([this] {
+        if (!m_adjusting)
+            adjustScrollBars();
+    });
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);
@@ -143,14 +147,15 @@ void ReportView::insertAtEnd(const QString& text)
     emit textChanged();
 }
 
-void ReportView::replaceText(qint64 position, qint64 length, const QString& text, bool undoable)
+void ReportView::replaceText(qint64 position, qint64 length, const QString& text, bool undoable,
+                             bool typed)
 {
     const QString removed = m_document.text(position, position + length);
     const qint64 paragraph = m_document.paragraphAt(position);
     m_document.replace(position, length, text);
     m_layout.documentChanged(paragraph, 1 + Breaks(removed), 1 + Breaks(text));
     if (undoable)
-        m_undo.record({position, removed, text});
+        m_undo.record({position, removed, text, typed});
     afterTextChange(position, removed, text);
 }
 
@@ -511,10 +516,15 @@ void ReportView::paste()
 
 void ReportView::deleteSelection()
 {
+    removeSelection(false);
+}
+
+void ReportView::removeSelection(bool typed)
+{
     if (m_readOnly || !hasSelection())
         return;
     const qint64 start = selectionStart();
-    replaceText(start, selectionEnd() - start, {}, true);
+    replaceText(start, selectionEnd() - start, {}, true, typed);
     moveCaret(start, false);
     ensureCaretVisible();
 }
@@ -529,6 +539,20 @@ void ReportView::insertText(const QString& given)
     const qint64 start = selectionStart();
     replaceText(start, selectionEnd() - start, text, true);
     moveCaret(start + text.size(), false);
+    ensureCaretVisible();
+}
+
+void ReportView::typeText(const QString& text)
+{
+    if (m_readOnly || text.isEmpty())
+        return;
+    if (hasSelection() || text.contains(u'\n') || text.contains(u'\r') ||
+        text.contains(QChar::ParagraphSeparator)) {
+        insertText(text);
+        return;
+    }
+    replaceText(m_caret, 0, text, true, true);
+    moveCaret(m_caret + text.size(), false);
     ensureCaretVisible();
 }
 

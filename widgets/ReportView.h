@@ -153,7 +153,11 @@ private:
 
     // Text and geometry.
     void insertAtEnd(const QString& text);
-    void replaceText(qint64 position, qint64 length, const QString& text, bool undoable);
+    void replaceText(qint64 position, qint64 length, const QString& text, bool undoable,
+                     bool typed = false);
+    // As one key types or deletes: runs of them are one step to undo.
+    void typeText(const QString& text);
+    void removeSelection(bool typed);
     void afterTextChange(qint64 position, const QString& removed, const QString& inserted);
     void adjustScrollBars();
     void setTop(qint64 paragraph, int line);
@@ -183,6 +187,7 @@ private:
 
     // The mouse.
     void extendMouseSelection(const QPointF& point);
+    void extendByWords(qint64 position, qreal x);
     void startDrag();
     void autoScroll();
     void setClipboardSelection();

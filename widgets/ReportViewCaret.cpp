@@ -2,6 +2,8 @@
 
 #include "widgets/ReportView.h"
 
+#include "widgets/ReportWords.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -12,24 +14,6 @@
 #include <algorithm>
 
 namespace vialwright {
-
-namespace {
-
-// The characters a text box takes as words of their own.
-bool IsWordSeparator(QChar c)
-{
-    switch (c.unicode()) {
-    case '.': case ',': case '?': case '!': case '@': case '#': case '$': case ':': case ';':
-    case '-': case '<': case '>': case '[': case ']': case '(': case ')': case '{': case '}':
-    case '=': case '/': case '+': case '%': case '&': case '^': case '*': case '\'': case '"':
-    case '`': case '~': case '|': case '\\':
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 void ReportView::setSelection(qint64 anchor, qint64 caret)
 {
@@ -257,7 +241,12 @@ bool ReportView::moveByKey(QKeyEvent* e)
     };
     qint64 target = -1;
     bool vertical = false;
-    if (e->matches(K::MoveToNextChar) || e->matches(K::SelectNextChar))
+    // Without Shift, a selection collapses to the end it was moved towards.
+    if (e->matches(K::MoveToNextChar) && hasSelection())
+        target = selectionEnd();
+    else if (e->matches(K::MoveToPreviousChar) && hasSelection())
+        target = selectionStart();
+    else if (e->matches(K::MoveToNextChar) || e->matches(K::SelectNextChar))
         target = nextPosition(m_caret, false);
     else if (e->matches(K::MoveToPreviousChar) || e->matches(K::SelectPreviousChar))
         target = previousPosition(m_caret, false);

@@ -109,10 +109,12 @@ void ReportView::keyPressEvent(QKeyEvent* e)
 bool ReportView::editByKey(QKeyEvent* e)
 {
     using K = QKeySequence;
-    const auto removeTo = [this](qint64 to) {
+    // One character with nothing selected is typing; a selection or a word is a step of its own.
+    const auto removeTo = [this](qint64 to, bool character = false) {
+        const bool typed = character && !hasSelection();
         if (!hasSelection())
             m_anchor = to;
-        deleteSelection();
+        removeSelection(typed);
     };
     if (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier)) {
         // One character back, both halves of a surrogate pair.
@@ -120,11 +122,11 @@ bool ReportView::editByKey(QKeyEvent* e)
         if (to > 0 && m_document.at(to).isLowSurrogate() && m_document.at(to - 1).isHighSurrogate())
             --to;
         if (hasSelection() || m_caret > 0)
-            removeTo(std::max<qint64>(to, 0));
+            removeTo(std::max<qint64>(to, 0), true);
     } else if (e->matches(K::InsertParagraphSeparator)) {
         insertText(QStringLiteral("\n"));
     } else if (e->matches(K::InsertLineSeparator)) {
-        insertText(QString(QChar::LineSeparator));
+        typeText(QString(QChar::LineSeparator));
     } else if (e->matches(K::Undo)) {
         undo();
     } else if (e->matches(K::Redo)) {
@@ -140,9 +142,9 @@ bool ReportView::editByKey(QKeyEvent* e)
         if (data && data->hasText())
             insertText(data->text());
     } else if (e->matches(K::Delete)) {
-        removeTo(nextPosition(m_caret, false));
+        removeTo(nextPosition(m_caret, false), true);
     } else if (e->matches(K::Backspace)) {
-        removeTo(std::max<qint64>(m_caret - 1, 0));
+        removeTo(std::max<qint64>(m_caret - 1, 0), true);
     } else if (e->matches(K::DeleteEndOfWord)) {
         removeTo(nextPosition(m_caret, true));
     } else if (e->matches(K::DeleteStartOfWord)) {
@@ -152,7 +154,7 @@ bool ReportView::editByKey(QKeyEvent* e)
         const qint64 end = m_document.paragraphStart(paragraph) + m_document.paragraphLength(paragraph);
         removeTo(m_caret + 1 == end ? nextPosition(m_caret, false) : end);
     } else if (IsTyping(e)) {
-        insertText(e->text());
+        typeText(e->text());
     } else {
         return false;
     }
@@ -182,7 +184,6 @@ void ReportView::inputMethodEvent(QInputMethodEvent* e)
     }
     m_preedit = e->preeditString();
     m_preeditCaret = int(m_preedit.size());
-    QList<QTextLayout::FormatRange> formats;
     for (const QInputMethodEvent::Attribute& a : e->attributes()) {
         if (a.type == QInputMethodEvent::Cursor)
             m_preeditCaret = a.start;
@@ -204,9 +205,9 @@ QVariant ReportView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImHints:
         return QVariant(int(inputMethodHints()));
     case Qt::ImCursorRectangle:
-        return caretRect().translated(viewport()->pos());
+        return QRectF(caretRect().translated(viewport()->pos()));
     case Qt::ImAnchorRectangle:
-        return caretRect(m_anchor).translated(viewport()->pos());
+        return QRectF(caretRect(m_anchor).translated(viewport()->pos()));
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:

@@ -3,6 +3,8 @@
 
 #include "widgets/ReportView.h"
 
+#include "widgets/ReportWords.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -77,9 +79,8 @@ void ReportView::mousePressEvent(QMouseEvent* e)
         return;
     }
     const qint64 position = positionAt(point);
-    if (e->modifiers() & Qt::ShiftModifier) {
-        m_mouseUnit = Unit::Character;
-        moveCaret(position, true);
+    if (e->modifiers() == Qt::ShiftModifier) {
+        extendMouseSelection(point);
     } else if (!m_readOnly && hasSelection() && position >= selectionStart() &&
                position <= selectionEnd() && overSelectedText(point)) {
         m_mightDrag = true;
@@ -128,25 +129,56 @@ void ReportView::extendMouseSelection(const QPointF& point)
         moveCaret(position, true);
         break;
     case Unit::Word:
-        if (position < m_unitStart)
-            setSelection(m_unitEnd, startOfWord(position));
-        else if (position > m_unitEnd)
-            setSelection(m_unitStart, endOfWord(position));
-        else
-            setSelection(m_unitStart, m_unitEnd);
+        extendByWords(position, point.x() + horizontalOffset());
         break;
     case Unit::Paragraph: {
+        if (position >= m_unitStart && position <= m_unitEnd) {
+            setSelection(m_unitStart, m_unitEnd);
+            break;
+        }
         const qint64 paragraph = m_document.paragraphAt(position);
         const qint64 start = m_document.paragraphStart(paragraph);
         const qint64 end = std::min(start + m_document.paragraphLength(paragraph) + 1,
                                     m_document.characterCount());
-        if (start < m_unitStart)
+        if (position < m_unitEnd)
             setSelection(m_unitEnd, start);
         else
-            setSelection(m_unitStart, std::max(end, m_unitEnd));
+            setSelection(m_unitStart, end);
         break;
     }
     }
+}
+
+// Past the word first selected, the selection ends at the start or the end of the word under
+// the mouse, whichever is nearer, and only while the mouse is over that word.
+void ReportView::extendByWords(qint64 position, qreal x)
+{
+    if (position >= m_unitStart && position <= m_unitEnd) {
+        setSelection(m_unitStart, m_unitEnd);
+        return;
+    }
+    const qint64 paragraph = m_document.paragraphAt(position);
+    const qint64 start = m_document.paragraphStart(paragraph);
+    const qint64 length = m_document.paragraphLength(paragraph);
+    const QChar before = m_document.at(position - 1);
+    if (position - start == length && position > start && (before.isSpace() || IsWordSeparator(before)))
+        return;
+    const qint64 wordStart = startOfWord(position);
+    if (wordStart - start >= length)
+        return;
+    const qint64 wordEnd = endOfWord(wordStart);
+    const QTextLayout* layout = layoutOf(paragraph);
+    const QTextLine line = layout->lineForTextPosition(int(wordStart - start));
+    const QTextLine endLine = layout->lineForTextPosition(int(wordEnd - start));
+    if (!line.isValid() || !endLine.isValid() || endLine.textStart() != line.textStart() ||
+        wordEnd == wordStart)
+        return;
+    const qreal startX = line.cursorToX(int(wordStart - start));
+    const qreal endX = line.cursorToX(int(wordEnd - start));
+    if (x < startX || x > endX)
+        return;
+    const qint64 anchor = position < m_unitEnd ? m_unitEnd : m_unitStart;
+    setSelection(anchor, x - startX < endX - x ? wordStart : wordEnd);
 }
 
 void ReportView::autoScroll()
