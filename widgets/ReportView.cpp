@@ -258,21 +258,27 @@ int ReportView::horizontalOffset() const
 
 ReportView::Placed ReportView::placeOf(qint64 paragraph) const
 {
+    // Walked from the top paragraph, within two pages of it as a text box walks: a paragraph
+    // farther off is placed right after the last one reached, and only it is laid out.
     paragraph = std::clamp<qint64>(paragraph, 0, m_document.paragraphCount() - 1);
-    qreal top = topOffset();
+    const int page = viewport()->height();
     qint64 at = m_topParagraph;
-    // Far from the top, each paragraph not laid out counts as one line of the font.
-    const qint64 near = 2000;
-    const qreal lineSpacing = QFontMetricsF(font()).lineSpacing();
-    while (at < paragraph) {
-        top += paragraph - at > near ? lineSpacing : m_layout.paragraphHeight(at);
+    qreal offset = 0;
+    qreal height = m_layout.paragraphHeight(at);
+    const int reach = int(height);
+    while (at < paragraph && offset - reach <= 2 * page) {
+        offset += height;
         ++at;
+        height = m_layout.paragraphHeight(at);
     }
-    while (at > paragraph) {
+    while (at > paragraph && offset + reach >= -page) {
         --at;
-        top -= at - paragraph > near ? lineSpacing : m_layout.paragraphHeight(at);
+        height = m_layout.paragraphHeight(at);
+        offset -= height;
     }
-    return {paragraph, top};
+    if (at != paragraph && at > paragraph)
+        offset -= m_layout.paragraphHeight(paragraph);
+    return {paragraph, offset + topOffset()};
 }
 
 QTextLine ReportView::lineAtPosition(qint64 position) const
@@ -283,6 +289,15 @@ QTextLine ReportView::lineAtPosition(qint64 position) const
 }
 
 QRect ReportView::caretRect(qint64 position) const
+{
+    // Rounded where the paragraphs lie, then moved by the whole pixels of the scroll, as a text
+    // box rounds it: the caret is then kept in view at the same positions.
+    const qreal offset = -topOffset();
+    const QRect r = caretRectF(position).translated(horizontalOffset(), offset).toRect();
+    return r.translated(-horizontalOffset(), -int(offset));
+}
+
+QRectF ReportView::caretRectF(qint64 position) const
 {
     position = std::clamp<qint64>(position, 0, m_document.characterCount());
     const qint64 paragraph = m_document.paragraphAt(position);
@@ -301,7 +316,7 @@ QRect ReportView::caretRect(qint64 position) const
     if (line.isValid())
         r = QRectF(line.cursorToX(relative) - horizontalOffset(), placed.top + line.y(), 1,
                    line.height());
-    return r.toRect();
+    return r;
 }
 
 qint64 ReportView::positionAt(const QPointF& point) const

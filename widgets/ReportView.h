@@ -84,6 +84,7 @@ public:
     // The caret's rectangle at position, in the view's coordinates.
     [[nodiscard]] QRect caretRect(qint64 position) const;
     [[nodiscard]] QRect caretRect() const { return caretRect(m_caret); }
+    [[nodiscard]] QRectF caretRectF(qint64 position) const;
     // The position nearest to a point of the view.
     [[nodiscard]] qint64 positionAt(const QPointF& point) const;
     // Scrolls so that the caret is in view.
@@ -211,6 +212,9 @@ private:
     qint64 m_anchor = 0;
     // Where Up and Down aim, in the paragraph's coordinates; < 0 while not moving vertically.
     qreal m_verticalX = -1;
+    // Where a run of Page Up and Page Down keeps the caret in the view.
+    qreal m_pageY = 0;
+    bool m_pageYValid = false;
     bool m_caretOn = false;
     QBasicTimer m_blinkTimer;
 

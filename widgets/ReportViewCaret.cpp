@@ -49,6 +49,7 @@ void ReportView::selectionMoved(qint64 oldCaret, qint64 oldAnchor)
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     if (caretMoved) {
+        m_pageYValid = false;
         tellCaret();
         emit cursorPositionChanged();
     }
@@ -293,7 +294,9 @@ bool ReportView::moveByKey(QKeyEvent* e)
 void ReportView::pageMove(int direction, bool keepAnchor)
 {
     ensureCaretVisible();
-    const qreal lastYBefore = caretRect().top();
+    if (!m_pageYValid)
+        m_pageY = caretRectF(m_caret).top();
+    const qreal lastYBefore = m_pageY;
     const qreal x = m_verticalX >= 0 ? m_verticalX : caretX(m_caret);
     const qint64 last = m_document.paragraphCount() - 1;
     const qreal height = viewport()->rect().height();
@@ -358,12 +361,13 @@ void ReportView::pageMove(int direction, bool keepAnchor)
         if (next < 0)
             break;
         position = next;
-        const int y = caretRect(position).top();
+        const qreal y = caretRectF(position).top();
         if (direction > 0 ? y >= lastY : y <= lastY)
             break;
     }
     moveCaret(position, keepAnchor);
     m_verticalX = x;
+    m_pageYValid = true;
     viewport()->update();
 }
 

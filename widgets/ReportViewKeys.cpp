@@ -205,9 +205,10 @@ QVariant ReportView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImHints:
         return QVariant(int(inputMethodHints()));
     case Qt::ImCursorRectangle:
-        return QRectF(caretRect().translated(viewport()->pos()));
+        // In the view's coordinates, as a plain text box gives it.
+        return caretRectF(m_caret);
     case Qt::ImAnchorRectangle:
-        return QRectF(caretRect(m_anchor).translated(viewport()->pos()));
+        return caretRectF(m_anchor);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
