@@ -356,16 +356,20 @@ void ReportView::pageMove(int direction, bool keepAnchor)
     }
     qint64 position = m_caret;
     m_verticalX = x;
+    bool moved = false;
     for (;;) {
         const qint64 next = verticalMove(position, direction);
         if (next < 0)
             break;
+        moved = true;
         position = next;
         const qreal y = caretRectF(position).top();
         if (direction > 0 ? y >= lastY : y <= lastY)
             break;
     }
-    moveCaret(position, keepAnchor);
+    // A caret that cannot move keeps its selection, as in a text box.
+    if (moved)
+        moveCaret(position, keepAnchor);
     m_verticalX = x;
     m_pageYValid = true;
     viewport()->update();
