@@ -11,6 +11,8 @@ from pe import Pe, hardening_missing, verdict
 
 
 def main(path, limit_mb, programs):
+    if not os.path.isfile(path):
+        return verdict([f"no {path}: the target windows-packages makes it"], "")
     failures = []
     size = os.path.getsize(path)
     limit = int(limit_mb) * 1000 * 1000
