@@ -58,8 +58,8 @@ constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwne
 {
     if (!WriteEveryByte(file, bytes))
         return file.errorString();
-    if (QString error = SyncToDisk(file); !error.isEmpty())
-        return error;
+    if (const Expected<void> synced = SyncToDisk(file); !synced)
+        return synced.error();
     file.close();
     return file.error() == QFileDevice::NoError ? QString() : file.errorString();
 }

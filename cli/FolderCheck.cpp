@@ -5,14 +5,15 @@
 
 namespace vialwright {
 
-QString FolderProblem(const QString& folder, bool mayBeMissing)
+Expected<void> FolderUsable(const QString& folder, bool mayBeMissing)
 {
     const FileCheck check = CheckFile(folder);
     if (check.kind == FileCheck::Kind::Folder || (check.isMissing() && mayBeMissing))
-        return QString();
+        return {};
     if (check.isMissing() || check.isUnreadable())
-        return QStringLiteral("folder '%1' %2").arg(ShownPath(folder), check.description());
-    return QStringLiteral("'%1' is not a folder").arg(ShownPath(folder));
+        return Unexpected{
+            QStringLiteral("folder '%1' %2").arg(ShownPath(folder), check.description())};
+    return Unexpected{QStringLiteral("'%1' is not a folder").arg(ShownPath(folder))};
 }
 
 } // namespace vialwright

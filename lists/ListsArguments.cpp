@@ -18,36 +18,36 @@ namespace {
 }
 
 // Reads one positional argument: the command, then the text folder.
-[[nodiscard]] QString TakePositional(const QString& argument, ListsArguments& result,
-                                     bool& textFolderGiven)
+Expected<void> TakePositional(const QString& argument, ListsArguments& result,
+                              bool& textFolderGiven)
 {
     if (result.command == ListsCommand::None) {
         const std::optional<ListsCommand> command = CommandNamed(argument);
         if (!command)
-            return QStringLiteral("unknown command '%1': give export or import").arg(argument);
+            return Unexpected{
+                QStringLiteral("unknown command '%1': give export or import").arg(argument)};
         result.command = *command;
-        return QString();
+        return {};
     }
     if (textFolderGiven)
-        return QStringLiteral("unexpected argument '%1'").arg(argument);
+        return Unexpected{QStringLiteral("unexpected argument '%1'").arg(argument)};
     if (argument.isEmpty())
-        return QStringLiteral("the folder of the text files needs a name");
+        return Unexpected{QStringLiteral("the folder of the text files needs a name")};
     result.textFolder = argument;
     textFolderGiven = true;
-    return QString();
+    return {};
 }
 
-[[nodiscard]] QString ReadArguments(const QStringList& arguments, ListsArguments& result,
-                                    bool& folderGiven, bool& textFolderGiven)
+Expected<void> ReadArguments(const QStringList& arguments, ListsArguments& result,
+                             bool& folderGiven, bool& textFolderGiven)
 {
     bool optionsOver = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const bool isOption = !optionsOver && argument.startsWith(u'-') && argument.size() > 1;
         if (!isOption) {
-            if (QString problem = TakePositional(argument, result, textFolderGiven);
-                !problem.isEmpty())
-                return problem;
+            if (Expected<void> taken = TakePositional(argument, result, textFolderGiven); !taken)
+                return taken;
         } else if (argument == u"--") {
             optionsOver = true;
         } else if (argument == u"--help" || argument == u"-h") {
@@ -56,40 +56,45 @@ namespace {
             result.version = true;
         } else if (argument == u"--dir" || argument.startsWith(u"--dir=")) {
             if (argument == u"--dir" && i + 1 == arguments.size())
-                return QStringLiteral("missing value after '--dir'");
+                return Unexpected{QStringLiteral("missing value after '--dir'")};
             result.folder = argument == u"--dir" ? arguments[++i] : argument.mid(6);
             if (result.folder.isEmpty())
-                return QStringLiteral("--dir needs a folder name");
+                return Unexpected{QStringLiteral("--dir needs a folder name")};
             folderGiven = true;
         } else {
-            return QStringLiteral("unknown option '%1'").arg(argument);
+            return Unexpected{QStringLiteral("unknown option '%1'").arg(argument)};
         }
     }
-    return QString();
+    return {};
 }
 
 } // namespace
 
-ParsedListsArguments ParseListsArguments(const QStringList& arguments)
+Expected<ListsArguments> ParseListsArguments(const QStringList& arguments)
 {
-    ParsedListsArguments parsed;
-    ListsArguments& result = parsed.arguments;
+    ListsArguments result;
     bool folderGiven = false;
     bool textFolderGiven = false;
-    parsed.error = ReadArguments(arguments, result, folderGiven, textFolderGiven);
-    if (!parsed.error.isEmpty() || result.help || result.version)
-        return parsed;
+    if (Expected<void> read = ReadArguments(arguments, result, folderGiven, textFolderGiven); !read)
+        return Unexpected{read.error()};
+    if (result.help || result.version)
+        return result;
     if (result.command == ListsCommand::None)
-        parsed.error = QStringLiteral("no command: give export or import (see --help)");
-    else if (!textFolderGiven)
-        parsed.error = QStringLiteral("%1 needs the folder of the text files")
-                           .arg(result.command == ListsCommand::Export ? QStringLiteral("export")
-                                                                       : QStringLiteral("import"));
-    else if (folderGiven)
-        parsed.error = FolderProblem(result.folder, false);
-    if (parsed.error.isEmpty() && textFolderGiven)
-        parsed.error = FolderProblem(result.textFolder, result.command == ListsCommand::Export);
-    return parsed;
+        return Unexpected{QStringLiteral("no command: give export or import (see --help)")};
+    if (!textFolderGiven)
+        return Unexpected{QStringLiteral("%1 needs the folder of the text files")
+                              .arg(result.command == ListsCommand::Export
+                                       ? QStringLiteral("export")
+                                       : QStringLiteral("import"))};
+    if (folderGiven) {
+        if (Expected<void> usable = FolderUsable(result.folder, false); !usable)
+            return Unexpected{usable.error()};
+    }
+    if (Expected<void> usable =
+            FolderUsable(result.textFolder, result.command == ListsCommand::Export);
+        !usable)
+        return Unexpected{usable.error()};
+    return result;
 }
 
 QString ListsUsage()

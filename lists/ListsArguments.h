@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Expected.h"
 #include <QString>
 #include <QStringList>
 
@@ -22,16 +23,11 @@ struct ListsArguments
     QString textFolder; // the text files
 };
 
-struct ParsedListsArguments
-{
-    ListsArguments arguments;
-    QString error; // one line naming the problem; empty when the arguments are good
-};
-
-// Parses the arguments after the program name. The list folder must exist, and so must the
+// Parses the arguments after the program name; a refusal is one line naming the problem. The
+// list folder must exist, and so must the
 // text folder of an import; the text folder of an export may be missing but must not be
 // anything else than a folder.
-[[nodiscard]] ParsedListsArguments ParseListsArguments(const QStringList& arguments);
+Expected<ListsArguments> ParseListsArguments(const QStringList& arguments);
 
 [[nodiscard]] QString ListsUsage();
 

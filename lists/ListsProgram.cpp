@@ -38,11 +38,19 @@ int WriteOut(const QString& what, const QString& text)
     return PathInFolder(arguments.textFolder, QString::fromLatin1(ListTextNames[list]));
 }
 
-[[nodiscard]] QString AfterFailure(const SaveAllFailure& failure, const QString& kind)
+// Writes the files all or none (see SaveAllOrNone); says what failed, and which kind of file
+// ("text", "list") is as it was.
+[[nodiscard]] int SaveAll(const QList<PlannedFile>& files, bool keepBackups, const QString& kind)
 {
-    if (failure.notPutBack.isEmpty())
-        return QStringLiteral("no %1 file was changed").arg(kind);
-    return QStringLiteral("and after that %1").arg(failure.notPutBack);
+    const auto saved = SaveAllOrNone(files, keepBackups);
+    if (saved)
+        return ExitStatus::Success;
+    const SaveAllFailure& failure = saved.error();
+    const QString after = failure.notPutBack.isEmpty()
+                              ? QStringLiteral("no %1 file was changed").arg(kind)
+                              : QStringLiteral("and after that %1").arg(failure.notPutBack);
+    return Messages.failed(QStringLiteral("cannot write %1: %2; %3")
+                               .arg(ShownPath(failure.path), failure.error, after));
 }
 
 int Export(const ListsArguments& arguments)
@@ -64,15 +72,7 @@ int Export(const ListsArguments& arguments)
     QList<PlannedFile> texts;
     for (int k = 0; k < ListCount; ++k)
         texts.append({TextPath(arguments, k), ListTextBytes(catalogue, k)});
-    const auto saved = SaveAllOrNone(texts, false);
-    if (!saved) {
-        const SaveAllFailure& failure = saved.error();
-        Messages.complain(QStringLiteral("cannot write %1: %2; %3")
-                              .arg(ShownPath(failure.path), failure.error,
-                                   AfterFailure(failure, QStringLiteral("text"))));
-        return ExitStatus::Failed;
-    }
-    return ExitStatus::Success;
+    return SaveAll(texts, false, QStringLiteral("text"));
 }
 
 // Reads and checks every text file there is; what is refused is told, file by file.
@@ -91,9 +91,10 @@ int Export(const ListsArguments& arguments)
             continue;
         }
         Catalogue catalogue;
-        if (const auto problem = ReadListText(text.bytes, k, catalogue)) {
+        if (const auto read = ReadListText(text.bytes, k, catalogue); !read) {
+            const TextProblem& problem = read.error();
             Messages.complain(QStringLiteral("%1: %2").arg(
-                Where(path, problem->line, problem->column), problem->problem));
+                Where(path, problem.line, problem.column), problem.problem));
             good = false;
             continue;
         }
@@ -118,25 +119,17 @@ int Import(const ListsArguments& arguments)
                 .arg(ShownPath(arguments.textFolder), names.join(QStringLiteral(", "))));
         return ExitStatus::Failed;
     }
-    const auto saved = SaveAllOrNone(planned, true);
-    if (!saved) {
-        const SaveAllFailure& failure = saved.error();
-        Messages.complain(QStringLiteral("cannot write %1: %2; %3")
-                              .arg(ShownPath(failure.path), failure.error,
-                                   AfterFailure(failure, QStringLiteral("list"))));
-        return ExitStatus::Failed;
-    }
-    return ExitStatus::Success;
+    return SaveAll(planned, true, QStringLiteral("list"));
 }
 
 int Run(int argc, char* argv[])
 {
     const QCoreApplication application(argc, argv);
-    const ParsedListsArguments parsed = ParseListsArguments(QCoreApplication::arguments().mid(1));
-    if (!parsed.error.isEmpty()) {
-        return Messages.badArguments(parsed.error);
-    }
-    const ListsArguments& arguments = parsed.arguments;
+    const Expected<ListsArguments> parsed =
+        ParseListsArguments(QCoreApplication::arguments().mid(1));
+    if (!parsed)
+        return Messages.badArguments(parsed.error());
+    const ListsArguments& arguments = *parsed;
     if (arguments.help)
         return WriteOut(QStringLiteral("help"), ListsUsage());
     if (arguments.version)

@@ -34,36 +34,42 @@ constexpr char32_t MiddleDot = U'\u00B7';
     return QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&c, 1), code);
 }
 
-// Why a character cannot stand inside an entry as it is typed, or an empty text when it can.
-[[nodiscard]] QString Refused(char32_t c)
+// Whether a character can stand inside an entry as it is typed; why not when it cannot.
+Expected<void> Taken(char32_t c)
 {
     switch (c) {
     case Tab:
-        return QStringLiteral("a tab inside an entry, where a list file would split it in two "
-                              "(only Types.txt takes a tab, between a name and its weight)");
+        return Unexpected{
+            QStringLiteral("a tab inside an entry, where a list file would split it in two "
+                           "(only Types.txt takes a tab, between a name and its weight)")};
     case U'\v':
     case U'\f':
-        return QStringLiteral("%1 inside an entry, where a list file would split it in two")
-            .arg(Named(c));
+        return Unexpected{
+            QStringLiteral("%1 inside an entry, where a list file would split it in two")
+                .arg(Named(c))};
     case U'\r':
-        return QStringLiteral("a carriage return inside an entry, which a list file drops");
+        return Unexpected{
+            QStringLiteral("a carriage return inside an entry, which a list file drops")};
     case 0x1A:
-        return QStringLiteral("%1 inside an entry, where a list file would end").arg(Named(c));
+        return Unexpected{
+            QStringLiteral("%1 inside an entry, where a list file would end").arg(Named(c))};
     case MiddleDot:
-        return QStringLiteral("a middle dot \"\u00B7\", which a list file reads as a space: "
-                              "type the space itself");
+        return Unexpected{
+            QStringLiteral("a middle dot \"\u00B7\", which a list file reads as a space: "
+                           "type the space itself")};
     default:
         break;
     }
     if (AnsiByteOf(c) < 0)
-        return QStringLiteral("%1 is not in Windows-1252, the code page of the list files")
-            .arg(Named(c));
-    return QString();
+        return Unexpected{
+            QStringLiteral("%1 is not in Windows-1252, the code page of the list files")
+                .arg(Named(c))};
+    return {};
 }
 
 // The characters from begin to end of a line as one entry, trimmed as a list file trims it.
-[[nodiscard]] std::optional<TextProblem> ToEntry(const std::u32string& chars, size_t begin,
-                                                 size_t end, int line, Text& entry)
+Expected<void, TextProblem> ToEntry(const std::u32string& chars, size_t begin, size_t end, int line,
+                                    Text& entry)
 {
     while (begin < end && TrimmedAtEnds(chars[begin]))
         ++begin;
@@ -72,11 +78,11 @@ constexpr char32_t MiddleDot = U'\u00B7';
     entry = Text(qsizetype(end - begin), Qt::Uninitialized);
     for (size_t i = begin; i < end; ++i) {
         const char32_t c = chars[i];
-        if (const QString refused = Refused(c); !refused.isEmpty())
-            return TextProblem{line, int(i + 1), refused};
+        if (const Expected<void> taken = Taken(c); !taken)
+            return Unexpected{TextProblem{line, int(i + 1), taken.error()}};
         entry[qsizetype(i - begin)] = c == LineBreakMark ? '\n' : static_cast<char>(AnsiByteOf(c));
     }
-    return std::nullopt;
+    return {};
 }
 
 [[nodiscard]] QString WeightProblem(const std::u32string& weight)
@@ -94,8 +100,8 @@ constexpr char32_t MiddleDot = U'\u00B7';
 }
 
 // The weight after the tab at column tab + 1, spaces around it allowed.
-[[nodiscard]] std::optional<TextProblem> ToWeight(const std::u32string& chars, size_t tab, int line,
-                                                  qint32& weight)
+Expected<void, TextProblem> ToWeight(const std::u32string& chars, size_t tab, int line,
+                                     qint32& weight)
 {
     size_t begin = tab + 1;
     size_t end = chars.size();
@@ -105,46 +111,48 @@ constexpr char32_t MiddleDot = U'\u00B7';
         --end;
     const std::u32string text = chars.substr(begin, end - begin);
     if (const size_t second = text.find(Tab); second != std::u32string::npos)
-        return TextProblem{line, int(begin + second + 1),
-                           QStringLiteral("a second tab: each line of Types.txt is a name, one "
-                                          "tab and the weight")};
+        return Unexpected{
+            TextProblem{line, int(begin + second + 1),
+                        QStringLiteral("a second tab: each line of Types.txt is a name, one "
+                                       "tab and the weight")}};
     QByteArray ascii;
     for (const char32_t c : text)
         ascii.append(c < 0x80 ? static_cast<char>(c) : '?');
     const std::optional<qint32> value = TextToInteger(ascii);
     if (!value)
-        return TextProblem{line, int(begin + 1), WeightProblem(text)};
+        return Unexpected{TextProblem{line, int(begin + 1), WeightProblem(text)}};
     weight = *value;
-    return std::nullopt;
+    return {};
 }
 
-[[nodiscard]] std::optional<TextProblem> ReadLine(const std::u32string& chars, int line, int list,
-                                                  Catalogue& catalogue)
+Expected<void, TextProblem> ReadLine(const std::u32string& chars, int line, int list,
+                                     Catalogue& catalogue)
 {
     qint32& count = catalogue.Counts[list];
     if (count >= ListCapacity)
-        return TextProblem{
-            line, 1, ListHoldsAtMost(list) + QStringLiteral(", and this line would be one more")};
+        return Unexpected{TextProblem{
+            line, 1, ListHoldsAtMost(list) + QStringLiteral(", and this line would be one more")}};
     size_t end = chars.size();
     if (list == TypeList) {
         end = chars.find(Tab);
         if (end == std::u32string::npos)
-            return TextProblem{line, int(chars.size() + 1),
-                               QStringLiteral("no tab and weight after the name: each line of "
-                                              "Types.txt is a name, a tab and the weight")};
+            return Unexpected{
+                TextProblem{line, int(chars.size() + 1),
+                            QStringLiteral("no tab and weight after the name: each line of "
+                                           "Types.txt is a name, a tab and the weight")}};
     }
     Text entry;
-    if (auto problem = ToEntry(chars, 0, end, line, entry))
-        return problem;
+    if (auto made = ToEntry(chars, 0, end, line, entry); !made)
+        return made;
     if (list == TypeList) {
         qint32 weight = 0;
-        if (auto problem = ToWeight(chars, end, line, weight))
-            return problem;
+        if (auto read = ToWeight(chars, end, line, weight); !read)
+            return read;
         catalogue.Weights[count] = weight;
     }
     catalogue.Lists[list][count] = std::move(entry);
     ++count;
-    return std::nullopt;
+    return {};
 }
 
 [[nodiscard]] bool IsBlank(const std::u32string& chars)
@@ -182,7 +190,7 @@ QByteArray ListTextBytes(const Catalogue& catalogue, int list)
     return text;
 }
 
-std::optional<TextProblem> ReadListText(QByteArrayView utf8, int list, Catalogue& catalogue)
+Expected<void, TextProblem> ReadListText(QByteArrayView utf8, int list, Catalogue& catalogue)
 {
     if (utf8.startsWith("\xEF\xBB\xBF"))
         utf8 = utf8.sliced(3);
@@ -197,17 +205,17 @@ std::optional<TextProblem> ReadListText(QByteArrayView utf8, int list, Catalogue
             --end;
         const Utf8Line decoded = DecodeUtf8Line(utf8.sliced(at, end - at));
         at = next;
-        std::optional<TextProblem> problem;
+        Expected<void, TextProblem> read;
         if (decoded.badAt >= 0)
-            problem = TextProblem{line, int(decoded.badAt + 1), NotUtf8(decoded.badByte)};
+            read = Unexpected{TextProblem{line, int(decoded.badAt + 1), NotUtf8(decoded.badByte)}};
         else if (!IsBlank(decoded.chars))
-            problem = ReadLine(decoded.chars, line, list, catalogue);
-        if (problem) {
+            read = ReadLine(decoded.chars, line, list, catalogue);
+        if (!read) {
             CutList(catalogue, list, 0);
-            return problem;
+            return read;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace vialwright

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "platform/Expected.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
-#include <optional>
 
 namespace vialwright {
 
@@ -33,7 +32,6 @@ struct TextProblem
 // list files trim at the ends of an entry is trimmed here too, so that the entries stored are
 // those the list file will load. Anything the list file could not hold as it stands is
 // refused, and the list is then left empty.
-[[nodiscard]] std::optional<TextProblem> ReadListText(QByteArrayView utf8, int list,
-                                                      Catalogue& catalogue);
+Expected<void, TextProblem> ReadListText(QByteArrayView utf8, int list, Catalogue& catalogue);
 
 } // namespace vialwright

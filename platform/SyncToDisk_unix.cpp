@@ -6,10 +6,10 @@
 
 namespace vialwright {
 
-QString SyncToDisk(QFileDevice& file)
+Expected<void> SyncToDisk(QFileDevice& file)
 {
     if (::fsync(file.handle()) != 0)
-        return qt_error_string(errno);
+        return Unexpected{qt_error_string(errno)};
     return {};
 }
 

@@ -9,7 +9,7 @@
 
 namespace vialwright {
 
-QString SyncToDisk(QFileDevice& file)
+Expected<void> SyncToDisk(QFileDevice& file)
 {
     // A file opened by name has no C runtime descriptor; it is then opened once more, and the
     // system flushes what any handle of it has written.
@@ -22,14 +22,16 @@ QString SyncToDisk(QFileDevice& file)
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            return qt_error_string(int(::GetLastError()));
+            return Unexpected{qt_error_string(int(::GetLastError()))};
         own = true;
     }
     const bool flushed = ::FlushFileBuffers(handle);
     const DWORD error = ::GetLastError();
     if (own)
         ::CloseHandle(handle);
-    return flushed ? QString() : qt_error_string(int(error));
+    if (!flushed)
+        return Unexpected{qt_error_string(int(error))};
+    return {};
 }
 
 } // namespace vialwright

@@ -56,55 +56,57 @@ constexpr std::array<Flag, 4> Flags = {{
 }};
 
 // Takes the value of an option; gives the reason it is refused, or nothing.
-using ValueReader = QString (*)(const QString& value, Reading& reading);
+using ValueReader = Expected<void> (*)(const QString& value, Reading& reading);
 
-QString ReadCount(const QString& value, Reading& reading)
+Expected<void> ReadCount(const QString& value, Reading& reading)
 {
     // As the window's count field reads it. A character outside Latin-1 becomes '?' on the way,
     // which no number holds, so it is refused as any other stray character is.
     const TypedInteger count = ReadTypedInteger(value.toLatin1());
     if (count.kind != TypedInteger::Kind::Value)
-        return QStringLiteral("--count '%1' is not a whole number from -2147483648 to 2147483647")
-            .arg(value);
+        return Unexpected{
+            QStringLiteral("--count '%1' is not a whole number from -2147483648 to 2147483647")
+                .arg(value)};
     reading.arguments.count = count.value;
     reading.countGiven = true;
-    return QString();
+    return {};
 }
 
-QString ReadSeed(const QString& value, Reading& reading)
+Expected<void> ReadSeed(const QString& value, Reading& reading)
 {
     const std::optional<quint32> seed = ParseSeed(value);
     if (!seed)
-        return QStringLiteral("--seed '%1' is not a whole number from 0 to 4294967295").arg(value);
+        return Unexpected{
+            QStringLiteral("--seed '%1' is not a whole number from 0 to 4294967295").arg(value)};
     reading.arguments.seed = *seed;
     reading.seedGiven = true;
-    return QString();
+    return {};
 }
 
-QString ReadFolder(const QString& value, Reading& reading)
+Expected<void> ReadFolder(const QString& value, Reading& reading)
 {
     reading.arguments.folder = value;
     reading.folderGiven = true;
-    return QString();
+    return {};
 }
 
-QString ReadFormat(const QString& value, Reading& reading)
+Expected<void> ReadFormat(const QString& value, Reading& reading)
 {
     const std::optional<BatchFormat> format = BatchFormatNamed(value);
     if (!format)
-        return QStringLiteral("--format '%1' is not one of %2")
-            .arg(value, BatchFormatNames().join(QStringLiteral(", ")));
+        return Unexpected{QStringLiteral("--format '%1' is not one of %2")
+                              .arg(value, BatchFormatNames().join(QStringLiteral(", ")))};
     reading.arguments.format = *format;
     reading.formatGiven = true;
-    return QString();
+    return {};
 }
 
-QString ReadOutput(const QString& value, Reading& reading)
+Expected<void> ReadOutput(const QString& value, Reading& reading)
 {
     if (value.isEmpty())
-        return QStringLiteral("--output needs a file name");
+        return Unexpected{QStringLiteral("--output needs a file name")};
     reading.arguments.output = value;
-    return QString();
+    return {};
 }
 
 // An option followed by its value, as --name VALUE or --name=VALUE.
@@ -132,7 +134,7 @@ const Option* Named(const std::array<Option, Size>& options, QStringView name)
 
 // Goes through the arguments in order, a later value replacing an earlier one; gives the
 // first problem, or nothing.
-QString ReadArguments(const QStringList& arguments, Reading& reading)
+Expected<void> ReadArguments(const QStringList& arguments, Reading& reading)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -149,18 +151,18 @@ QString ReadArguments(const QStringList& arguments, Reading& reading)
         }
         const ValueOption* option = Named(ValueOptions, name);
         if (!option && argument.startsWith(u'-') && argument.size() > 1)
-            return QStringLiteral("unknown option '%1'").arg(argument);
+            return Unexpected{QStringLiteral("unknown option '%1'").arg(argument)};
         if (!option)
-            return QStringLiteral("unexpected argument '%1'").arg(argument);
+            return Unexpected{QStringLiteral("unexpected argument '%1'").arg(argument)};
         if (!value) {
             if (i + 1 == arguments.size())
-                return QStringLiteral("missing value after '%1'").arg(name);
+                return Unexpected{QStringLiteral("missing value after '%1'").arg(name)};
             value = arguments[++i];
         }
-        if (QString problem = option->read(*value, reading); !problem.isEmpty())
-            return problem;
+        if (Expected<void> read = option->read(*value, reading); !read)
+            return read;
     }
-    return QString();
+    return {};
 }
 
 // A file named without a format is written in the format its extension names.
@@ -173,33 +175,37 @@ void TakeFormatFromOutput(Reading& reading)
 }
 
 // How the options go together, once all are read.
-QString CheckArguments(const Reading& reading)
+Expected<void> CheckArguments(const Reading& reading)
 {
     const ReportArguments& arguments = reading.arguments;
     if (arguments.odds && reading.countGiven)
-        return QStringLiteral("--odds gives the chances of one potion: it takes no --count");
+        return Unexpected{
+            QStringLiteral("--odds gives the chances of one potion: it takes no --count")};
     if (arguments.odds && reading.seedGiven)
-        return QStringLiteral("--odds works the chances out exactly: it takes no --seed");
+        return Unexpected{
+            QStringLiteral("--odds works the chances out exactly: it takes no --seed")};
     // Refused before anything is written, rather than a workbook cut off at the sheet's end.
     if (arguments.format.isWorkbook()) {
         if (const Expected<void> holds = SheetHoldsPotions(arguments.count); !holds)
-            return QStringLiteral("--count ") + holds.error();
+            return Unexpected{QStringLiteral("--count ") + holds.error()};
     }
     if (arguments.help || arguments.version || !reading.folderGiven)
-        return QString();
-    return FolderProblem(arguments.folder);
+        return {};
+    return FolderUsable(arguments.folder);
 }
 
 } // namespace
 
-ParsedArguments ParseReportArguments(const QStringList& arguments)
+Expected<ReportArguments> ParseReportArguments(const QStringList& arguments)
 {
     Reading reading;
-    QString problem = ReadArguments(arguments, reading);
+    Expected<void> good = ReadArguments(arguments, reading);
     TakeFormatFromOutput(reading);
-    if (problem.isEmpty())
-        problem = CheckArguments(reading);
-    return {std::move(reading.arguments), std::move(problem)};
+    if (good)
+        good = CheckArguments(reading);
+    if (!good)
+        return Unexpected{good.error()};
+    return std::move(reading.arguments);
 }
 
 } // namespace vialwright

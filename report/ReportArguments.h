@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "platform/Expected.h"
 #include "workbook/BatchFormats.h"
 
 #include <QString>
@@ -24,13 +25,8 @@ struct ReportArguments
     QString output;    // empty: standard output
 };
 
-struct ParsedArguments
-{
-    ReportArguments arguments;
-    QString error; // one line naming the problem; empty when the arguments are good
-};
-
-// Parses the arguments after the program name. A folder named by --dir must exist.
-[[nodiscard]] ParsedArguments ParseReportArguments(const QStringList& arguments);
+// Parses the arguments after the program name; a refusal is one line naming the problem. A
+// folder named by --dir must exist.
+Expected<ReportArguments> ParseReportArguments(const QStringList& arguments);
 
 } // namespace vialwright

@@ -87,10 +87,10 @@ int WriteAndFinish(ProgramOutput& output, const QString& what, QByteArrayView te
 // The workbook made and copied out; on failure says why, and the output is not finished.
 int FinishWorkbook(ProgramOutput& output, const QString& what, const WorkbookMaker& make)
 {
-    const QString problem = WriteWorkbook(output, make);
-    if (problem.isEmpty())
+    const Expected<void> written = WriteWorkbook(output, make);
+    if (written)
         return Finish(output, what, true);
-    Messages.complain(QStringLiteral("cannot write the %1: %2").arg(what, problem));
+    Messages.complain(QStringLiteral("cannot write the %1: %2").arg(what, written.error()));
     return ExitStatus::Failed;
 }
 
@@ -149,11 +149,11 @@ int WritePotionsOf(const Catalogue& catalogue, const ReportArguments& arguments,
 int Run(int argc, char* argv[])
 {
     const QCoreApplication application(argc, argv);
-    const ParsedArguments parsed = ParseReportArguments(QCoreApplication::arguments().mid(1));
-    if (!parsed.error.isEmpty()) {
-        return Messages.badArguments(parsed.error);
-    }
-    const ReportArguments& arguments = parsed.arguments;
+    const Expected<ReportArguments> parsed =
+        ParseReportArguments(QCoreApplication::arguments().mid(1));
+    if (!parsed)
+        return Messages.badArguments(parsed.error());
+    const ReportArguments& arguments = *parsed;
     ProgramOutput output;
     const QString what = arguments.help      ? QStringLiteral("help")
                          : arguments.version ? QStringLiteral("version")

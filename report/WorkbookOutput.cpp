@@ -14,28 +14,33 @@ constexpr qint64 CopyBytes = qint64(256) << 10;
 
 } // namespace
 
-QString WriteWorkbook(ProgramOutput& output, const WorkbookMaker& make)
+Expected<void> WriteWorkbook(ProgramOutput& output, const WorkbookMaker& make)
 {
     QTemporaryFile file(QDir::temp().filePath(QStringLiteral("vialwright-XXXXXX.xlsx")));
     if (!file.open())
-        return QStringLiteral("cannot make a temporary file: %1").arg(file.errorString());
+        return Unexpected{
+            QStringLiteral("cannot make a temporary file: %1").arg(file.errorString())};
     // The writer opens the file by its name, which some systems refuse while it is open here.
     file.close();
     if (QString problem = make(file.fileName()); !problem.isEmpty())
-        return problem;
-    if (QString problem = CheckWorkbookSheet(file.fileName()); !problem.isEmpty())
-        return problem;
+        return Unexpected{problem};
+    if (Expected<void> whole = CheckWorkbookSheet(file.fileName()); !whole)
+        return whole;
+    const auto cannotRead = [&file] {
+        return Unexpected{
+            QStringLiteral("cannot read the temporary file: %1").arg(file.errorString())};
+    };
     if (!file.open())
-        return QStringLiteral("cannot read the temporary file: %1").arg(file.errorString());
+        return cannotRead();
     QByteArray block(CopyBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 got = file.read(block.data(), CopyBytes);
         if (got < 0)
-            return QStringLiteral("cannot read the temporary file: %1").arg(file.errorString());
+            return cannotRead();
         if (got == 0)
-            return QString();
+            return {};
         if (!output.write(QByteArrayView(block.constData(), got)))
-            return output.errorString();
+            return Unexpected{output.errorString()};
     }
 }
 

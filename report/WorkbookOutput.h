@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ProgramOutput.h"
+#include "platform/Expected.h"
 
 #include <QString>
 
@@ -12,9 +13,8 @@ namespace vialwright {
 using WorkbookMaker = std::function<QString(const QString& path)>;
 
 // A workbook is a zip archive, which its writer seeks back in: it is made in a temporary file
-// and then copied to output, which may be a file, a pipe or a device alike. Gives the reason
-// when anything failed, else nothing; output then holds none of the workbook or part of it,
-// and is not finished.
-[[nodiscard]] QString WriteWorkbook(ProgramOutput& output, const WorkbookMaker& make);
+// and then copied to output, which may be a file, a pipe or a device alike. When anything
+// failed, output holds none of the workbook or part of it, and is not finished.
+Expected<void> WriteWorkbook(ProgramOutput& output, const WorkbookMaker& make);
 
 } // namespace vialwright

@@ -114,16 +114,17 @@ struct Entry
 
 } // namespace
 
-QString CheckWorkbookSheet(const QString& path)
+Expected<void> CheckWorkbookSheet(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read the workbook back: %1").arg(file.errorString());
+        return Unexpected{
+            QStringLiteral("cannot read the workbook back: %1").arg(file.errorString())};
     const std::optional<Entry> sheet = FindSheet(file);
     if (!sheet || !EndsWhole(file, *sheet))
-        return QStringLiteral("the sheet was cut off while it was made: its temporary file "
-                              "could not be written whole");
-    return QString();
+        return Unexpected{QStringLiteral("the sheet was cut off while it was made: its "
+                                         "temporary file could not be written whole")};
+    return {};
 }
 
 } // namespace vialwright

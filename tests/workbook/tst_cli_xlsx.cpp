@@ -355,10 +355,10 @@ void CliXlsxTest::sheetHoldsItsRows()
     QFETCH(bool, accepted);
 
     // The arguments alone: a run of a million potions is for the benchmark.
-    const ParsedArguments parsed = ParseReportArguments({"--count", count, "--format", format});
-    QCOMPARE(parsed.error.isEmpty(), accepted);
+    const auto parsed = ParseReportArguments({"--count", count, "--format", format});
+    QCOMPARE(parsed.has_value(), accepted);
     if (!accepted)
-        QCOMPARE(parsed.error,
+        QCOMPARE(parsed.error(),
                  "--count " + count + " is more potions than a sheet holds (1048575)");
 }
 
