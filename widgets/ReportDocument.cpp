@@ -51,19 +51,49 @@ void ReportDocument::clear()
     changed(0);
 }
 
+namespace {
+
+// Narrows text into out, one pass; false when a character lies beyond Latin-1 (out is then
+// unspecified).
+bool NarrowInto(QStringView text, char* out)
+{
+    const char16_t* in = text.utf16();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        seen |= in[i];
+        out[i] = char(in[i]);
+    }
+    return seen <= 0xFF;
+}
+
+// A text box keeps each of its paragraph separators as one line break.
+QString WithLineFeeds(QStringView text)
+{
+    QString out = text.toString();
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    out.replace(QChar::ParagraphSeparator, u'\n');
+    return out;
+}
+
+} // namespace
+
 void ReportDocument::appendBlock(QStringView head, QStringView text)
 {
     Block block;
     const qsizetype size = head.size() + text.size();
-    block.isWide = !QtPrivate::isLatin1(head) || !QtPrivate::isLatin1(text);
+    block.narrow.resize(size);
+    char* out = block.narrow.data();
+    block.isWide = !NarrowInto(head, out) || !NarrowInto(text, out + head.size());
     if (block.isWide) {
+        block.narrow = QByteArray();
         block.wide.reserve(size);
         block.wide.append(head);
         block.wide.append(text);
-    } else if (head.isEmpty()) {
-        block.narrow = text.toLatin1();
-    } else {
-        block.narrow = head.toLatin1() + text.toLatin1();
+        if (block.wide.contains(u'\r') || block.wide.contains(QChar::ParagraphSeparator))
+            block.wide = WithLineFeeds(block.wide);
+    } else if (std::memchr(block.narrow.constData(), '\r', size_t(size))) {
+        block.narrow = WithLineFeeds(QString::fromLatin1(block.narrow)).toLatin1();
     }
     block.starts.push_back(0);
     if (block.isWide) {
@@ -81,7 +111,7 @@ void ReportDocument::appendBlock(QStringView head, QStringView text)
         }
     }
     block.starts.shrink_to_fit();
-    m_characters += size;
+    m_characters += block.size();
     m_breaks += block.breaks();
     m_blocks.push_back(std::move(block));
 }

@@ -24,6 +24,8 @@ public:
     void clear();
 
     // Adds text at the end; cheaper than insert, and the road a long report takes.
+    // Here and in replace, "\r\n", a lone '\r' and U+2029 each become one line break, as in a
+    // text box.
     void append(QStringView text);
 
     // Replaces length characters at position with text (either may be empty). Positions and

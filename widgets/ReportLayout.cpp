@@ -73,8 +73,17 @@ void ReportLayout::documentChanged(qint64 first, qint64 removed, qint64 added)
     }
     // The paragraphs after the change move: their layouts go, their counts move with them.
     std::erase_if(m_layouts, [first](const auto& entry) { return entry.first >= first; });
-    if (m_extra.empty())
+    if (m_extra.empty() || first >= qint64(m_extra.size()))
         return;
+    // A change that runs to the end of the counted paragraphs (a report growing) cuts them
+    // there: the tree's nodes up to the cut cover nothing after it.
+    if (first + removed >= qint64(m_extra.size())) {
+        for (auto i = size_t(first); i < m_extra.size(); ++i)
+            m_extraTotal -= m_extra[i];
+        m_extra.resize(size_t(first));
+        m_extraTree.resize(size_t(first) + 1);
+        return;
+    }
     const auto begin = m_extra.begin() + qsizetype(std::min<qint64>(first, qint64(m_extra.size())));
     const auto end = m_extra.begin() + qsizetype(std::min<qint64>(first + removed, qint64(m_extra.size())));
     for (auto it = begin; it != end; ++it)
@@ -214,7 +223,8 @@ qint64 ReportLayout::paragraphOfVisualLine(qint64 line, int* lineInParagraph) co
                 before += step + m_extraTree[size_t(next)];
             }
         }
-        paragraph = position;
+        // Past the counted paragraphs, one line each.
+        paragraph = position == n ? n + (line - before) : position;
     }
     paragraph = std::min(paragraph, paragraphs - 1);
     if (lineInParagraph)
@@ -224,11 +234,14 @@ qint64 ReportLayout::paragraphOfVisualLine(qint64 line, int* lineInParagraph) co
 
 void ReportLayout::setExtraLines(qint64 paragraph, int extra)
 {
+    // Paragraphs past the counted ones count one line each until they are laid out.
     const auto paragraphs = size_t(m_document.paragraphCount());
     if (m_extra.size() != paragraphs) {
-        m_extra.assign(paragraphs, 0);
-        m_extraTree.assign(paragraphs + 1, 0);
+        m_extra.resize(paragraphs, 0);
         m_extraTotal = 0;
+        for (const qint32 extra : m_extra)
+            m_extraTotal += extra;
+        rebuildTree();
     }
     const qint32 delta = extra - m_extra[size_t(paragraph)];
     if (delta == 0)

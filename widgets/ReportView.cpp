@@ -107,42 +107,54 @@ void ReportView::setReadOnly(bool readOnly)
     viewport()->update();
 }
 
-void ReportView::appendLines(const QString& given)
+void ReportView::appendLines(const QString& lines)
 {
-    const QString lines = WithLineFeeds(given);
+    // Counting the lines first would read a long piece once more: it goes in, and comes out
+    // again in the rare case that it passes a limit.
     const qint64 characters = characterCount();
     const qint64 existingLines = lineCount();
-    const qint64 breaks = Breaks(lines);
-    if (characters + lines.size() <= m_characterLimit && existingLines + breaks <= m_lineLimit) {
-        insertAtEnd(lines);
+    const qint64 lastParagraph = m_document.paragraphCount() - 1;
+    m_document.append(lines);
+    if (m_document.characterCount() <= m_characterLimit && m_document.lineCount() <= m_lineLimit) {
+        afterAppend(characters, lastParagraph, lines);
         return;
     }
+    m_document.remove(characters, m_document.characterCount() - characters);
     // Keep the lines that fit; the first one that does not fit raises the error.
+    const QString text = WithLineFeeds(lines);
     qsizetype fits = 0;
     qint64 linesKept = existingLines;
-    while (fits < lines.size()) {
-        const qsizetype lineBreak = lines.indexOf(u'\n', fits);
-        const qsizetype lineEnd = lineBreak < 0 ? lines.size() : lineBreak + 1;
+    while (fits < text.size()) {
+        const qsizetype lineBreak = text.indexOf(u'\n', fits);
+        const qsizetype lineEnd = lineBreak < 0 ? text.size() : lineBreak + 1;
         if (characters + lineEnd > m_characterLimit || linesKept + 1 > m_lineLimit)
             break;
         ++linesKept;
         fits = lineEnd;
     }
-    if (fits > 0)
-        insertAtEnd(lines.first(fits));
+    if (fits > 0) {
+        m_document.append(QStringView(text).first(fits));
+        afterAppend(characters, lastParagraph, text.first(fits));
+    }
     throw EOutOfResources(QStringLiteral("RichEdit line insertion error"));
 }
 
-void ReportView::insertAtEnd(const QString& text)
+void ReportView::afterAppend(qint64 end, qint64 lastParagraph, const QString& text)
 {
-    const qint64 end = m_document.characterCount();
-    const qint64 lastParagraph = m_document.paragraphCount() - 1;
-    m_document.append(text);
-    m_layout.documentChanged(lastParagraph, 1, 1 + Breaks(text));
+    m_layout.documentChanged(lastParagraph, 1, m_document.paragraphCount() - lastParagraph);
     // As with a box whose undo is paused while its report goes in: no step, none kept.
     m_undo.clear();
     tellTextChange(end, {}, text);
-    adjustScrollBars();
+    // Once for a run of pieces: the bars follow the text when the run lets events through.
+    if (!m_adjustPending) {
+        m_adjustPending = true;
+        QMetaObject::invokeMethod(
+            this, [this] {
+                if (m_adjustPending)
+                    adjustScrollBars();
+            },
+            Qt::QueuedConnection);
+    }
     viewport()->update();
     emit textChanged();
 }
@@ -358,6 +370,7 @@ void ReportView::adjustScrollBars()
     if (m_adjusting)
         return;
     m_adjusting = true;
+    m_adjustPending = false;
     const qint64 last = m_document.paragraphCount() - 1;
     qint64 vmax = 0;
     int page = 0;
@@ -447,6 +460,8 @@ void ReportView::changeEvent(QEvent* e)
 
 void ReportView::paintEvent(QPaintEvent* e)
 {
+    if (m_adjustPending)
+        adjustScrollBars();
     QPainter painter(viewport());
     QPointF offset(-horizontalOffset(), topOffset());
     QRect er = e->rect();

@@ -153,7 +153,7 @@ private:
     };
 
     // Text and geometry.
-    void insertAtEnd(const QString& text);
+    void afterAppend(qint64 end, qint64 lastParagraph, const QString& text);
     void replaceText(qint64 position, qint64 length, const QString& text, bool undoable,
                      bool typed = false);
     // As one key types or deletes: runs of them are one step to undo.
@@ -221,6 +221,7 @@ private:
     qint64 m_topParagraph = 0;
     int m_topLine = 0;
     bool m_adjusting = false;
+    bool m_adjustPending = false;
 
     // A mouse selection by words or lines, after a double or a triple click.
     enum class Unit
