@@ -1,6 +1,7 @@
 #include "lists/ListsProgram.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/ImportJournal.h"
 #include "catalogue/ListFileBytes.h"
 #include "catalogue/ListFolder.h"
 #include "catalogue/SaveAllOrNone.h"
@@ -9,6 +10,7 @@
 #include "cli/ProgramMessages.h"
 #include "lists/ListsArguments.h"
 #include "lists/ListsText.h"
+#include "platform/InterruptFlag.h"
 #include "platform/ProcessStart.h"
 #include "platform/StreamOutput.h"
 
@@ -102,10 +104,29 @@ int Export(const ListsArguments& arguments)
     return good;
 }
 
+// An import that an earlier run left unfinished is finished before this one looks at the files.
+void FinishEarlierImport(const ListsArguments& arguments)
+{
+    const UnfinishedImport unfinished = FinishUnfinishedImport(arguments.folder, ListFileNameList());
+    if (unfinished.found)
+        Messages.complain(QStringLiteral("%1: %2").arg(
+            ShownPath(PathInFolder(arguments.folder, QString::fromLatin1(ImportJournalName))),
+            unfinished.message));
+}
+
 int Import(const ListsArguments& arguments)
 {
+    // Watched from before the first file is read, so that a request to end the program waits
+    // for the files to be put back.
+    InterruptFlag interrupt;
+    FinishEarlierImport(arguments);
     QList<PlannedFile> planned;
-    if (!PlanImport(arguments, planned)) {
+    const bool planGood = PlanImport(arguments, planned);
+    if (interrupt.raised()) {
+        Messages.complain(QStringLiteral("stopped: nothing was written"));
+        interrupt.endAsRequested();
+    }
+    if (!planGood) {
         Messages.complain(QStringLiteral("nothing was written"));
         return ExitStatus::Failed;
     }
@@ -118,9 +139,16 @@ int Import(const ListsArguments& arguments)
                 .arg(ShownPath(arguments.textFolder), names.join(QStringLiteral(", "))));
         return ExitStatus::Failed;
     }
-    const auto saved = SaveAllOrNone(planned, true);
+    const auto saved =
+        SaveAllOrNone(planned, true, true, [&interrupt] { return interrupt.raised(); });
     if (!saved) {
         const SaveAllFailure& failure = saved.error();
+        if (failure.stopped) {
+            Messages.complain(failure.notPutBack.isEmpty()
+                                  ? QStringLiteral("stopped: every list file was put back as it was")
+                                  : QStringLiteral("stopped, and %1").arg(failure.notPutBack));
+            interrupt.endAsRequested();
+        }
         Messages.complain(QStringLiteral("cannot write %1: %2; %3")
                               .arg(ShownPath(failure.path), failure.error,
                                    AfterFailure(failure, QStringLiteral("list"))));
