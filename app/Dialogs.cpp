@@ -1,6 +1,7 @@
 #include "app/Dialogs.h"
 
 #include "app/ApplicationTitle.h"
+#include "app/SaveNotices.h"
 #include "widgets/ProgressDialog.h"
 
 #include <QMessageBox>
@@ -45,6 +46,24 @@ public:
         // go on.
         return box.clickedButton() == retry ? SaveFailedChoice::Retry
                                             : SaveFailedChoice::CloseWithoutSaving;
+    }
+
+    ChangedFileChoice askFileChanged(const QString& question) override
+    {
+        QMessageBox box(QMessageBox::Question, ApplicationTitle(), question,
+                        QMessageBox::NoButton, m_parent);
+        box.setInformativeText(ChangedFileDetails());
+        QPushButton* keep =
+            box.addButton(QString::fromLatin1(KeepFileButton), QMessageBox::RejectRole);
+        QPushButton* replace =
+            box.addButton(QString::fromLatin1(ReplaceFileButton), QMessageBox::AcceptRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        box.exec();
+        // Anything but a press of Replace, also a box ended by the program's end, keeps the
+        // file: this window's types then go to a file of their own, and nothing is lost.
+        return box.clickedButton() == replace ? ChangedFileChoice::Replace
+                                              : ChangedFileChoice::KeepFile;
     }
 
     void showInformation(const QString& text) override

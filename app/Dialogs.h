@@ -20,6 +20,12 @@ public:
         Retry,
         CloseWithoutSaving
     };
+    // At a close, when another program changed "Types.pot" and the window's types changed too.
+    enum class ChangedFileChoice
+    {
+        KeepFile,
+        Replace
+    };
 
     virtual ~Dialogs() = default;
     // The error display: message already formatted by ErrorBoxText.
@@ -27,6 +33,8 @@ public:
     // The findings of the first load, in one box.
     virtual void showLoadWarning(const QString& text) = 0;
     virtual SaveFailedChoice askSaveFailed(const QString& reason) = 0;
+    // question: ChangedFileQuestion() of SaveNotices.h.
+    virtual ChangedFileChoice askFileChanged(const QString& question) = 0;
     // A one-off notice, such as a full potion list.
     virtual void showInformation(const QString& text) = 0;
     [[nodiscard]] virtual std::unique_ptr<Progress> startProgress(qint64 total) = 0;

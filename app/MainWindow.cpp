@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace vialwright {
@@ -106,8 +107,21 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
         return;
     }
     m_endSaved = bytes;
+    // Only a close asks about a file another program changed: at a signal or the session's
+    // end, that version is kept aside and replaced.
+    const auto whenChanged = atClose && mayAsk ? ListFolder::WhenChanged::Refuse
+                                               : ListFolder::WhenChanged::KeepItAndReplace;
     for (;;) {
-        const SaveResult result = m_folder.SaveTypes(m_catalogue);
+        SaveResult result = m_folder.SaveTypes(m_catalogue, whenChanged);
+        if (!result.ok && result.fileLeft && result.error.isEmpty()) {
+            const QString types = QFileInfo(m_folder.filePath(TypeList)).absoluteFilePath();
+            if (m_dialogs->askFileChanged(ChangedFileQuestion(types)) ==
+                Dialogs::ChangedFileChoice::KeepFile) {
+                keepTypesBesideFile();
+                return;
+            }
+            result = m_folder.SaveTypes(m_catalogue);
+        }
         tellChangedCopy(result, atClose);
         m_typesUnsaved = !result.ok;
         if (result.ok)
@@ -121,6 +135,16 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
             return;
         }
     }
+}
+
+void MainWindow::keepTypesBesideFile()
+{
+    // As after "Close without saving": the types are not in "Types.pot".
+    m_typesUnsaved = true;
+    const RecoveryResult kept =
+        WriteRecoveryFile(*m_endSaved, RecoveryFolder(), QDateTime::currentDateTime());
+    TellOnStandardError(KeptFileMessage(kept));
+    m_dialogs->showInformation(KeptFileBoxText(kept));
 }
 
 void MainWindow::keepUnsavedTypes(const QString& saveError, bool inABox)

@@ -108,6 +108,9 @@ private:
     // After a failed save: keeps the types in a recovery file and tells where, in a box or, with
     // nobody to ask, on standard error.
     void keepUnsavedTypes(const QString& saveError, bool inABox);
+    // After the user chose to keep a "Types.pot" that another program changed: keeps the
+    // window's types in a recovery file, and tells where.
+    void keepTypesBesideFile();
     // Tells where the save kept a "Types.pot" that another program had changed, once per copy.
     void tellChangedCopy(const SaveResult& result, bool inABox);
     QString m_changedCopyTold;

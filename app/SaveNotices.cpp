@@ -1,8 +1,20 @@
 #include "app/SaveNotices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace vialwright {
+
+namespace {
+
+[[nodiscard]] QString ThisWindow()
+{
+    return QStringLiteral("this window (%1, process %2)")
+        .arg(QCoreApplication::applicationName())
+        .arg(QCoreApplication::applicationPid());
+}
+
+} // namespace
 
 QString UnsavedTypesBoxText(const RecoveryResult& kept)
 {
@@ -20,12 +32,44 @@ QString ChangedTypesBoxText(const QString& copyPath)
 {
     return QStringLiteral("Types.pot was changed by another program since it was read; that "
                           "version is kept in ") +
-           QDir::toNativeSeparators(copyPath);
+           QDir::toNativeSeparators(copyPath) +
+           QStringLiteral(", and Types.pot now holds the potion types of ") + ThisWindow() +
+           QStringLiteral(".");
 }
 
 QString ChangedTypesMessage(const QString& copyPath)
 {
     return QStringLiteral("vialwright: ") + ChangedTypesBoxText(copyPath) + QLatin1Char('\n');
+}
+
+QString ChangedFileQuestion(const QString& typesPath)
+{
+    return QStringLiteral("%1 was changed by another program since this window read it, and "
+                          "this window's potion types were changed too.")
+        .arg(QDir::toNativeSeparators(typesPath));
+}
+
+QString ChangedFileDetails()
+{
+    return QStringLiteral("Keep the file's version, and this window's types go to a file of "
+                          "their own; or replace it, and the file's version goes there.");
+}
+
+QString KeptFileBoxText(const RecoveryResult& kept)
+{
+    const QString path = QDir::toNativeSeparators(kept.path);
+    const QString left = QStringLiteral("\"Types.pot\" keeps the other program's version. ");
+    if (kept.ok)
+        return left + QStringLiteral("The potion types of ") + ThisWindow() +
+               QStringLiteral(" are kept in ") + path + QStringLiteral(".");
+    return left + QStringLiteral("No copy of the potion types of ") + ThisWindow() +
+           QStringLiteral(" could be kept in ") + path + QStringLiteral(" (") + kept.error +
+           QStringLiteral(").");
+}
+
+QString KeptFileMessage(const RecoveryResult& kept)
+{
+    return QStringLiteral("vialwright: ") + KeptFileBoxText(kept) + QLatin1Char('\n');
 }
 
 } // namespace vialwright

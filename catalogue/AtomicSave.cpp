@@ -1,10 +1,12 @@
 #include "catalogue/AtomicSave.h"
 
 #include "catalogue/DeviceWrite.h"
+#include "catalogue/ReplacementHook.h"
+#include "catalogue/SaveNames.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplaceFile.h"
+#include "platform/SyncToDisk.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,85 +17,100 @@ namespace vialwright {
 
 namespace {
 
-// A save in flight writes its temporary file all the time; one left untouched this long is
-// no save's any more.
-constexpr qint64 LeftoverAgeSeconds = 10 * 60;
+using Refused = Unexpected<SaveRefusal>;
 
-// QSaveFile names its temporary file after the target: a dot and six random letters, upper
-// and lower case mixed. A name of one case only ("Types.pot.backup") is more likely the user's
-// own and is left alone, at the cost of the few leftovers that happen to be named so.
-[[nodiscard]] bool IsLeftoverSuffix(QStringView suffix)
+[[nodiscard]] Refused Refuse(QString reason, bool fileLeft = false)
 {
-    if (suffix.size() != 6)
-        return false;
-    bool upper = false;
-    bool lower = false;
-    for (const QChar c : suffix) {
-        const bool isUpper = c >= u'A' && c <= u'Z';
-        const bool isLower = c >= u'a' && c <= u'z';
-        if (!isUpper && !isLower)
-            return false;
-        upper = upper || isUpper;
-        lower = lower || isLower;
+    return Refused{SaveRefusal{std::move(reason), fileLeft}};
+}
+
+// The file a save replaces: a link's file, not the link, so that the link stays.
+[[nodiscard]] QString ReplacedPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+// A file that cannot be written is not replaced either, though its folder would allow it:
+// read-only is the user's word that it stays as it is. Opening it to append changes nothing
+// in it, and where it cannot be written that open fails with the system's own reason.
+Expected<void> Writable(const QString& path)
+{
+    if (!CheckFile(path).isRegular())
+        return {};
+    QFile target(path);
+    if (target.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
+        return {};
+    return Unexpected{target.errorString()};
+}
+
+// Undoes a swap whose replaced version the check wants kept in the file: the two swap again,
+// and what comes out is the new file. Returns what the reason then has to add.
+[[nodiscard]] QString SwapBack(const Replacement& swapped, const QString& target)
+{
+    const Replacement back =
+        SwapIn(swapped.replacedAt, target, TemporaryPath(target, QStringLiteral("old")));
+    if (back.outcome != Replacement::Outcome::Swapped)
+        return QStringLiteral("; that version could not be put back (%1), and it is kept as %2")
+            .arg(back.error, QFileInfo(swapped.replacedAt).fileName());
+    (void)QFile::remove(back.replacedAt);
+    return QString();
+}
+
+Expected<QString, SaveRefusal> Replace(const QString& staged, const QString& target,
+                                       const ReplacedCheck& check)
+{
+    const auto judge = [&check](const FileNow& replaced) {
+        return check ? check(replaced) : ReplacedVerdict{};
+    };
+    AtReplacement(ReplacementMoment::Before);
+    const Replacement swapped = SwapIn(staged, target, TemporaryPath(target, QStringLiteral("old")));
+    AtReplacement(ReplacementMoment::After);
+    switch (swapped.outcome) {
+    case Replacement::Outcome::Swapped: {
+        const ReplacedVerdict verdict = judge(ReadFileNow(swapped.replacedAt));
+        if (verdict.putBack)
+            return Refuse(verdict.reason + SwapBack(swapped, target), true);
+        // One that cannot be removed is a leftover of ours, removed by a later save.
+        (void)QFile::remove(swapped.replacedAt);
+        return verdict.changedCopy;
     }
-    return upper && lower;
-}
-
-// A save killed between QSaveFile's link and rename leaves the whole new file beside the target
-// under its temporary name, and nothing else would ever remove it.
-void RemoveLeftovers(const QString& path)
-{
-    const QFileInfo target(path);
-    const QString prefix = target.fileName() + u'.';
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-LeftoverAgeSeconds);
-    const QFileInfoList entries = target.dir().entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (!name.startsWith(prefix) ||
-            !IsLeftoverSuffix(QStringView(name).sliced(prefix.size())) || entry.isSymLink() ||
-            entry.lastModified().toUTC() >= before)
-            continue;
-        // One that cannot be removed does no harm where it is; the save goes on.
-        (void)QFile::remove(entry.filePath());
-    }
-}
-
-} // namespace
-
-QString BackupPath(const QString& path)
-{
-    return path + QStringLiteral(".bak");
-}
-
-bool OpenSaveFile(QSaveFile& file)
-{
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-}
-
-Expected<void> WriteAtomically(const QString& path, const ChunkSource& source)
-{
-    QSaveFile file(path);
-    if (!OpenSaveFile(file))
-        return Unexpected{SaveFileError(file)};
-    QByteArrayView chunk;
-    QString error;
-    while (source(chunk, error)) {
-        if (!WriteEveryByte(file, chunk)) {
-            const QString reason = SaveFileError(file);
-            file.cancelWriting();
-            return Unexpected{reason};
+    case Replacement::Outcome::Created:
+        return QString();
+    case Replacement::Outcome::Unsupported: {
+        // The file system cannot swap: the look is taken as late as it can be, just before.
+        const ReplacedVerdict verdict = judge(ReadFileNow(target));
+        if (verdict.putBack) {
+            (void)QFile::remove(staged);
+            return Refuse(verdict.reason, true);
         }
+        if (const QString error = RenameOver(staged, target); !error.isEmpty()) {
+            (void)QFile::remove(staged);
+            return Refuse(error);
+        }
+        return verdict.changedCopy;
     }
-    if (!error.isEmpty()) {
-        file.cancelWriting();
-        return Unexpected{error};
+    case Replacement::Outcome::Failed:
+        break;
     }
-    if (!file.commit())
-        return Unexpected{SaveFileError(file)};
-    return {};
+    (void)QFile::remove(staged);
+    return Refuse(swapped.error);
 }
 
-namespace {
+Expected<QString, SaveRefusal> WriteChecked(const QString& path, const ChunkSource& source,
+                                            const ReplacedCheck& check)
+{
+    const QString target = ReplacedPath(path);
+    if (const Expected<void> writable = Writable(target); !writable)
+        return Refuse(writable.error());
+    const Expected<QString> staged = StageFile(target, source);
+    if (!staged)
+        return Refuse(staged.error());
+    return Replace(*staged, target, check);
+}
 
 // Writing through anything but a regular file would feed a pipe, fill a device or create the
 // file a dangling link points to, and a rename over it would put a file where the user keeps
@@ -137,23 +154,91 @@ Expected<void> KeepBackup(const QString& path)
     return {};
 }
 
+[[nodiscard]] ChunkSource WholeBytes(const QByteArray& bytes)
+{
+    return [&bytes, given = false](QByteArrayView& chunk, QString&) mutable {
+        chunk = bytes;
+        return !std::exchange(given, true);
+    };
+}
+
 } // namespace
+
+QString BackupPath(const QString& path)
+{
+    return path + QStringLiteral(".bak");
+}
+
+bool OpenSaveFile(QSaveFile& file)
+{
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+Expected<QString> StageFile(const QString& target, const ChunkSource& source)
+{
+    QFile file(TemporaryPath(target, QStringLiteral("new")));
+    const auto failed = [&file](QString reason) {
+        if (file.isOpen())
+            file.close();
+        (void)file.remove();
+        return Unexpected{std::move(reason)};
+    };
+    // Unbuffered, so that every write reaches the file here and a short one is seen. NewOnly
+    // never follows a link or writes into someone else's file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return Unexpected{file.errorString()};
+    // The new file takes over who may read and write the old one.
+    if (QFileInfo::exists(target))
+        (void)file.setPermissions(QFile::permissions(target));
+    QByteArrayView chunk;
+    QString error;
+    while (source(chunk, error)) {
+        if (!WriteEveryByte(file, chunk))
+            return failed(file.errorString());
+    }
+    if (!error.isEmpty())
+        return failed(error);
+    if (const Expected<void> synced = SyncToDisk(file); !synced)
+        return failed(synced.error());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
+    return file.fileName();
+}
+
+Expected<QString> StageBytes(const QString& target, const QByteArray& bytes)
+{
+    return StageFile(target, WholeBytes(bytes));
+}
+
+Expected<void> WriteAtomically(const QString& path, const ChunkSource& source)
+{
+    const Expected<QString, SaveRefusal> written = WriteChecked(path, source, {});
+    if (!written)
+        return Unexpected{written.error().reason};
+    return {};
+}
+
+Expected<QString, SaveRefusal> SaveCheckingReplaced(const QString& path, const QByteArray& bytes,
+                                                    bool keepBackup, const ReplacedCheck& check)
+{
+    if (const Expected<void> usable = RefusedTarget(path); !usable)
+        return Refuse(usable.error());
+    RemoveLeftovers(ReplacedPath(path));
+    RemoveLeftovers(ReplacedPath(BackupPath(path)));
+    if (keepBackup) {
+        if (const Expected<void> backup = KeepBackup(path); !backup)
+            return Refuse(backup.error());
+    }
+    return WriteChecked(path, WholeBytes(bytes), check);
+}
 
 Expected<void> SaveAtomically(const QString& path, const QByteArray& bytes, bool keepBackup)
 {
-    if (Expected<void> usable = RefusedTarget(path); !usable)
-        return usable;
-    RemoveLeftovers(path);
-    RemoveLeftovers(BackupPath(path));
-    if (keepBackup) {
-        if (Expected<void> backup = KeepBackup(path); !backup)
-            return backup;
-    }
-    bool given = false;
-    return WriteAtomically(path, [&](QByteArrayView& chunk, QString&) {
-        chunk = bytes;
-        return !std::exchange(given, true);
-    });
+    const Expected<QString, SaveRefusal> saved = SaveCheckingReplaced(path, bytes, keepBackup, {});
+    if (!saved)
+        return Unexpected{saved.error().reason};
+    return {};
 }
 
 QString SaveFileError(const QSaveFile& file)

@@ -1,5 +1,6 @@
 #include "catalogue/ListFolder.h"
 
+#include "catalogue/ImportJournal.h"
 #include "catalogue/ListReading_p.h"
 #include "catalogue/Recovery.h"
 #include "catalogue/TypesReading.h"
@@ -21,6 +22,14 @@ QString PathInFolder(const QString& folder, const QString& name)
     return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
+QStringList ListFileNameList()
+{
+    QStringList names;
+    for (const char* name : ListFileNames)
+        names.append(QString::fromLatin1(name));
+    return names;
+}
+
 QString ListFolder::filePath(int list) const
 {
     return PathInFolder(m_path, QString::fromLatin1(ListFileNames[list]));
@@ -29,6 +38,11 @@ QString ListFolder::filePath(int list) const
 LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
 {
     LoadReport report;
+    // An import cut short would otherwise be read half old, half new.
+    if (const UnfinishedImport unfinished = FinishUnfinishedImport(m_path, ListFileNameList()); unfinished.found) {
+        report.findings.append(
+            {QString::fromLatin1(ImportJournalName), 0, unfinished.message});
+    }
     // Every file is opened before any is read; each is closed as soon as its stream has read
     // it to its end.
     std::array<Utf8Check, ListCount> utf8;
@@ -59,56 +73,74 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
     m_backupPending = !typesInFull && !typesMissing;
     // A file not read to its end is Unknown, and the backup keeps it whole.
     m_lastState = typesMissing ? FileState{FileState::Kind::Missing, 0, 0} : typesState.state();
+    m_savedBytes = TypesFileBytes(catalogue);
     return report;
 }
 
-SaveResult ListFolder::SaveTypes(const Catalogue& catalogue)
+bool ListFolder::typesAsSaved(const Catalogue& catalogue) const
 {
-    const QString path = filePath(TypeList);
-    QString changedCopy;
-    const QByteArray bytes = TypesFileBytes(catalogue);
-    if (const QString refused = keepChangedTypes(path, bytes, changedCopy); !refused.isEmpty())
-        return {false, refused, QString()};
-    const Expected<void> saved = SaveAtomically(path, bytes, m_backupPending);
-    if (!saved)
-        return {false, saved.error(), changedCopy};
-    m_backupPending = false;
-    m_lastState = StateOfBytes(bytes);
-    m_keptCopy.clear();
-    return {true, QString(), changedCopy};
+    return m_savedBytes && *m_savedBytes == TypesFileBytes(catalogue);
 }
 
-QString ListFolder::keepChangedTypes(const QString& path, const QByteArray& bytes, QString& copy)
+SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenChanged)
+{
+    const QString path = filePath(TypeList);
+    const QByteArray bytes = TypesFileBytes(catalogue);
+    const bool unchanged = m_savedBytes == bytes;
+    const Expected<QString, SaveRefusal> saved = SaveCheckingReplaced(
+        path, bytes, m_backupPending, [&](const FileNow& replaced) {
+            return judgeReplaced(replaced, bytes, unchanged, whenChanged);
+        });
+    if (!saved) {
+        const SaveRefusal& refusal = saved.error();
+        // Nothing of this run would have been lost: it is no failure.
+        const bool ok = refusal.fileLeft && unchanged && refusal.reason.isEmpty();
+        return {ok, refusal.reason, QString(), refusal.fileLeft};
+    }
+    m_backupPending = false;
+    m_lastState = StateOfBytes(bytes);
+    m_savedBytes = bytes;
+    m_keptCopy.clear();
+    return {true, QString(), *saved, false};
+}
+
+ReplacedVerdict ListFolder::judgeReplaced(const FileNow& replaced, const QByteArray& bytes,
+                                          bool typesUnchanged, WhenChanged whenChanged)
 {
     // A file that could not be read when it was loaded is kept whole by the backup instead.
     if (!m_lastState || m_lastState->kind == FileState::Kind::Unknown)
-        return QString();
-    const FileNow now = ReadFileNow(path);
+        return {};
     // Nothing is lost where the file holds what this save writes anyway.
-    if (now.state.kind == FileState::Kind::Missing || now.state == *m_lastState ||
-        now.bytes == bytes)
-        return QString();
-    if (!m_keptCopy.isEmpty() && now.state == m_keptState) {
-        copy = m_keptCopy;
-        return QString();
-    }
+    if (replaced.state.kind == FileState::Kind::Missing || replaced.state == *m_lastState ||
+        replaced.bytes == bytes)
+        return {};
+    // Nothing of this run would be lost by leaving the other program's version.
+    if (typesUnchanged)
+        return {true, QString(), QString()};
+    if (!m_keptCopy.isEmpty() && replaced.state == m_keptState)
+        return {false, QString(), m_keptCopy};
     const QString changed =
         QStringLiteral("%1 was changed by another program since it was read, and ")
             .arg(QString::fromLatin1(ListFileNames[TypeList]));
-    if (now.state.kind == FileState::Kind::Unknown)
-        return changed + QStringLiteral("that version %1, so no copy of it could be kept and it "
-                                        "was not replaced")
-                             .arg(now.error);
+    if (replaced.state.kind == FileState::Kind::Unknown)
+        return {true,
+                changed + QStringLiteral("that version %1, so no copy of it could be kept and "
+                                         "it was not replaced")
+                              .arg(replaced.error),
+                QString()};
+    if (whenChanged == WhenChanged::Refuse)
+        return {true, QString(), QString()};
     const RecoveryResult kept =
-        WriteRecoveryFile(now.bytes, RecoveryFolder(), QDateTime::currentDateTime());
+        WriteRecoveryFile(replaced.bytes, RecoveryFolder(), QDateTime::currentDateTime());
     if (!kept.ok)
-        return changed + QStringLiteral("that version could not be kept in %1 (%2), so it was "
-                                        "not replaced")
-                             .arg(QDir::toNativeSeparators(kept.path), kept.error);
-    m_keptState = now.state;
+        return {true,
+                changed + QStringLiteral("that version could not be kept in %1 (%2), so it was "
+                                         "not replaced")
+                              .arg(QDir::toNativeSeparators(kept.path), kept.error),
+                QString()};
+    m_keptState = replaced.state;
     m_keptCopy = kept.path;
-    copy = kept.path;
-    return QString();
+    return {false, QString(), kept.path};
 }
 
 } // namespace vialwright

@@ -6,6 +6,7 @@
 #include "catalogue/LoadReport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,9 +22,16 @@ struct SaveResult
     bool ok = false;
     QString error; // the system's reason when ok is false
     // Set when the file replaced was no longer the one last read or written (another program
-    // or window changed it): where that version was kept before it was replaced.
+    // or window changed it): where that version was kept when it was replaced.
     QString changedCopy;
+    // The file held another program's version, and was left as it was: with ok, because the
+    // types were still those read or written here; without, because the save was told to
+    // refuse (WhenChanged::Refuse).
+    bool fileLeft = false;
 };
+
+// The five names, in the order above.
+[[nodiscard]] QStringList ListFileNameList();
 
 // name inside folder; an empty folder means the current working directory, by bare name.
 [[nodiscard]] QString PathInFolder(const QString& folder, const QString& name);
@@ -45,21 +53,37 @@ public:
     // wrong comes back as data.
     [[nodiscard]] LoadReport LoadCatalogue(Catalogue& catalogue);
 
+    // What a save does with a "Types.pot" that another program changed since it was read
+    // here, while the catalogue's types changed too.
+    enum class WhenChanged
+    {
+        KeepItAndReplace, // keep that version in the recovery folder, then replace it
+        Refuse,           // write nothing: SaveResult::fileLeft, for the caller to ask
+    };
+
     // Rewrites "Types.pot" atomically (see SaveAtomically). When the last load did not read
     // "Types.pot" in full (or could not read it at all), the first save keeps the old file as
-    // "Types.pot.bak" first. When the file is no longer the one last read or written here,
-    // that version is first kept in the recovery folder (SaveResult::changedCopy); when that
-    // copy cannot be made, nothing is written.
-    [[nodiscard]] SaveResult SaveTypes(const Catalogue& catalogue);
+    // "Types.pot.bak" first. The version replaced is looked at as it is replaced: when it is
+    // no longer the one last read or written here, a catalogue whose types are still those
+    // read or written here leaves it as it is (ok, fileLeft: nothing of this run is lost);
+    // otherwise whenChanged says what happens. A version kept goes to the recovery folder
+    // (SaveResult::changedCopy); when that copy cannot be made, the file is left as it was.
+    [[nodiscard]] SaveResult SaveTypes(const Catalogue& catalogue,
+                                       WhenChanged whenChanged = WhenChanged::KeepItAndReplace);
+
+    // Whether the catalogue's types are still those last read or written here.
+    [[nodiscard]] bool typesAsSaved(const Catalogue& catalogue) const;
 
 private:
-    [[nodiscard]] QString keepChangedTypes(const QString& path, const QByteArray& bytes,
-                                           QString& copy);
+    [[nodiscard]] ReplacedVerdict judgeReplaced(const FileNow& replaced, const QByteArray& bytes,
+                                                bool typesUnchanged, WhenChanged whenChanged);
 
     QString m_path;
     bool m_backupPending = false;
     // Types.pot as last read or written here; none before the first load or save.
     std::optional<FileState> m_lastState;
+    // The bytes of the types as last read or written here.
+    std::optional<QByteArray> m_savedBytes;
     // A changed Types.pot already kept, and where, so that a save tried again keeps no second
     // copy of it.
     FileState m_keptState;

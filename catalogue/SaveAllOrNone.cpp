@@ -2,24 +2,24 @@
 
 #include "catalogue/AtomicSave.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/ImportJournal.h"
+#include "catalogue/ReplacementHook.h"
+#include "catalogue/SaveNames.h"
 #include "catalogue/WholeFile.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplaceFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 namespace vialwright {
 
 namespace {
-
-// A file as it stood before the first save, to put back should a later one fail.
-struct Snapshot
-{
-    QString path;
-    std::optional<QByteArray> bytes; // none: nothing stood there
-};
 
 Expected<void> Usable(const QString& path)
 {
@@ -34,77 +34,214 @@ Expected<void> Usable(const QString& path)
     return Unexpected{QStringLiteral("%1 %2").arg(name, check.description())};
 }
 
-Expected<void> Take(const QString& path, QList<Snapshot>& snapshots)
+// One file to replace: where, with what, and what stood there before.
+struct Step
 {
-    const WholeFile file = ReadWholeFile(path);
-    if (file.missing) {
-        snapshots.append({path, std::nullopt});
-        return {};
-    }
+    QString path;
+    QByteArray bytes;
+    std::optional<QByteArray> old; // none: nothing stood there
+    QString staged;
+    QString aside;
+    bool replaced = false;
+};
+
+[[nodiscard]] QString ReadOld(Step& step)
+{
+    const WholeFile file = ReadWholeFile(step.path);
+    if (file.missing)
+        return QString();
     if (!file.read())
-        return Unexpected{QStringLiteral("%1 %2").arg(QFileInfo(path).fileName(), file.error)};
-    snapshots.append({path, file.bytes});
-    return {};
+        return QStringLiteral("%1 %2").arg(QFileInfo(step.path).fileName(), file.error);
+    step.old = file.bytes;
+    return QString();
 }
 
-// Puts one file back; a file that is as it was is not written again.
-Expected<void> PutBack(const Snapshot& snapshot)
+// The files and their backups, in the order they are replaced, with what stood there.
+[[nodiscard]] QString PlanSteps(const QList<PlannedFile>& files, bool keepBackups,
+                                QList<Step>& steps, QString& failedPath)
 {
-    const WholeFile now = ReadWholeFile(snapshot.path);
-    const QString name = QFileInfo(snapshot.path).fileName();
-    if (!snapshot.bytes) {
-        if (now.missing || QFile::remove(snapshot.path))
-            return {};
-        return Unexpected{QStringLiteral("%1 could not be removed again").arg(name)};
+    for (const PlannedFile& file : files) {
+        failedPath = file.path;
+        Step step{file.path, file.bytes, std::nullopt, QString(), QString(), false};
+        if (QString error = ReadOld(step); !error.isEmpty())
+            return error;
+        if (keepBackups && step.old) {
+            Step backup{BackupPath(file.path), *step.old, std::nullopt, QString(), QString(), false};
+            if (QString error = ReadOld(backup); !error.isEmpty())
+                return error;
+            steps.append(backup);
+        }
+        steps.append(step);
     }
-    if (now.read() && now.bytes == *snapshot.bytes)
-        return {};
-    const Expected<void> restored = SaveAtomically(snapshot.path, *snapshot.bytes, false);
+    return QString();
+}
+
+[[nodiscard]] QString StageSteps(QList<Step>& steps, QString& failedPath)
+{
+    for (Step& step : steps) {
+        const Expected<QString> staged = StageBytes(step.path, step.bytes);
+        if (!staged) {
+            failedPath = step.path;
+            return staged.error();
+        }
+        step.staged = *staged;
+        step.aside = TemporaryPath(step.path, QStringLiteral("old"));
+    }
+    return QString();
+}
+
+void RemoveStaged(const QList<Step>& steps)
+{
+    for (const Step& step : steps) {
+        if (!step.staged.isEmpty())
+            (void)QFile::remove(step.staged);
+        (void)QFile::remove(step.aside);
+    }
+}
+
+[[nodiscard]] ImportJournal JournalOf(const QList<Step>& steps, bool forward)
+{
+    ImportJournal journal{SavingProgramName(), QCoreApplication::applicationPid(), forward, {}};
+    for (const Step& step : steps) {
+        const auto version = [](const std::optional<QByteArray>& bytes) {
+            return bytes ? std::optional<FileVersion>(VersionOfBytes(*bytes)) : std::nullopt;
+        };
+        journal.entries.append({QFileInfo(step.path).fileName(),
+                                QFileInfo(step.staged).fileName(),
+                                QFileInfo(step.aside).fileName(), version(step.bytes),
+                                version(step.old)});
+    }
+    return journal;
+}
+
+// Puts one replaced file back as it was: its old version stands beside it.
+[[nodiscard]] QString PutBack(const Step& step)
+{
+    const QString name = QFileInfo(step.path).fileName();
+    if (!step.old) {
+        if (QFile::remove(step.path))
+            return QString();
+        return QStringLiteral("%1 could not be removed again").arg(name);
+    }
+    for (const QString& from : {step.staged, step.aside}) {
+        const WholeFile file = ReadWholeFile(from);
+        if (!file.read() || file.bytes != *step.old)
+            continue;
+        const Replacement back = SwapIn(from, step.path, from == step.staged ? step.aside
+                                                                             : step.staged);
+        if (back.outcome == Replacement::Outcome::Swapped ||
+            back.outcome == Replacement::Outcome::Created)
+            return QString();
+        if (back.outcome == Replacement::Outcome::Unsupported &&
+            RenameOver(from, step.path).isEmpty())
+            return QString();
+        break;
+    }
+    const Expected<void> restored = SaveAtomically(step.path, *step.old, false);
     if (restored)
-        return {};
-    return Unexpected{QStringLiteral("%1 could not be put back (%2)").arg(name, restored.error())};
+        return QString();
+    return QStringLiteral("%1 could not be put back (%2)").arg(name, restored.error());
 }
 
-// What could not be put back; empty when everything was.
-[[nodiscard]] QString PutAllBack(const QList<Snapshot>& snapshots)
+[[nodiscard]] QString PutAllBack(const QString& folder, QList<Step>& steps, bool withJournal)
 {
-    QStringList failures;
-    for (qsizetype i = snapshots.size() - 1; i >= 0; --i) {
-        if (const Expected<void> back = PutBack(snapshots[i]); !back)
-            failures.append(back.error());
+    if (withJournal) {
+        // Undone by the journal, so that a kill while putting back is undone by the next run.
+        const ImportJournal journal = JournalOf(steps, false);
+        if (WriteImportJournal(folder, journal).isEmpty()) {
+            const QString problem = FinishImportJournal(folder, journal);
+            if (problem.isEmpty())
+                return QString();
+            return problem;
+        }
     }
+    QStringList failures;
+    for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+        if (!steps[i].replaced)
+            continue;
+        if (const QString failed = PutBack(steps[i]); !failed.isEmpty())
+            failures.append(failed);
+    }
+    RemoveStaged(steps);
+    if (withJournal)
+        (void)QFile::remove(QDir(folder).filePath(QLatin1String(ImportJournalName)));
     return failures.join(QStringLiteral(", "));
+}
+
+// Replaces one file by its staged version; what came out stays beside it until the end.
+[[nodiscard]] QString ReplaceStep(Step& step)
+{
+    AtReplacement(ReplacementMoment::Before);
+    const Replacement swapped = SwapIn(step.staged, step.path, step.aside);
+    AtReplacement(ReplacementMoment::After);
+    switch (swapped.outcome) {
+    case Replacement::Outcome::Swapped:
+    case Replacement::Outcome::Created:
+        step.replaced = true;
+        return QString();
+    case Replacement::Outcome::Unsupported:
+        if (step.old) {
+            // Without a swap the old version is kept beside it by a copy first.
+            if (!QFile::copy(step.path, step.aside))
+                return QStringLiteral("the old version could not be kept beside it");
+        }
+        if (QString error = RenameOver(step.staged, step.path); !error.isEmpty())
+            return error;
+        step.replaced = true;
+        return QString();
+    case Replacement::Outcome::Failed:
+        break;
+    }
+    return swapped.error;
 }
 
 } // namespace
 
-Expected<void, SaveAllFailure> SaveAllOrNone(const QList<PlannedFile>& files, bool keepBackups)
+Expected<void, SaveAllFailure> SaveAllOrNone(const QList<PlannedFile>& files, bool keepBackups,
+                                             bool withJournal, const StopRequested& stopRequested)
 {
-    const auto touched = [keepBackups](const PlannedFile& file) {
+    const auto stop = [&stopRequested] { return stopRequested && stopRequested(); };
+    const auto failure = [](QString path, QString error, QString notPutBack, bool stopped) {
+        return Unexpected{SaveAllFailure{std::move(path), std::move(error),
+                                         std::move(notPutBack), stopped}};
+    };
+    for (const PlannedFile& file : files) {
         QStringList paths(file.path);
         if (keepBackups)
             paths.append(BackupPath(file.path));
-        return paths;
-    };
-    for (const PlannedFile& file : files) {
-        for (const QString& path : touched(file)) {
+        for (const QString& path : paths) {
             if (const Expected<void> usable = Usable(path); !usable)
-                return Unexpected{SaveAllFailure{file.path, usable.error(), QString()}};
+                return failure(file.path, usable.error(), QString(), false);
         }
     }
-    QList<Snapshot> snapshots;
-    for (const PlannedFile& file : files) {
-        Expected<void> step;
-        for (const QString& path : touched(file)) {
-            if (step)
-                step = Take(path, snapshots);
-        }
-        if (step)
-            step = SaveAtomically(file.path, file.bytes, keepBackups);
-        if (step)
-            continue;
-        return Unexpected{SaveAllFailure{file.path, step.error(), PutAllBack(snapshots)}};
+    if (files.isEmpty())
+        return {};
+    const QString folder = QFileInfo(files.first().path).absolutePath();
+    QList<Step> steps;
+    QString failedPath;
+    QString error = PlanSteps(files, keepBackups, steps, failedPath);
+    if (error.isEmpty())
+        error = StageSteps(steps, failedPath);
+    if (!error.isEmpty() || stop()) {
+        RemoveStaged(steps);
+        return failure(failedPath, error, QString(), error.isEmpty());
     }
+    if (withJournal) {
+        if (error = WriteImportJournal(folder, JournalOf(steps, true)); !error.isEmpty()) {
+            RemoveStaged(steps);
+            return failure(folder, error, QString(), false);
+        }
+    }
+    for (Step& step : steps) {
+        error = ReplaceStep(step);
+        if (!error.isEmpty() || stop())
+            return failure(step.path, error, PutAllBack(folder, steps, withJournal),
+                           error.isEmpty());
+    }
+    // Done: from here on a stop has nothing to undo.
+    if (withJournal)
+        (void)QFile::remove(QDir(folder).filePath(QLatin1String(ImportJournalName)));
+    RemoveStaged(steps);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "lists/ListsProgram.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/ImportJournal.h"
 #include "catalogue/ListFileBytes.h"
 #include "catalogue/ListFolder.h"
 #include "catalogue/SaveAllOrNone.h"
@@ -9,6 +10,7 @@
 #include "cli/ProgramMessages.h"
 #include "lists/ListsArguments.h"
 #include "lists/ListsText.h"
+#include "platform/InterruptFlag.h"
 #include "platform/ProcessStart.h"
 #include "platform/StreamOutput.h"
 
@@ -39,13 +41,24 @@ int WriteOut(const QString& what, const QString& text)
 }
 
 // Writes the files all or none (see SaveAllOrNone); says what failed, and which kind of file
-// ("text", "list") is as it was.
-[[nodiscard]] int SaveAll(const QList<PlannedFile>& files, bool keepBackups, const QString& kind)
+// ("text", "list") is as it was. With an interrupt flag the save keeps a journal and stops at a
+// request to end, putting every file back first.
+[[nodiscard]] int SaveAll(const QList<PlannedFile>& files, bool keepBackups, const QString& kind,
+                          InterruptFlag* interrupt = nullptr)
 {
-    const auto saved = SaveAllOrNone(files, keepBackups);
+    const bool journal = interrupt != nullptr;
+    const auto saved = SaveAllOrNone(files, keepBackups, journal,
+                                     [interrupt] { return interrupt && interrupt->raised(); });
     if (saved)
         return ExitStatus::Success;
     const SaveAllFailure& failure = saved.error();
+    if (failure.stopped && interrupt) {
+        Messages.complain(
+            failure.notPutBack.isEmpty()
+                ? QStringLiteral("stopped: every %1 file was put back as it was").arg(kind)
+                : QStringLiteral("stopped, and %1").arg(failure.notPutBack));
+        interrupt->endAsRequested();
+    }
     const QString after = failure.notPutBack.isEmpty()
                               ? QStringLiteral("no %1 file was changed").arg(kind)
                               : QStringLiteral("and after that %1").arg(failure.notPutBack);
@@ -103,10 +116,30 @@ int Export(const ListsArguments& arguments)
     return good;
 }
 
+// An import that an earlier run left unfinished is finished before this one looks at the files.
+void FinishEarlierImport(const ListsArguments& arguments)
+{
+    const UnfinishedImport unfinished =
+        FinishUnfinishedImport(arguments.folder, ListFileNameList());
+    if (unfinished.found)
+        Messages.complain(QStringLiteral("%1: %2").arg(
+            ShownPath(PathInFolder(arguments.folder, QString::fromLatin1(ImportJournalName))),
+            unfinished.message));
+}
+
 int Import(const ListsArguments& arguments)
 {
+    // Watched from before the first file is read, so that a request to end the program waits
+    // for the files to be put back.
+    InterruptFlag interrupt;
+    FinishEarlierImport(arguments);
     QList<PlannedFile> planned;
-    if (!PlanImport(arguments, planned)) {
+    const bool planGood = PlanImport(arguments, planned);
+    if (interrupt.raised()) {
+        Messages.complain(QStringLiteral("stopped: nothing was written"));
+        interrupt.endAsRequested();
+    }
+    if (!planGood) {
         Messages.complain(QStringLiteral("nothing was written"));
         return ExitStatus::Failed;
     }
@@ -119,7 +152,7 @@ int Import(const ListsArguments& arguments)
                 .arg(ShownPath(arguments.textFolder), names.join(QStringLiteral(", "))));
         return ExitStatus::Failed;
     }
-    return SaveAll(planned, true, QStringLiteral("list"));
+    return SaveAll(planned, true, QStringLiteral("list"), &interrupt);
 }
 
 int Run(int argc, char* argv[])

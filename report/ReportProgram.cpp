@@ -11,6 +11,7 @@
 #include "platform/ProcessStart.h"
 #include "platform/StreamOutput.h"
 #include "report/AnsiToUtf8.h"
+#include "report/OutputCheck.h"
 #include "report/ReportArguments.h"
 #include "report/ReportUsage.h"
 #include "report/WorkbookOutput.h"
@@ -168,6 +169,11 @@ int Run(int argc, char* argv[])
         return WriteAndFinish(output, QStringLiteral("version"),
                               (ReportVersion() + u'\n').toUtf8());
 
+    if (!arguments.output.isEmpty()) {
+        if (const QString refused = OutputNamesAList(arguments.output, arguments.folder);
+            !refused.isEmpty())
+            return Messages.badArguments(refused);
+    }
     if (!arguments.output.isEmpty() && !output.writeTo(arguments.output)) {
         Messages.complain(QStringLiteral("cannot write '%1': %2")
                               .arg(ShownPath(arguments.output), output.errorString()));

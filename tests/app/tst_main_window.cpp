@@ -1,3 +1,4 @@
+#include "app/SaveNotices.h"
 #include "app/WindowPlacement.h"
 #include "support/FakeDialogs.h"
 #include "support/MainWindowProbe.h"
@@ -646,15 +647,24 @@ void MainWindowTest::editsAfterTheSessionsCommitAreSavedAtTheClose()
 void MainWindowTest::changedTypesFileIsKept_data()
 {
     QTest::addColumn<End>("end");
-    QTest::newRow("close: told in a box") << End::Close;
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("keepFile"); // the answer at a close
     // Standard error tells it then, which the program's test reads.
-    QTest::newRow("signal: no box") << End::Signal;
-    QTest::newRow("session end, even with interaction: no box") << End::SessionEnd;
+    QTest::newRow("close, both changed: asked, replaced") << End::Close << true << false;
+    QTest::newRow("close, both changed: asked, file kept") << End::Close << true << true;
+    QTest::newRow("signal, both changed: no box") << End::Signal << true << false;
+    QTest::newRow("session end, even with interaction: no box")
+        << End::SessionEnd << true << false;
+    // Nothing of the window's would be lost, so nothing of the other program's is replaced.
+    QTest::newRow("close, window unchanged: file left") << End::Close << false << false;
+    QTest::newRow("signal, window unchanged: file left") << End::Signal << false << false;
 }
 
 void MainWindowTest::changedTypesFileIsKept()
 {
     QFETCH(End, end);
+    QFETCH(bool, edited);
+    QFETCH(bool, keepFile);
 
     // Another program adds a type while the window is open.
     QTemporaryDir folder;
@@ -664,23 +674,46 @@ void MainWindowTest::changedTypesFileIsKept()
     const QString target = folder.filePath("Types.pot");
     const QByteArray changed = ReadAll(target) + "Handmade\xB7\t3\r\n";
     QVERIFY(WriteAll(target, changed));
+    QByteArray mine = ReadAll(DataFile("Types.pot"));
+    if (edited) {
+        Parts(*window.mainWindow).catalogue().Weights[0] = 7;
+        mine.replace("\r\nMending\xB7\t120\r\n", "\r\nMending\xB7\t7\r\n");
+    }
+    if (keepFile)
+        window.dialogs.changedFileAnswers = {Dialogs::ChangedFileChoice::KeepFile};
 
     if (end == End::Close)
         QVERIFY(window.mainWindow->close());
     else
         window.mainWindow->saveForShutdown(end == End::SessionEnd);
 
-    // The window's types are saved all the same, and the changed file is kept.
-    QCOMPARE(ReadAll(target), ReadAll(DataFile("Types.pot")));
-    QVERIFY(!window.mainWindow->typesUnsaved());
+    const bool asked = end == End::Close && edited;
+    QCOMPARE(window.dialogs.changedFileQuestions,
+             asked ? QStringList{ChangedFileQuestion(QFileInfo(target).absoluteFilePath())}
+                   : QStringList());
     const QStringList kept = m_stateHome.recoveryFiles();
-    QCOMPARE(kept.size(), 1);
-    QCOMPARE(ReadAll(kept.first()), changed);
-    const QStringList told = {
-        QStringLiteral("Types.pot was changed by another program since it was read; that "
-                       "version is kept in ") +
-        QDir::toNativeSeparators(kept.first())};
-    QCOMPARE(window.dialogs.informations, end == End::Close ? told : QStringList());
+    if (!edited) {
+        QCOMPARE(ReadAll(target), changed);
+        QVERIFY(kept.isEmpty());
+        QVERIFY(window.dialogs.informations.isEmpty());
+        QVERIFY(!window.mainWindow->typesUnsaved());
+    } else if (keepFile) {
+        QCOMPARE(ReadAll(target), changed);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(ReadAll(kept.first()), mine);
+        QCOMPARE(window.dialogs.informations,
+                 QStringList{KeptFileBoxText({true, kept.first(), QString()})});
+        QVERIFY(window.mainWindow->typesUnsaved());
+    } else {
+        // The window's types are saved, and the changed file is kept.
+        QCOMPARE(ReadAll(target), mine);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(ReadAll(kept.first()), changed);
+        QCOMPARE(window.dialogs.informations,
+                 end == End::Close ? QStringList{ChangedTypesBoxText(kept.first())}
+                                   : QStringList());
+        QVERIFY(!window.mainWindow->typesUnsaved());
+    }
     QVERIFY(window.dialogs.saveFailedReasons.isEmpty());
     QVERIFY(window.dialogs.errors.isEmpty());
 }
@@ -688,7 +721,7 @@ void MainWindowTest::changedTypesFileIsKept()
 void MainWindowTest::changedTypesFileIsToldOnceThroughRetries()
 {
     // A bad weight, so the save keeps a backup first; a folder where the backup goes makes
-    // every save fail after the changed file has been kept.
+    // every save fail before anything is replaced.
     QTemporaryDir folder;
     QVERIFY(CopyDefaultLists(folder.path()));
     const QString target = folder.filePath("Types.pot");
@@ -702,18 +735,13 @@ void MainWindowTest::changedTypesFileIsToldOnceThroughRetries()
 
     QVERIFY(window.mainWindow->close());
     QCOMPARE(window.dialogs.saveFailedReasons.size(), 2);
+    // The other program's version stays where it is, and only the window's types are kept.
     QCOMPARE(ReadAll(target), changed);
     const QStringList kept = m_stateHome.recoveryFiles();
-    QCOMPARE(kept.size(), 2);
-    const qsizetype changedAt = ReadAll(kept[0]) == changed ? 0 : 1;
-    QCOMPARE(ReadAll(kept[changedAt]), changed);
-    QCOMPARE(ReadAll(kept[1 - changedAt]), TypesFile({"Fire", "Ice"}, {1, 2}));
-    const QStringList told = {
-        QStringLiteral("Types.pot was changed by another program since it was read; that "
-                       "version is kept in ") +
-            QDir::toNativeSeparators(kept[changedAt]),
-        KeptInBox.arg(QDir::toNativeSeparators(kept[1 - changedAt]))};
-    QCOMPARE(window.dialogs.informations, told);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(ReadAll(kept.first()), TypesFile({"Fire", "Ice"}, {1, 2}));
+    QCOMPARE(window.dialogs.informations,
+             QStringList{KeptInBox.arg(QDir::toNativeSeparators(kept.first()))});
 }
 
 void MainWindowTest::errorInAHandlerKeepsTheProgramRunning()

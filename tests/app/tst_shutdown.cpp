@@ -307,16 +307,12 @@ void ShutdownTest::signalSavesAndEnds()
         break;
     }
     case Breakage::ChangedByAnotherProgram:
+        // Nothing was edited in the window, so the other program's version stays, unreplaced
+        // and untold.
         QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(ReadAll(folder.filePath("Types.pot")), saved);
-        QCOMPARE(kept.size(), 1);
-        QCOMPARE(ReadAll(kept.first()), changed);
-        QVERIFY2(errors.contains(QStringLiteral("vialwright: Types.pot was changed by another "
-                                                "program since it was read; that version is "
-                                                "kept in %1\n")
-                                     .arg(kept.first())),
-                 qPrintable(errors));
-        QVERIFY2(!errors.contains(failed), qPrintable(errors));
+        QCOMPARE(ReadAll(folder.filePath("Types.pot")), changed);
+        QVERIFY(kept.isEmpty());
+        QVERIFY2(!errors.contains(QStringLiteral("vialwright:")), qPrintable(errors));
         break;
     case Breakage::FileSizeLimit:
         QCOMPARE(program.exitCode(), ExitTypesUnsaved);

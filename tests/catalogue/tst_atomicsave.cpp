@@ -1,6 +1,9 @@
 #include "catalogue/AtomicSave.h"
+#include "catalogue/SaveNames.h"
+#include "platform/FileIdentity.h"
 #include "support/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -107,15 +110,31 @@ void AtomicSaveTest::leftoversOfKilledSaves_data()
     QTest::addColumn<bool>("removed");
 
     constexpr qint64 Hour = 3600;
-    QTest::newRow("an old leftover") << "Types.pot.qWxErT" << Hour << true;
-    QTest::newRow("an old leftover of the backup") << "Types.pot.bak.AbCdEf" << Hour << true;
-    QTest::newRow("a save that may be in flight") << "Types.pot.qWxErT" << qint64(5) << false;
-    QTest::newRow("a word of one case") << "Types.pot.backup" << Hour << false;
-    QTest::newRow("capitals only") << "Types.pot.BACKUP" << Hour << false;
-    QTest::newRow("a digit inside") << "Types.pot.qWx3rT" << Hour << false;
-    QTest::newRow("seven letters") << "Types.pot.qWxErTy" << Hour << false;
-    QTest::newRow("another file's") << "Colors.pot.qWxErT" << Hour << false;
-    QTest::newRow("another case of the name") << "types.pot.qWxErT" << Hour << false;
+    // No process has this id: above Linux's largest, and not a multiple of 4 as Windows's are.
+    const QString gone = QStringLiteral("2147483641");
+    const QString here = QString::number(QCoreApplication::applicationPid());
+    const QString us = SavingProgramName();
+    QTest::newRow("ours, its process gone")
+        << "Types.pot.~vialwright-" + gone + "-1-new~" << qint64(0) << true;
+    QTest::newRow("ours, of the backup")
+        << "Types.pot.bak.~vialwright-lists-" + gone + "-3-old~" << qint64(0) << true;
+    QTest::newRow("ours, its id now another program's")
+        << "Types.pot.~vialwright-report-" + here + "-2-new~" << qint64(0) << true;
+    QTest::newRow("ours, its process still saving")
+        << "Types.pot.~" + us + "-" + here + "-9-new~" << Hour << false;
+    QTest::newRow("named as QSaveFile names them")
+        << "Types.pot.qWxErT" << Hour << false;
+    QTest::newRow("the user's backup") << "Types.pot.Backup" << Hour << false;
+    QTest::newRow("the user's copy") << "Types.pot.MyCopy" << Hour << false;
+    QTest::newRow("almost our pattern, no number")
+        << "Types.pot.~vialwright-" + gone + "~" << Hour << false;
+    QTest::newRow("almost our pattern, words")
+        << QStringLiteral("Types.pot.~my notes~") << Hour << false;
+    QTest::newRow("another file's")
+        << "Colors.pot.~vialwright-" + gone + "-1-new~" << qint64(0) << false;
+    QTest::newRow("another case of the name")
+        << "types.pot.~vialwright-" + gone + "-1-new~" << qint64(0)
+        << (FileNameCase() == Qt::CaseInsensitive);
 }
 
 void AtomicSaveTest::leftoversOfKilledSaves()

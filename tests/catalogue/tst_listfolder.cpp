@@ -1018,6 +1018,7 @@ void ListFolderTest::changedOnDiskWithoutACopyIsLeft()
     ListFolder folder(dir.path());
     Catalogue catalogue;
     QVERIFY(folder.LoadCatalogue(catalogue).clean());
+    AddType(catalogue, "Mine", 1);
     QVERIFY(WriteAll(types, TypeLines(3)));
 
     const SaveResult saved = folder.SaveTypes(catalogue);

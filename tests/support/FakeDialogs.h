@@ -17,6 +17,9 @@ public:
     QStringList loadWarnings;
     QStringList saveFailedReasons;
     QStringList informations;
+    QStringList changedFileQuestions;
+    // Answers to the changed-file question, in order; once they run out, Replace.
+    QList<ChangedFileChoice> changedFileAnswers;
     // Answers to the save-failure box, in order; once they run out, Close without saving.
     QList<SaveFailedChoice> saveFailedAnswers;
     // Runs when the save-failure box would show, before it is answered.
@@ -37,6 +40,12 @@ public:
             onSaveFailed();
         return saveFailedAnswers.isEmpty() ? SaveFailedChoice::CloseWithoutSaving
                                            : saveFailedAnswers.takeFirst();
+    }
+    ChangedFileChoice askFileChanged(const QString& question) override
+    {
+        changedFileQuestions << question;
+        return changedFileAnswers.isEmpty() ? ChangedFileChoice::Replace
+                                            : changedFileAnswers.takeFirst();
     }
     void showInformation(const QString& text) override { informations << text; }
     std::unique_ptr<vialwright::Progress> startProgress(qint64 total) override
