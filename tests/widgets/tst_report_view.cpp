@@ -551,7 +551,11 @@ void ReportViewTest::dragCarriesTheSelection()
     // Text dropped in goes where it is dropped, as one step to undo.
     QMimeData dropped;
     dropped.setText(QStringLiteral("dropped"));
-    const QPoint at = PointAt(*old.box, 4);
+    // Just right of the caret's place before the fifth character: the middle of a character
+    // is as near the boundary after it as the one before, and fonts differ in which one wins.
+    QTextCursor fifth(old.box->document());
+    fifth.setPosition(4);
+    const QPoint at = old.box->cursorRect(fifth).center() + QPoint(1, 0);
     QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
     QApplication::sendEvent(view, &enter);
     QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
