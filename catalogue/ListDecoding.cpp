@@ -1,7 +1,5 @@
 #include "catalogue/ListDecoding.h"
 
-#include "catalogue/Utf8Bytes.h"
-
 #include <cstring>
 #include <memory>
 
@@ -12,8 +10,31 @@ namespace {
 constexpr char MiddleDotByte = char(0xB7);
 constexpr char MiddleDotLead = char(0xC2); // U+00B7 is C2 B7 in UTF-8
 constexpr qsizetype PieceBytes = qsizetype(64) << 10;
+constexpr quint64 LowBits = 0x0101010101010101ULL;
+constexpr quint64 HighBits = 0x8080808080808080ULL;
 
-// Every middle dot (C2 B7) from position from on becomes the space mark, in place.
+// The byte in every place of a word.
+constexpr quint64 BytesOf(unsigned char byte)
+{
+    return LowBits * byte;
+}
+
+// 0x80 in the place of each byte of the word that is zero, nothing elsewhere.
+[[nodiscard]] constexpr quint64 ZeroBytes(quint64 word)
+{
+    constexpr quint64 Low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & Low7) + Low7) | word | Low7);
+}
+
+// Whether some byte of the word is the one in every place of bytes.
+[[nodiscard]] constexpr bool HasByte(quint64 word, quint64 bytes)
+{
+    const quint64 x = word ^ bytes;
+    return ((x - LowBits) & ~x & HighBits) != 0;
+}
+
+// Every middle dot (C2 B7) from position from on becomes the space mark, in place. Dots come
+// every few bytes in a list, so words without a C2 are skipped, not searched.
 void MarkSpaces(QByteArray& text, qsizetype from)
 {
     char* const data = text.data();
@@ -21,15 +42,17 @@ void MarkSpaces(QByteArray& text, qsizetype from)
     qsizetype out = from;
     qsizetype at = from;
     while (at < size) {
-        const void* found = std::memchr(data + at, MiddleDotLead, size_t(size - at));
-        const qsizetype stop = found ? static_cast<const char*>(found) - data : size;
-        if (out != at)
-            std::memmove(data + out, data + at, size_t(stop - at));
-        out += stop - at;
-        at = stop;
-        if (!found)
-            break;
-        if (at + 1 < size && data[at + 1] == MiddleDotByte) {
+        if (size - at >= qsizetype(sizeof(quint64))) {
+            quint64 word;
+            std::memcpy(&word, data + at, sizeof word);
+            if (!HasByte(word, BytesOf(0xC2))) {
+                std::memcpy(data + out, &word, sizeof word);
+                out += sizeof word;
+                at += sizeof word;
+                continue;
+            }
+        }
+        if (data[at] == MiddleDotLead && at + 1 < size && data[at + 1] == MiddleDotByte) {
             data[out++] = ListSpaceMark;
             at += 2;
         } else {
@@ -75,14 +98,10 @@ void MarkSpaces(QByteArray& text, qsizetype from)
 
 } // namespace
 
-ListDecoder::ListDecoder(const DetectedEncoding& detected, const CodePage& codePage)
-    : m_encoding(detected.encoding), m_copy(detected.validUtf8),
-      m_markLeft(ByteOrderMark(detected.encoding).size()), m_unicode(UnicodeDecoder(m_encoding))
+CodePageUtf8::CodePageUtf8(const CodePage& codePage)
 {
-    if (m_encoding != ListEncoding::CodePage)
-        return;
     for (int byte = 0; byte < 256; ++byte) {
-        Utf8Form& form = m_codePage[std::size_t(byte)];
+        Form& form = m_forms[std::size_t(byte)];
         const char16_t c = codePage.character(static_cast<unsigned char>(byte));
         if (byte == 0xB7) {
             form = {{ListSpaceMark}, 1};
@@ -91,11 +110,68 @@ ListDecoder::ListDecoder(const DetectedEncoding& detected, const CodePage& codeP
         } else if (c < 0x800) {
             form = {{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))}, 2};
         } else {
-            form = {
-                {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))},
-                3};
+            form = {{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))},
+                    3};
         }
     }
+    m_tokenForms = m_forms;
+    m_tokenForms[0xB7] = {{' '}, 1};
+    m_tokenForms['|'] = {{'\n'}, 1};
+}
+
+void CodePageUtf8::append(QByteArrayView bytes, QByteArray& text) const
+{
+    Append(m_forms, ListSpaceMark, '|', bytes, text);
+}
+
+void CodePageUtf8::appendToken(QByteArrayView bytes, QByteArray& text) const
+{
+    Append(m_tokenForms, ' ', '\n', bytes, text);
+}
+
+void CodePageUtf8::Append(const Forms& forms, char dot, char bar, QByteArrayView bytes,
+                          QByteArray& text)
+{
+    const qsizetype from = text.size();
+    // Room for the widest form of every byte, and for a whole form written past the last.
+    text.resize(from + 3 * bytes.size() + 2);
+    char* out = text.data() + from;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const auto one = [&](unsigned char c) {
+        const Form& form = forms[c];
+        std::memcpy(out, form.bytes, sizeof form.bytes);
+        out += form.size;
+    };
+    // A word at a time where its only bytes beyond ASCII are middle dots: they and the bars are
+    // changed in place. Dots come every few bytes in a list, accented letters less often.
+    const quint64 dotChange = LowBits * static_cast<unsigned char>(0xB7 ^ dot);
+    const quint64 barChange = LowBits * static_cast<unsigned char>('|' ^ bar);
+    while (end - p >= qsizetype(sizeof(quint64))) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        const quint64 dots = ZeroBytes(word ^ BytesOf(0xB7));
+        if ((word & HighBits) == dots) {
+            word ^= ((dots >> 7) * 0xFF & dotChange) ^
+                    ((ZeroBytes(word ^ BytesOf('|')) >> 7) * 0xFF & barChange);
+            std::memcpy(out, &word, sizeof word);
+            out += sizeof word;
+        } else {
+            for (std::size_t i = 0; i < sizeof word; ++i)
+                one(static_cast<unsigned char>(p[i]));
+        }
+        p += sizeof word;
+    }
+    for (; p != end; ++p)
+        one(static_cast<unsigned char>(*p));
+    text.truncate(out - text.constData());
+}
+
+ListDecoder::ListDecoder(const DetectedEncoding& detected, const CodePage& codePage)
+    : m_encoding(detected.encoding), m_copy(detected.validUtf8),
+      m_markLeft(ByteOrderMark(detected.encoding).size()), m_codePage(codePage),
+      m_unicode(UnicodeDecoder(m_encoding))
+{
 }
 
 void ListDecoder::decode(QByteArrayView bytes, QByteArray& text)
@@ -106,7 +182,7 @@ void ListDecoder::decode(QByteArrayView bytes, QByteArray& text)
     if (bytes.isEmpty())
         return;
     if (m_encoding == ListEncoding::CodePage)
-        decodeCodePage(bytes, text);
+        m_codePage.append(bytes, text);
     else if (m_copy)
         copyUtf8(bytes, text);
     else
@@ -129,27 +205,6 @@ void ListDecoder::finish(QByteArray& text)
         m_carry.clear();
         MarkSpaces(text, from);
     }
-}
-
-void ListDecoder::decodeCodePage(QByteArrayView bytes, QByteArray& text) const
-{
-    const qsizetype from = text.size();
-    text.resize(from + 3 * bytes.size());
-    char* out = text.data() + from;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p != end) {
-        const char* const ascii = AsciiRunEnd(p, end);
-        std::memcpy(out, p, size_t(ascii - p));
-        out += ascii - p;
-        p = ascii;
-        for (; p != end && static_cast<unsigned char>(*p) >= 0x80; ++p) {
-            const Utf8Form& form = m_codePage[static_cast<unsigned char>(*p)];
-            std::memcpy(out, form.bytes, sizeof form.bytes);
-            out += form.size;
-        }
-    }
-    text.truncate(out - text.constData());
 }
 
 void ListDecoder::copyUtf8(QByteArrayView bytes, QByteArray& text)

@@ -17,6 +17,33 @@ namespace vialwright {
 // ListSpaceMark, which no UTF-8 text holds; the vertical bar stays itself.
 inline constexpr char ListSpaceMark = char(0xFF);
 
+// Each byte of a code page as UTF-8, the byte 0xB7 as the space mark.
+class CodePageUtf8
+{
+public:
+    explicit CodePageUtf8(const CodePage& codePage);
+
+    // Appends the UTF-8 of the bytes.
+    void append(QByteArrayView bytes, QByteArray& text) const;
+    // Appends the UTF-8 of a token's bytes as the token decoding has them: 0xB7 a space, the
+    // vertical bar a line feed.
+    void appendToken(QByteArrayView bytes, QByteArray& text) const;
+
+private:
+    struct Form
+    {
+        char bytes[3] = {};
+        quint8 size = 0;
+    };
+    using Forms = std::array<Form, 256>;
+    // dot and bar: what 0xB7 and the vertical bar become, each one byte.
+    static void Append(const Forms& forms, char dot, char bar, QByteArrayView bytes,
+                       QByteArray& text);
+
+    Forms m_forms{};
+    Forms m_tokenForms{};
+};
+
 // Decodes a list file to list text, in pieces of any size, in the encoding it was detected in.
 // An 8-bit file is decoded a byte at a time, so each of its bytes is one character.
 class ListDecoder
@@ -30,13 +57,6 @@ public:
     void finish(QByteArray& text);
 
 private:
-    struct Utf8Form
-    {
-        char bytes[3] = {};
-        quint8 size = 0;
-    };
-
-    void decodeCodePage(QByteArrayView bytes, QByteArray& text) const;
     void copyUtf8(QByteArrayView bytes, QByteArray& text);
     void convert(QByteArrayView bytes, QByteArray& text);
     // How many bytes at the end begin a character that the next piece completes.
@@ -46,7 +66,7 @@ private:
     bool m_copy = false; // UTF-8 known to be valid: taken as it stands
     qsizetype m_markLeft = 0; // bytes of the byte-order mark still to skip
     bool m_leadHeld = false; // a piece ended in the first byte of a middle dot
-    std::array<Utf8Form, 256> m_codePage{};
+    CodePageUtf8 m_codePage;
     QByteArray m_carry; // the start of a character, held for the next piece
     QStringDecoder m_unicode;
 };

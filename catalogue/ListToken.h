@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ListDecoding.h"
 #include "catalogue/Text.h"
 #include "catalogue/TextStreams.h"
 
@@ -9,5 +10,9 @@ namespace vialwright {
 // with the rules and the stream conditions of ReadToken: the space mark becomes a space, a
 // vertical bar a line feed, and the text is trimmed of characters up to U+0020.
 void ReadListToken(Text& destination, TextInStream& stream);
+
+// Reads the next token of an 8-bit file into destination, in UTF-8: what ReadToken gives, each
+// byte then decoded in the code page, in one pass.
+void ReadCodePageToken(Text& destination, TextInStream& stream, const CodePageUtf8& codePage);
 
 } // namespace vialwright

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "catalogue/ListDecoding.h"
+#include "catalogue/ListEncoding.h"
+#include "catalogue/Text.h"
+#include "catalogue/TextStreams.h"
+
+#include <memory>
+
+namespace vialwright {
+
+// The tokens of a list file in whatever encoding it is in, as UTF-8 texts, by the rules of the
+// token reader. An 8-bit file goes through the 8-bit token reader exactly as before, and each
+// token's bytes are then decoded one by one in the code page; a file in UTF-8 or UTF-16 is
+// decoded to list text first, and its tokens read from that.
+//
+// A byte-order mark tells the encoding at once. A file without one that ends within its first
+// piece is looked at whole before its first token; a longer one is read as 8-bit text and looked
+// at as it goes, and when it turns out to be UTF-8 (rereadAsUtf8()) it must be read again,
+// through the second constructor.
+class ListFileTokens
+{
+public:
+    static constexpr qsizetype FirstPieceBytes = qsizetype(64) << 10;
+
+    ListFileTokens(ByteReader file, const CodePage& codePage);
+    // A file whose encoding is known: the second reading after rereadAsUtf8().
+    ListFileTokens(ByteReader file, const DetectedEncoding& known, const CodePage& codePage);
+
+    // The stream the tokens come from: its conditions, lines and integer fields are the file's.
+    [[nodiscard]] TextInStream& stream() { return m_stream; }
+    // As ReadToken: destination is replaced, and the stream's conditions tell whether a token
+    // was found.
+    void readToken(Text& destination);
+
+    // Once the reading is done: reads what the stream left to its end, and is true when the
+    // whole file proved UTF-8 while it was read as 8-bit text.
+    [[nodiscard]] bool rereadAsUtf8();
+    // The file's encoding; for a long file without a mark, final after rereadAsUtf8().
+    [[nodiscard]] DetectedEncoding detected() const;
+
+private:
+    void openFirstPiece(ByteReader file);
+
+    CodePageUtf8 m_codePage;
+    CodePage m_page;
+    bool m_eightBit = true;
+    DetectedEncoding m_detected;
+    // Fed as a long file without a mark is read.
+    std::shared_ptr<ListEncodingDetector> m_detector;
+    TextInStream m_stream;
+};
+
+} // namespace vialwright
