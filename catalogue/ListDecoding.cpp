@@ -33,35 +33,6 @@ constexpr quint64 BytesOf(unsigned char byte)
     return ((x - LowBits) & ~x & HighBits) != 0;
 }
 
-// Every middle dot (C2 B7) from position from on becomes the space mark, in place. Dots come
-// every few bytes in a list, so words without a C2 are skipped, not searched.
-void MarkSpaces(QByteArray& text, qsizetype from)
-{
-    char* const data = text.data();
-    const qsizetype size = text.size();
-    qsizetype out = from;
-    qsizetype at = from;
-    while (at < size) {
-        if (size - at >= qsizetype(sizeof(quint64))) {
-            quint64 word;
-            std::memcpy(&word, data + at, sizeof word);
-            if (!HasByte(word, BytesOf(0xC2))) {
-                std::memcpy(data + out, &word, sizeof word);
-                out += sizeof word;
-                at += sizeof word;
-                continue;
-            }
-        }
-        if (data[at] == MiddleDotLead && at + 1 < size && data[at + 1] == MiddleDotByte) {
-            data[out++] = ListSpaceMark;
-            at += 2;
-        } else {
-            data[out++] = data[at++];
-        }
-    }
-    text.truncate(out);
-}
-
 // Whole characters of a piece of UTF-16 or UTF-8 as UTF-8. The UTF-16 decoder lets a lone half
 // of a surrogate pair through, which would become '?' in UTF-8, and drops an odd last byte:
 // each is one U+FFFD here, as a bad sequence of UTF-8 is.
@@ -104,7 +75,8 @@ CodePageUtf8::CodePageUtf8(const CodePage& codePage)
         Form& form = m_forms[std::size_t(byte)];
         const char16_t c = codePage.character(static_cast<unsigned char>(byte));
         if (byte == 0xB7) {
-            form = {{ListSpaceMark}, 1};
+            // A space in a list, whatever character the code page has there.
+            form = {{MiddleDotLead, MiddleDotByte}, 2};
         } else if (c < 0x80) {
             form = {{char(c)}, 1};
         } else if (c < 0x800) {
@@ -121,15 +93,15 @@ CodePageUtf8::CodePageUtf8(const CodePage& codePage)
 
 void CodePageUtf8::append(QByteArrayView bytes, QByteArray& text) const
 {
-    Append(m_forms, ListSpaceMark, '|', bytes, text);
+    Append(m_forms, false, bytes, text);
 }
 
 void CodePageUtf8::appendToken(QByteArrayView bytes, QByteArray& text) const
 {
-    Append(m_tokenForms, ' ', '\n', bytes, text);
+    Append(m_tokenForms, true, bytes, text);
 }
 
-void CodePageUtf8::Append(const Forms& forms, char dot, char bar, QByteArrayView bytes,
+void CodePageUtf8::Append(const Forms& forms, bool token, QByteArrayView bytes,
                           QByteArray& text)
 {
     const qsizetype from = text.size();
@@ -143,17 +115,19 @@ void CodePageUtf8::Append(const Forms& forms, char dot, char bar, QByteArrayView
         std::memcpy(out, form.bytes, sizeof form.bytes);
         out += form.size;
     };
-    // A word at a time where its only bytes beyond ASCII are middle dots: they and the bars are
-    // changed in place. Dots come every few bytes in a list, accented letters less often.
-    const quint64 dotChange = LowBits * static_cast<unsigned char>(0xB7 ^ dot);
-    const quint64 barChange = LowBits * static_cast<unsigned char>('|' ^ bar);
+    // A word at a time where it is ASCII, and in a token also where its only other bytes are
+    // middle dots: they become spaces and the bars line feeds in place. Dots come every few
+    // bytes in a list, accented letters less often.
+    constexpr quint64 DotToSpace = BytesOf(0xB7 ^ ' ');
+    constexpr quint64 BarToLineFeed = BytesOf('|' ^ '\n');
     while (end - p >= qsizetype(sizeof(quint64))) {
         quint64 word;
         std::memcpy(&word, p, sizeof word);
-        const quint64 dots = ZeroBytes(word ^ BytesOf(0xB7));
+        const quint64 dots = token ? ZeroBytes(word ^ BytesOf(0xB7)) : 0;
         if ((word & HighBits) == dots) {
-            word ^= ((dots >> 7) * 0xFF & dotChange) ^
-                    ((ZeroBytes(word ^ BytesOf('|')) >> 7) * 0xFF & barChange);
+            if (token)
+                word ^= ((dots >> 7) * 0xFF & DotToSpace) ^
+                        ((ZeroBytes(word ^ BytesOf('|')) >> 7) * 0xFF & BarToLineFeed);
             std::memcpy(out, &word, sizeof word);
             out += sizeof word;
         } else {
@@ -184,43 +158,20 @@ void ListDecoder::decode(QByteArrayView bytes, QByteArray& text)
     if (m_encoding == ListEncoding::CodePage)
         m_codePage.append(bytes, text);
     else if (m_copy)
-        copyUtf8(bytes, text);
+        text.append(bytes);
     else
         convert(bytes, text);
 }
 
 void ListDecoder::finish(QByteArray& text)
 {
-    if (m_leadHeld) {
-        // Only where a 0x1A ended the valid part: nothing the stream will read.
-        text.append(MiddleDotLead);
-        m_leadHeld = false;
-    }
     if (!m_carry.isEmpty()) {
-        const qsizetype from = text.size();
         const bool utf16 = m_encoding == ListEncoding::Utf16LittleEndian ||
                            m_encoding == ListEncoding::Utf16BigEndian;
         const bool odd = utf16 && m_carry.size() % 2 != 0;
         text.append(ToUtf8(m_unicode, QByteArrayView(m_carry).chopped(odd ? 1 : 0), odd));
         m_carry.clear();
-        MarkSpaces(text, from);
     }
-}
-
-void ListDecoder::copyUtf8(QByteArrayView bytes, QByteArray& text)
-{
-    qsizetype from = text.size();
-    if (m_leadHeld) {
-        m_leadHeld = false;
-        text.append(MiddleDotLead);
-    }
-    text.append(bytes);
-    if (text.endsWith(MiddleDotLead)) {
-        // Its second byte comes with the next piece.
-        text.chop(1);
-        m_leadHeld = true;
-    }
-    MarkSpaces(text, from);
 }
 
 qsizetype ListDecoder::incompleteTail(QByteArrayView bytes) const
@@ -238,6 +189,12 @@ qsizetype ListDecoder::incompleteTail(QByteArrayView bytes) const
         }
         return tail;
     }
+    return IncompleteUtf8Tail(bytes);
+}
+
+qsizetype IncompleteUtf8Tail(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
     for (qsizetype at = size - 1; at >= 0 && at >= size - 3; --at) {
         const auto c = static_cast<unsigned char>(bytes[at]);
         if (c >= 0x80 && c < 0xC0)
@@ -254,9 +211,7 @@ void ListDecoder::convert(QByteArrayView bytes, QByteArray& text)
     const qsizetype tail = incompleteTail(whole);
     m_carry = whole.last(tail);
     whole.chop(tail);
-    const qsizetype from = text.size();
     text.append(ToUtf8(m_unicode, whole, false));
-    MarkSpaces(text, from);
 }
 
 ByteReader DecodingReader(ByteReader file, const DetectedEncoding& detected,

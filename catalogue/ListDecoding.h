@@ -12,12 +12,10 @@ namespace vialwright {
 
 // List text: a list file decoded to UTF-8 for the token reader. Its whitespace, carriage
 // returns, 0x1A and digits are the file's own bytes, so the stream drops, ends and counts
-// lines, and tokens and weights fall, where they do in the file. What stands for a space
-// inside a token (the middle dot U+00B7, the byte 0xB7 of an 8-bit file) becomes the byte
-// ListSpaceMark, which no UTF-8 text holds; the vertical bar stays itself.
-inline constexpr char ListSpaceMark = char(0xFF);
+// lines, and tokens and weights fall, where they do in the file. The byte 0xB7 of an 8-bit file
+// is the middle dot U+00B7 there, whatever the code page has at 0xB7, as it stands for a space.
 
-// Each byte of a code page as UTF-8, the byte 0xB7 as the space mark.
+// Each byte of a code page as UTF-8, the byte 0xB7 as the middle dot.
 class CodePageUtf8
 {
 public:
@@ -36,9 +34,8 @@ private:
         quint8 size = 0;
     };
     using Forms = std::array<Form, 256>;
-    // dot and bar: what 0xB7 and the vertical bar become, each one byte.
-    static void Append(const Forms& forms, char dot, char bar, QByteArrayView bytes,
-                       QByteArray& text);
+    // token: 0xB7 becomes a space and the bar a line feed.
+    static void Append(const Forms& forms, bool token, QByteArrayView bytes, QByteArray& text);
 
     Forms m_forms{};
     Forms m_tokenForms{};
@@ -57,7 +54,6 @@ public:
     void finish(QByteArray& text);
 
 private:
-    void copyUtf8(QByteArrayView bytes, QByteArray& text);
     void convert(QByteArrayView bytes, QByteArray& text);
     // How many bytes at the end begin a character that the next piece completes.
     [[nodiscard]] qsizetype incompleteTail(QByteArrayView bytes) const;
@@ -65,11 +61,13 @@ private:
     ListEncoding m_encoding;
     bool m_copy = false; // UTF-8 known to be valid: taken as it stands
     qsizetype m_markLeft = 0; // bytes of the byte-order mark still to skip
-    bool m_leadHeld = false; // a piece ended in the first byte of a middle dot
     CodePageUtf8 m_codePage;
     QByteArray m_carry; // the start of a character, held for the next piece
     QStringDecoder m_unicode;
 };
+
+// How many bytes at the end of UTF-8 begin a character that more bytes would complete.
+[[nodiscard]] qsizetype IncompleteUtf8Tail(QByteArrayView bytes);
 
 // A reader of list text over a reader of the file's bytes, for a TextInStream. It holds no
 // more than a few pieces of the file at a time.

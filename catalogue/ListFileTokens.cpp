@@ -87,26 +87,35 @@ void ListFileTokens::openFirstPiece(ByteReader file)
         size += qsizetype(got);
     }
     piece.truncate(size);
-    const bool marked = DetectListEncoding(piece.first(qMin(size, qsizetype(3)))).encoding !=
-                        ListEncoding::CodePage;
-    if (ended || marked) {
-        // The whole file is here, or its mark tells all.
-        m_detected = DetectListEncoding(piece);
-        // What follows the first piece of a marked file is taken on trust only when it is here.
-        m_detected.validUtf8 = m_detected.validUtf8 && ended;
-        m_eightBit = m_detected.encoding == ListEncoding::CodePage;
-        if (ended) {
-            m_stream = TextInStream(m_eightBit ? std::move(piece)
-                                               : DecodeListFile(piece, m_page).text);
+    m_detected = DetectListEncoding(ended ? QByteArrayView(piece)
+                                          : QByteArrayView(piece).chopped(IncompleteUtf8Tail(piece)));
+    m_eightBit = m_detected.encoding == ListEncoding::CodePage;
+    if (ended) {
+        // The whole file is here.
+        if (m_eightBit) {
+            m_stream = TextInStream(std::move(piece));
             return;
         }
-        m_stream = TextInStream(
-            DecodingReader(Prepended(std::move(piece), std::move(file)), m_detected, m_page));
+        ListDecoder decoder(m_detected, m_page);
+        QByteArray text;
+        decoder.decode(piece, text);
+        decoder.finish(text);
+        m_stream = TextInStream(std::move(text));
         return;
     }
-    m_detector = std::make_shared<ListEncodingDetector>();
-    m_detector->feed(piece);
-    m_stream = TextInStream(Prepended(std::move(piece), Watched(std::move(file), m_detector)));
+    ByteReader bytes;
+    if (!ByteOrderMark(m_detected.encoding).isEmpty()) {
+        // The mark tells all, but what follows the first piece is not known to be sound.
+        m_detected.validUtf8 = false;
+        bytes = Prepended(std::move(piece), std::move(file));
+    } else {
+        // A guess, taken as sound: what turns out otherwise is read again.
+        m_detector = std::make_shared<ListEncodingDetector>();
+        m_detector->feed(piece);
+        bytes = Prepended(std::move(piece), Watched(std::move(file), m_detector));
+    }
+    m_stream = m_eightBit ? TextInStream(std::move(bytes))
+                          : TextInStream(DecodingReader(std::move(bytes), m_detected, m_page));
 }
 
 void ListFileTokens::readToken(Text& destination)
@@ -118,17 +127,20 @@ void ListFileTokens::readToken(Text& destination)
     ReadCodePageToken(destination, m_stream, m_codePage);
 }
 
-bool ListFileTokens::rereadAsUtf8()
+std::optional<DetectedEncoding> ListFileTokens::rereadIn()
 {
     if (!m_detector)
-        return false;
+        return std::nullopt;
     while (!m_stream.fail() && !m_stream.eof()) {
         m_stream.skipWhitespace();
         while (!m_stream.takeTokenBytes().isEmpty()) {
         }
         (void)m_stream.get();
     }
-    return m_stream.readError().isEmpty() && m_detector->result().encoding == ListEncoding::Utf8;
+    const DetectedEncoding found = m_detector->result();
+    if (!m_stream.readError().isEmpty() || found.encoding == m_detected.encoding)
+        return std::nullopt;
+    return found;
 }
 
 DetectedEncoding ListFileTokens::detected() const

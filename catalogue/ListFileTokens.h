@@ -6,6 +6,7 @@
 #include "catalogue/TextStreams.h"
 
 #include <memory>
+#include <optional>
 
 namespace vialwright {
 
@@ -14,17 +15,18 @@ namespace vialwright {
 // token's bytes are then decoded one by one in the code page; a file in UTF-8 or UTF-16 is
 // decoded to list text first, and its tokens read from that.
 //
-// A byte-order mark tells the encoding at once. A file without one that ends within its first
-// piece is looked at whole before its first token; a longer one is read as 8-bit text and looked
-// at as it goes, and when it turns out to be UTF-8 (rereadAsUtf8()) it must be read again,
-// through the second constructor.
+// A byte-order mark tells the encoding at once, and so does a file that ends within its first
+// piece, looked at whole before its first token. A longer file without a mark is read in the
+// encoding its first piece suggests and looked at whole as it goes; where that was wrong
+// (UTF-8 whose first character beyond ASCII comes late, or a first piece of UTF-8 in an 8-bit
+// file), rereadIn() says so, and the file must be read again, through the second constructor.
 class ListFileTokens
 {
 public:
     static constexpr qsizetype FirstPieceBytes = qsizetype(64) << 10;
 
     ListFileTokens(ByteReader file, const CodePage& codePage);
-    // A file whose encoding is known: the second reading after rereadAsUtf8().
+    // A file whose encoding is known: the second reading after rereadIn().
     ListFileTokens(ByteReader file, const DetectedEncoding& known, const CodePage& codePage);
 
     // The stream the tokens come from: its conditions, lines and integer fields are the file's.
@@ -33,10 +35,10 @@ public:
     // was found.
     void readToken(Text& destination);
 
-    // Once the reading is done: reads what the stream left to its end, and is true when the
-    // whole file proved UTF-8 while it was read as 8-bit text.
-    [[nodiscard]] bool rereadAsUtf8();
-    // The file's encoding; for a long file without a mark, final after rereadAsUtf8().
+    // Once the reading is done: reads what the stream left to its end, and gives the encoding
+    // to read the file again in when it was read in another one.
+    [[nodiscard]] std::optional<DetectedEncoding> rereadIn();
+    // The file's encoding; for a long file without a mark, final after rereadIn().
     [[nodiscard]] DetectedEncoding detected() const;
 
 private:
@@ -45,7 +47,7 @@ private:
     CodePageUtf8 m_codePage;
     CodePage m_page;
     bool m_eightBit = true;
-    DetectedEncoding m_detected;
+    DetectedEncoding m_detected; // for a long file without a mark, the guess it is read in
     // Fed as a long file without a mark is read.
     std::shared_ptr<ListEncodingDetector> m_detector;
     TextInStream m_stream;

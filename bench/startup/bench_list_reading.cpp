@@ -74,8 +74,8 @@ qsizetype ReadInAnyEncoding(const QString& path)
     qsizetype bytes = ReadTokens(tokens.stream(), [&](Text& token, TextInStream&) {
         tokens.readToken(token);
     });
-    if (tokens.rereadAsUtf8()) {
-        ListFileTokens again(FileReader(path, nullptr), tokens.detected(), page);
+    if (const std::optional<DetectedEncoding> encoding = tokens.rereadIn()) {
+        ListFileTokens again(FileReader(path, nullptr), *encoding, page);
         bytes = ReadTokens(again.stream(), [&](Text& token, TextInStream&) {
             again.readToken(token);
         });
