@@ -5,6 +5,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/TokenCodec.h"
 #include "catalogue/ListDecoding.h"
+#include "catalogue/ListFileTokens.h"
 #include "catalogue/ListToken.h"
 #include "catalogue/TypesEncoding.h"
 
@@ -113,6 +114,39 @@ void Check(bool condition)
     return all;
 }
 
+// The tokens as the loading reads them: the file from one opening, again when it says so.
+[[nodiscard]] QByteArrayList TokensFromOneOpening(const QByteArray& bytes, qsizetype piece,
+                                                  const CodePage& page)
+{
+    const auto reader = [&bytes, piece] {
+        return [bytes, piece, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
+            const qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
+            std::memcpy(data, bytes.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        };
+    };
+    const auto read = [](ListFileTokens& source) {
+        QByteArrayList tokens;
+        while (!source.stream().fail()) {
+            Text token;
+            source.readToken(token);
+            if (!source.stream().fail())
+                tokens.append(token);
+            if (source.stream().eof())
+                break;
+        }
+        return tokens;
+    };
+    ListFileTokens first(reader(), page);
+    QByteArrayList tokens = read(first);
+    if (const std::optional<DetectedEncoding> again = first.rereadIn()) {
+        ListFileTokens second(reader(), *again, page);
+        tokens = read(second);
+    }
+    return tokens;
+}
+
 void CheckTypesComeBack(const QByteArrayList& tokens, ListEncoding encoding, const CodePage& page)
 {
     QList<Text> names(tokens.begin(), tokens.begin() + qMin(tokens.size(), qsizetype(ListCapacity)));
@@ -153,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(InPieces(bytes, piece, decoded.detected, page) == decoded.text);
 
     const QByteArrayList tokens = ListTokens(decoded.text);
+    Check(TokensFromOneOpening(bytes, piece * 97, page) == tokens);
     for (const Text& token : tokens) {
         Check(QUtf8StringView(token).isValidUtf8());
         Check(token.isEmpty() || (static_cast<unsigned char>(token.front()) > 0x20 &&

@@ -7,6 +7,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/TokenCodec.h"
 #include "catalogue/ListDecoding.h"
+#include "catalogue/ListFileTokens.h"
 #include "catalogue/ListToken.h"
 #include "catalogue/TypesEncoding.h"
 #include "catalogue/TypesWriting.h"
@@ -50,6 +51,61 @@ namespace {
             break;
     }
     return tokens;
+}
+
+// A reader of a file's bytes that hands over at most piece bytes a call; one that fails with
+// error once failAfter bytes are handed over, when failAfter is not negative.
+[[nodiscard]] ByteReader PieceReader(const QByteArray& bytes, qsizetype piece,
+                                     qsizetype failAfter = -1)
+{
+    return [bytes, piece, failAfter, at = qsizetype(0)](char* data, qint64 maxBytes,
+                                                        QString& error) mutable {
+        if (failAfter >= 0 && at >= failAfter) {
+            error = QStringLiteral("Input/output error");
+            return qint64(-1);
+        }
+        qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
+        if (failAfter >= 0)
+            got = qMin(got, failAfter - at);
+        std::memcpy(data, bytes.constData() + at, size_t(got));
+        at += got;
+        return qint64(got);
+    };
+}
+
+struct FileTokens
+{
+    QByteArrayList tokens;
+    DetectedEncoding detected;
+    bool readAgain = false;
+};
+
+// Every token of a file as the loading reads it: from one opening, and from a second one when
+// the first says so.
+[[nodiscard]] FileTokens TokensFromOneOpening(const QByteArray& file, const CodePage& page,
+                                              qsizetype piece = 1 << 20)
+{
+    const auto read = [](ListFileTokens& source) {
+        QByteArrayList tokens;
+        while (!source.stream().fail()) {
+            Text token;
+            source.readToken(token);
+            if (!source.stream().fail())
+                tokens.append(token);
+            if (source.stream().eof())
+                break;
+        }
+        return tokens;
+    };
+    ListFileTokens first(PieceReader(file, piece), page);
+    FileTokens result{read(first), {}, false};
+    if (const std::optional<DetectedEncoding> again = first.rereadIn()) {
+        ListFileTokens second(PieceReader(file, piece), *again, page);
+        result = {read(second), second.detected(), true};
+    } else {
+        result.detected = first.detected();
+    }
+    return result;
 }
 
 // The same with the 8-bit codec, straight from the file's bytes.
@@ -181,17 +237,6 @@ struct Written
     return RunTool(QStringLiteral("python3"), {"-c", script, "{source}", codec}, source);
 }
 
-// A reader of a file's bytes that hands over at most piece bytes a call.
-[[nodiscard]] ByteReader PieceReader(const QByteArray& bytes, qsizetype piece)
-{
-    return [bytes, piece, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
-        const qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
-        std::memcpy(data, bytes.constData() + at, size_t(got));
-        at += got;
-        return qint64(got);
-    };
-}
-
 [[nodiscard]] QByteArray ReadAllFrom(ByteReader reader)
 {
     QByteArray all;
@@ -238,6 +283,9 @@ private slots:
     void namesTheCodePageCannotHold();
     void piecesOfAnySize_data();
     void piecesOfAnySize();
+    void oneOpening_data();
+    void oneOpening();
+    void readErrorInTheFirstPiece();
 };
 
 void ListEncodingTest::detection_data()
@@ -453,9 +501,13 @@ void ListEncodingTest::eightBitReadsAsToday()
     const CodePage page = Page(codePage);
     const ListText decoded = DecodeListFile(bytes, page);
     QCOMPARE(decoded.detected.encoding, ListEncoding::CodePage);
-    // Each token, back in the code page, is the token of the 8-bit codec.
+    // Each token, back in the code page, is the token of the 8-bit codec; read from the file
+    // as the loading reads it or from its list text.
+    const FileTokens read = TokensFromOneOpening(bytes, page, 4093);
+    QCOMPARE(read.detected.encoding, ListEncoding::CodePage);
+    QCOMPARE(read.tokens, ListTokens(decoded.text));
     QByteArrayList back;
-    for (const Text& token : ListTokens(decoded.text)) {
+    for (const Text& token : read.tokens) {
         const CodePageBytes encoded = page.encode(QString::fromUtf8(token));
         QCOMPARE(encoded.firstUnheld, qsizetype(-1));
         back.append(encoded.bytes);
@@ -477,6 +529,7 @@ void ListEncodingTest::builtInListsReadAsToday()
         for (const Text& token : EightBitTokens(bytes))
             today.append(DecodeAnsi(token).toUtf8());
         QCOMPARE(ListTokens(decoded.text), today);
+        QCOMPARE(TokensFromOneOpening(bytes, CodePage()).tokens, today);
     }
 }
 
@@ -572,6 +625,69 @@ void ListEncodingTest::piecesOfAnySize()
         const QByteArray text =
             ReadAllFrom(DecodingReader(PieceReader(bytes, piece), whole.detected, CodePage()));
         QVERIFY2(text == whole.text, qPrintable(QStringLiteral("pieces of %1").arg(piece)));
+    }
+}
+
+void ListEncodingTest::oneOpening_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ListEncoding>("encoding");
+    QTest::addColumn<bool>("readAgain");
+    using E = ListEncoding;
+    // Past the first piece that the encoding is guessed from.
+    const QByteArray filler = QByteArray(ListFileTokens::FirstPieceBytes, 'a') + "\r\n";
+    const QByteArray lines = QStringLiteral("Żółty·jak·słońce·\r\nКрасный|x\r\n").toUtf8();
+    QTest::newRow("short 8-bit") << QByteArray("caf\xE9\267au\267lait\267 \x81") << E::CodePage
+                                 << false;
+    QTest::newRow("short UTF-8") << lines << E::Utf8 << false;
+    QTest::newRow("short UTF-16") << Utf16(QString::fromUtf8(lines), false) << E::Utf16BigEndian
+                                  << false;
+    QTest::newRow("long 8-bit") << filler + "caf\xE9\267au\267lait" << E::CodePage << false;
+    QTest::newRow("long UTF-8 told by its first piece")
+        << lines + filler + lines << E::Utf8 << false;
+    QTest::newRow("long UTF-8 told only past it") << filler + lines << E::Utf8 << true;
+    QTest::newRow("long 8-bit that began as UTF-8")
+        << lines + filler + "caf\xE9" << E::CodePage << true;
+    QTest::newRow("long UTF-8 with a mark, a bad byte past the first piece")
+        << "\xEF\xBB\xBF" + lines + filler + "caf\xE9 " + lines << E::Utf8WithMark << false;
+    QTest::newRow("long UTF-16 with a mark")
+        << Utf16(QString::fromUtf8(lines + filler + lines), true) << E::Utf16LittleEndian << false;
+    QTest::newRow("long, a 0x1A in the first piece")
+        << lines + "\032" + filler + "caf\xE9" << E::Utf8 << false;
+}
+
+void ListEncodingTest::oneOpening()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(ListEncoding, encoding);
+    QFETCH(bool, readAgain);
+    const CodePage page = Page(1250);
+    const ListText decoded = DecodeListFile(bytes, page);
+    QCOMPARE(decoded.detected.encoding, encoding);
+    const QByteArrayList expected = ListTokens(decoded.text);
+    // Pieces of the file as a disk gives them, and as a pipe might.
+    for (const qsizetype piece : {qsizetype(1) << 20, qsizetype(4093)}) {
+        const FileTokens read = TokensFromOneOpening(bytes, page, piece);
+        QCOMPARE(read.detected.encoding, encoding);
+        QCOMPARE(read.readAgain, readAgain);
+        QCOMPARE(read.tokens, expected);
+    }
+}
+
+void ListEncodingTest::readErrorInTheFirstPiece()
+{
+    for (const QByteArray& bytes : {QByteArray("red blue"), QByteArray(100'000, 'a')}) {
+        ListFileTokens source(PieceReader(bytes, 1000, 3000), CodePage());
+        Text token;
+        source.readToken(token);
+        while (!source.stream().fail())
+            source.readToken(token);
+        if (bytes.size() < 3000) {
+            QVERIFY(source.stream().readError().isEmpty());
+            continue;
+        }
+        QCOMPARE(source.stream().readError(), QStringLiteral("Input/output error"));
+        QVERIFY(!source.rereadIn());
     }
 }
 
