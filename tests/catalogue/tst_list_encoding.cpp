@@ -1,6 +1,9 @@
 // List files in every encoding: which one a file is taken to be, its tokens as the text it
 // holds (files written at test time by vim, iconv and Python's codecs), 8-bit files read and
 // saved exactly as the 8-bit codec does, and Types.pot written back in the encoding it came in.
+// The files the tools wrote are kept in list-encodings/, for a run where the tools are not
+// there (Windows); where they are, the kept file must be what they write now. To make the kept
+// files anew, run the test with VIALWRIGHT_WRITE_FIXTURES=1.
 
 #include "support/TestFiles.h"
 #include "catalogue/Ansi.h"
@@ -13,6 +16,7 @@
 #include "catalogue/TypesWriting.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,17 +134,17 @@ struct Types
     QList<qint32> weights;
 };
 
-// The header, then pairs of a name and a weight, from list text.
-[[nodiscard]] Types ReadTypes(const QByteArray& listText)
+// The header, then pairs of a name and a weight, with a token reader over a stream.
+template <typename ReadOne>
+[[nodiscard]] Types ReadTypesWith(TextInStream& stream, ReadOne readToken)
 {
     Types types;
-    TextInStream stream(listText);
     Text skipped;
-    ReadListToken(skipped, stream);
-    ReadListToken(skipped, stream);
+    readToken(skipped);
+    readToken(skipped);
     while (!stream.eof() && !stream.fail()) {
         Text name;
-        ReadListToken(name, stream);
+        readToken(name);
         qint32 weight = 0;
         if (stream.fail() || !stream.readInteger(weight))
             break;
@@ -148,6 +152,27 @@ struct Types
         types.weights.append(weight);
     }
     return types;
+}
+
+// From list text.
+[[nodiscard]] Types ReadTypes(const QByteArray& listText)
+{
+    TextInStream stream(listText);
+    return ReadTypesWith(stream, [&stream](Text& token) { ReadListToken(token, stream); });
+}
+
+// From a file's bytes, as the loading reads it.
+[[nodiscard]] Types ReadTypesFromFile(const QByteArray& file, const CodePage& page)
+{
+    ListFileTokens source(
+        [file, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
+            const qsizetype got = qMin(qsizetype(maxBytes), file.size() - at);
+            std::memcpy(data, file.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        },
+        page);
+    return ReadTypesWith(source.stream(), [&source](Text& token) { source.readToken(token); });
 }
 
 [[nodiscard]] QList<Text> Utf8Names(const QStringList& names)
@@ -235,6 +260,28 @@ struct Written
         "text = open(sys.argv[1], encoding='utf-8', newline='').read()\n"
         "sys.stdout.buffer.write(text.encode(sys.argv[2]))\n");
     return RunTool(QStringLiteral("python3"), {"-c", script, "{source}", codec}, source);
+}
+
+// What a tool wrote, or where the tool is not there the file it wrote when the kept files were
+// made; a skip when there is neither.
+[[nodiscard]] Written Kept(Written written)
+{
+    const QString name = QString::fromLatin1(QTest::currentDataTag()
+                                                 ? QTest::currentDataTag()
+                                                 : QTest::currentTestFunction())
+                             .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")),
+                                      QStringLiteral("-"))
+                             .remove(QRegularExpression(QStringLiteral("-$"))) +
+                         QStringLiteral(".pot");
+    const QString path = QStringLiteral(VIALWRIGHT_LIST_FIXTURES "/") + name;
+    if (written.problem.isEmpty() && qEnvironmentVariableIsSet("VIALWRIGHT_WRITE_FIXTURES"))
+        (void)testfiles::WriteAll(path, written.bytes);
+    const QByteArray kept = testfiles::ReadAll(path);
+    if (!written.problem.isEmpty())
+        return kept.isEmpty() ? written : Written{kept, QString()};
+    if (written.bytes != kept)
+        written.problem = QStringLiteral("%1 is not what the tool writes now").arg(path);
+    return written;
 }
 
 [[nodiscard]] QByteArray ReadAllFrom(ByteReader reader)
@@ -392,14 +439,19 @@ void ListEncodingTest::filesWrittenByEditors()
     QFETCH(ListEncoding, encoding);
     QFETCH(QStringList, names);
     QFETCH(QList<qint32>, weights);
-    if (!written.problem.isEmpty())
+    written = Kept(written);
+    if (written.problem.startsWith(QLatin1String("no ")))
         QSKIP(qPrintable(written.problem));
+    QVERIFY2(written.problem.isEmpty(), qPrintable(written.problem));
     const CodePage page = Page(codePage);
     const ListText decoded = DecodeListFile(written.bytes, page);
     QCOMPARE(decoded.detected.encoding, encoding);
     const Types types = ReadTypes(decoded.text);
     QCOMPARE(types.names, Utf8Names(names));
     QCOMPARE(types.weights, weights);
+    const Types fromFile = ReadTypesFromFile(written.bytes, page);
+    QCOMPARE(fromFile.names, types.names);
+    QCOMPARE(fromFile.weights, types.weights);
     // Saved back without edits: the very bytes the editor wrote.
     const EncodedTypesFile saved = EncodeTypesFile(types.names, types.weights, encoding, page);
     QCOMPARE(saved.encoding, encoding);
@@ -456,9 +508,11 @@ void ListEncodingTest::attributeListsInUnicode()
 void ListEncodingTest::utf16WithoutMark()
 {
     // The issue's own example, with iconv's UTF-16LE, which writes no mark.
-    const Written written = Iconv(QStringLiteral("UTF-16LE"), QStringLiteral("Æblegrøn\r\nrød\r\n"));
-    if (!written.problem.isEmpty())
+    const Written written =
+        Kept(Iconv(QStringLiteral("UTF-16LE"), QStringLiteral("Æblegrøn\r\nrød\r\n")));
+    if (written.problem.startsWith(QLatin1String("no ")))
         QSKIP(qPrintable(written.problem));
+    QVERIFY2(written.problem.isEmpty(), qPrintable(written.problem));
     const ListText decoded = DecodeListFile(written.bytes, CodePage());
     QCOMPARE(decoded.detected.encoding, ListEncoding::CodePage);
     QVERIFY(decoded.detected.looksLikeUtf16);
