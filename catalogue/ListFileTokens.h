@@ -34,6 +34,8 @@ public:
     // As ReadToken: destination is replaced, and the stream's conditions tell whether a token
     // was found.
     void readToken(Text& destination);
+    // Whether the stream holds the file's own bytes, 8-bit text, rather than list text.
+    [[nodiscard]] bool readsEightBit() const { return m_eightBit; }
 
     // Once the reading is done: reads what the stream left to its end, and gives the encoding
     // to read the file again in when it was read in another one.

@@ -8,8 +8,8 @@
 #include "BenchFigures.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFileTokens.h"
-#include "catalogue/TokenCodec.h"
 #include "catalogue/TextStreams.h"
+#include "catalogue/TokenCodec.h"
 #include "catalogue/Utf8Check.h"
 #include "platform/RegularFile.h"
 

@@ -11,6 +11,7 @@
 #include "catalogue/TokenCodec.h"
 #include "catalogue/ListDecoding.h"
 #include "catalogue/ListFileTokens.h"
+#include "catalogue/ListFolder.h"
 #include "catalogue/ListToken.h"
 #include "catalogue/TypesEncoding.h"
 #include "catalogue/TypesWriting.h"
@@ -333,6 +334,7 @@ private slots:
     void oneOpening_data();
     void oneOpening();
     void readErrorInTheFirstPiece();
+    void folderReadsWordListsInEveryEncoding();
 };
 
 void ListEncodingTest::detection_data()
@@ -743,6 +745,45 @@ void ListEncodingTest::readErrorInTheFirstPiece()
         QCOMPARE(source.stream().readError(), QStringLiteral("Input/output error"));
         QVERIFY(!source.rereadIn());
     }
+}
+
+void ListEncodingTest::folderReadsWordListsInEveryEncoding()
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QVERIFY(testfiles::WriteAll(folder.filePath(QLatin1String(name)), bytes));
+    };
+    write("Colors.pot", Utf16(QStringLiteral("Æblegrøn\r\nrød\r\n"), true));
+    write("Odors.pot", QStringLiteral("café·au·lait·\r\n").toUtf8());
+    write("Appearances.pot", QStringLiteral("Łódź\r\nróża\r\n").toUtf8());
+    write("Translucencies.pot", QByteArray("r\0e\0d\0\r\0\n\0", 10));
+    write("Types.pot", testfiles::TypesHeader + "Mending\xB7\t5\r\n");
+    Catalogue catalogue;
+    const LoadReport report = ListFolder(folder.path()).LoadCatalogue(catalogue);
+
+    const auto entries = [&](int list) {
+        QByteArrayList read;
+        for (qint32 i = 0; i < catalogue.Counts[list]; ++i)
+            read.append(catalogue.Lists[list][i]);
+        return read;
+    };
+    // The catalogue's texts are Windows-1252 still.
+    QCOMPARE(entries(ColorList), (QByteArrayList{"\xC6" "blegr\xF8n", "r\xF8" "d"}));
+    QCOMPARE(entries(OdorList), QByteArrayList{"caf\xE9 au lait"});
+    QCOMPARE(entries(AppearanceList), (QByteArrayList{"?\xF3" "d?", "r\xF3?a"}));
+    // As ever: the NUL after the line feed is an entry of its own, trimmed to nothing.
+    QCOMPARE(entries(TranslucencyList), (QByteArrayList{QByteArray("r\0e\0d", 5), ""}));
+    QStringList findings;
+    for (const LoadFinding& finding : report.findings)
+        findings.append(QStringLiteral("%1:%2: %3").arg(finding.file).arg(finding.line).arg(
+            finding.problem));
+    QCOMPARE(findings,
+             (QStringList{QStringLiteral("Appearances.pot:1: is in UTF-8, and the lists are still "
+                                         "held in Windows-1252: a letter that it lacks comes out "
+                                         "as \"?\"; the first entry with one reads as \"?ód?\""),
+                          QStringLiteral("Translucencies.pot:0: ") +
+                              Utf16WithoutMarkProblem(
+                                  DetectListEncoding(QByteArray("r\0e\0", 4)), CodePage())}));
 }
 
 QTEST_GUILESS_MAIN(ListEncodingTest)
