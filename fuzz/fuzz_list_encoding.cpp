@@ -6,6 +6,7 @@
 #include "catalogue/TokenCodec.h"
 #include "catalogue/ListDecoding.h"
 #include "catalogue/ListFileTokens.h"
+#include "catalogue/ListReading.h"
 #include "catalogue/ListToken.h"
 #include "catalogue/TypesEncoding.h"
 
@@ -174,6 +175,35 @@ void CheckTypesComeBack(const QByteArrayList& tokens, ListEncoding encoding, con
     }
 }
 
+// A word list read as the loading reads it: never more than the list holds, and an 8-bit file
+// exactly as the 8-bit reading has it.
+void CheckWordList(const QByteArray& bytes, qsizetype piece, const DetectedEncoding& detected)
+{
+    const auto reader = [&bytes, piece]() -> ByteReader {
+        return [bytes, piece, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
+            const qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
+            std::memcpy(data, bytes.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        };
+    };
+    Catalogue read;
+    LoadReport report;
+    ReadAttributeFile(read, ColorList, reader(), reader, QStringLiteral("Colors.pot"), report);
+    Check(read.Counts[ColorList] >= 0 && read.Counts[ColorList] <= ListCapacity);
+    if (detected.encoding != ListEncoding::CodePage)
+        return;
+    Catalogue today;
+    LoadReport todayReport;
+    TextInStream stream(reader());
+    ReadAttributeList(today, ColorList, stream, QStringLiteral("Colors.pot"), todayReport);
+    Check(read.Counts[ColorList] == today.Counts[ColorList]);
+    for (qint32 i = 0; i < today.Counts[ColorList]; ++i)
+        Check(read.Lists[ColorList][i] == today.Lists[ColorList][i]);
+    // The same findings, and one more for what looks like UTF-16.
+    Check(report.findings.size() == todayReport.findings.size() + (detected.looksLikeUtf16 ? 1 : 0));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -209,5 +239,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(back == EightBitTokens(bytes));
     }
     CheckTypesComeBack(tokens, detected.encoding, page);
+    CheckWordList(bytes, piece * 97, detected);
     return 0;
 }
