@@ -1,7 +1,5 @@
 #include "catalogue/ListDecoding.h"
 
-#include "catalogue/Utf8Bytes.h"
-
 #include <cstring>
 #include <memory>
 
@@ -12,31 +10,27 @@ namespace {
 constexpr char MiddleDotByte = char(0xB7);
 constexpr char MiddleDotLead = char(0xC2); // U+00B7 is C2 B7 in UTF-8
 constexpr qsizetype PieceBytes = qsizetype(64) << 10;
+constexpr quint64 LowBits = 0x0101010101010101ULL;
+constexpr quint64 HighBits = 0x8080808080808080ULL;
 
-// Every middle dot (C2 B7) from position from on becomes the space mark, in place.
-void MarkSpaces(QByteArray& text, qsizetype from)
+// The byte in every place of a word.
+constexpr quint64 BytesOf(unsigned char byte)
 {
-    char* const data = text.data();
-    const qsizetype size = text.size();
-    qsizetype out = from;
-    qsizetype at = from;
-    while (at < size) {
-        const void* found = std::memchr(data + at, MiddleDotLead, size_t(size - at));
-        const qsizetype stop = found ? static_cast<const char*>(found) - data : size;
-        if (out != at)
-            std::memmove(data + out, data + at, size_t(stop - at));
-        out += stop - at;
-        at = stop;
-        if (!found)
-            break;
-        if (at + 1 < size && data[at + 1] == MiddleDotByte) {
-            data[out++] = ListSpaceMark;
-            at += 2;
-        } else {
-            data[out++] = data[at++];
-        }
-    }
-    text.truncate(out);
+    return LowBits * byte;
+}
+
+// 0x80 in the place of each byte of the word that is zero, nothing elsewhere.
+[[nodiscard]] constexpr quint64 ZeroBytes(quint64 word)
+{
+    constexpr quint64 Low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & Low7) + Low7) | word | Low7);
+}
+
+// Whether some byte of the word is the one in every place of bytes.
+[[nodiscard]] constexpr bool HasByte(quint64 word, quint64 bytes)
+{
+    const quint64 x = word ^ bytes;
+    return ((x - LowBits) & ~x & HighBits) != 0;
 }
 
 // Whole characters of a piece of UTF-16 or UTF-8 as UTF-8. The UTF-16 decoder lets a lone half
@@ -75,27 +69,83 @@ void MarkSpaces(QByteArray& text, qsizetype from)
 
 } // namespace
 
-ListDecoder::ListDecoder(const DetectedEncoding& detected, const CodePage& codePage)
-    : m_encoding(detected.encoding), m_copy(detected.validUtf8),
-      m_markLeft(ByteOrderMark(detected.encoding).size()), m_unicode(UnicodeDecoder(m_encoding))
+CodePageUtf8::CodePageUtf8(const CodePage& codePage)
 {
-    if (m_encoding != ListEncoding::CodePage)
-        return;
     for (int byte = 0; byte < 256; ++byte) {
-        Utf8Form& form = m_codePage[std::size_t(byte)];
+        Form& form = m_forms[std::size_t(byte)];
         const char16_t c = codePage.character(static_cast<unsigned char>(byte));
         if (byte == 0xB7) {
-            form = {{ListSpaceMark}, 1};
+            // A space in a list, whatever character the code page has there.
+            form = {{MiddleDotLead, MiddleDotByte}, 2};
         } else if (c < 0x80) {
             form = {{char(c)}, 1};
         } else if (c < 0x800) {
             form = {{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))}, 2};
         } else {
-            form = {
-                {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))},
-                3};
+            form = {{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))},
+                    3};
         }
     }
+    m_tokenForms = m_forms;
+    m_tokenForms[0xB7] = {{' '}, 1};
+    m_tokenForms['|'] = {{'\n'}, 1};
+}
+
+void CodePageUtf8::append(QByteArrayView bytes, QByteArray& text) const
+{
+    Append(m_forms, false, bytes, text);
+}
+
+void CodePageUtf8::appendToken(QByteArrayView bytes, QByteArray& text) const
+{
+    Append(m_tokenForms, true, bytes, text);
+}
+
+void CodePageUtf8::Append(const Forms& forms, bool token, QByteArrayView bytes,
+                          QByteArray& text)
+{
+    const qsizetype from = text.size();
+    // Room for the widest form of every byte, and for a whole form written past the last.
+    text.resize(from + 3 * bytes.size() + 2);
+    char* out = text.data() + from;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const auto one = [&](unsigned char c) {
+        const Form& form = forms[c];
+        std::memcpy(out, form.bytes, sizeof form.bytes);
+        out += form.size;
+    };
+    // A word at a time where it is ASCII, and in a token also where its only other bytes are
+    // middle dots: they become spaces and the bars line feeds in place. Dots come every few
+    // bytes in a list, accented letters less often.
+    constexpr quint64 DotToSpace = BytesOf(0xB7 ^ ' ');
+    constexpr quint64 BarToLineFeed = BytesOf('|' ^ '\n');
+    while (end - p >= qsizetype(sizeof(quint64))) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        const quint64 dots = token ? ZeroBytes(word ^ BytesOf(0xB7)) : 0;
+        if ((word & HighBits) == dots) {
+            if (token)
+                word ^= ((dots >> 7) * 0xFF & DotToSpace) ^
+                        ((ZeroBytes(word ^ BytesOf('|')) >> 7) * 0xFF & BarToLineFeed);
+            std::memcpy(out, &word, sizeof word);
+            out += sizeof word;
+        } else {
+            for (std::size_t i = 0; i < sizeof word; ++i)
+                one(static_cast<unsigned char>(p[i]));
+        }
+        p += sizeof word;
+    }
+    for (; p != end; ++p)
+        one(static_cast<unsigned char>(*p));
+    text.truncate(out - text.constData());
+}
+
+ListDecoder::ListDecoder(const DetectedEncoding& detected, const CodePage& codePage)
+    : m_encoding(detected.encoding), m_copy(detected.validUtf8),
+      m_markLeft(ByteOrderMark(detected.encoding).size()), m_codePage(codePage),
+      m_unicode(UnicodeDecoder(m_encoding))
+{
 }
 
 void ListDecoder::decode(QByteArrayView bytes, QByteArray& text)
@@ -106,66 +156,22 @@ void ListDecoder::decode(QByteArrayView bytes, QByteArray& text)
     if (bytes.isEmpty())
         return;
     if (m_encoding == ListEncoding::CodePage)
-        decodeCodePage(bytes, text);
+        m_codePage.append(bytes, text);
     else if (m_copy)
-        copyUtf8(bytes, text);
+        text.append(bytes);
     else
         convert(bytes, text);
 }
 
 void ListDecoder::finish(QByteArray& text)
 {
-    if (m_leadHeld) {
-        // Only where a 0x1A ended the valid part: nothing the stream will read.
-        text.append(MiddleDotLead);
-        m_leadHeld = false;
-    }
     if (!m_carry.isEmpty()) {
-        const qsizetype from = text.size();
         const bool utf16 = m_encoding == ListEncoding::Utf16LittleEndian ||
                            m_encoding == ListEncoding::Utf16BigEndian;
         const bool odd = utf16 && m_carry.size() % 2 != 0;
         text.append(ToUtf8(m_unicode, QByteArrayView(m_carry).chopped(odd ? 1 : 0), odd));
         m_carry.clear();
-        MarkSpaces(text, from);
     }
-}
-
-void ListDecoder::decodeCodePage(QByteArrayView bytes, QByteArray& text) const
-{
-    const qsizetype from = text.size();
-    text.resize(from + 3 * bytes.size());
-    char* out = text.data() + from;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p != end) {
-        const char* const ascii = AsciiRunEnd(p, end);
-        std::memcpy(out, p, size_t(ascii - p));
-        out += ascii - p;
-        p = ascii;
-        for (; p != end && static_cast<unsigned char>(*p) >= 0x80; ++p) {
-            const Utf8Form& form = m_codePage[static_cast<unsigned char>(*p)];
-            std::memcpy(out, form.bytes, sizeof form.bytes);
-            out += form.size;
-        }
-    }
-    text.truncate(out - text.constData());
-}
-
-void ListDecoder::copyUtf8(QByteArrayView bytes, QByteArray& text)
-{
-    qsizetype from = text.size();
-    if (m_leadHeld) {
-        m_leadHeld = false;
-        text.append(MiddleDotLead);
-    }
-    text.append(bytes);
-    if (text.endsWith(MiddleDotLead)) {
-        // Its second byte comes with the next piece.
-        text.chop(1);
-        m_leadHeld = true;
-    }
-    MarkSpaces(text, from);
 }
 
 qsizetype ListDecoder::incompleteTail(QByteArrayView bytes) const
@@ -183,6 +189,12 @@ qsizetype ListDecoder::incompleteTail(QByteArrayView bytes) const
         }
         return tail;
     }
+    return IncompleteUtf8Tail(bytes);
+}
+
+qsizetype IncompleteUtf8Tail(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
     for (qsizetype at = size - 1; at >= 0 && at >= size - 3; --at) {
         const auto c = static_cast<unsigned char>(bytes[at]);
         if (c >= 0x80 && c < 0xC0)
@@ -199,9 +211,7 @@ void ListDecoder::convert(QByteArrayView bytes, QByteArray& text)
     const qsizetype tail = incompleteTail(whole);
     m_carry = whole.last(tail);
     whole.chop(tail);
-    const qsizetype from = text.size();
     text.append(ToUtf8(m_unicode, whole, false));
-    MarkSpaces(text, from);
 }
 
 ByteReader DecodingReader(ByteReader file, const DetectedEncoding& detected,

@@ -45,28 +45,32 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
     }
     // Every file is opened before any is read; each is closed as soon as its stream has read
     // it to its end.
-    std::array<Utf8Check, ListCount> utf8;
+    std::array<ByteReader, ListCount> bytes;
+    for (int k = ColorList; k <= TranslucencyList; ++k)
+        bytes[k] = OpenListBytes(filePath(k), QString::fromLatin1(ListFileNames[k]), report);
+    const QString types = QString::fromLatin1(ListFileNames[TypeList]);
+    Utf8Check typesUtf8;
     FileStateReader typesState;
-    std::vector<TextInStream> streams;
-    streams.reserve(ListCount);
-    for (int k = 0; k < ListCount; ++k)
-        streams.push_back(OpenListFile(filePath(k), QString::fromLatin1(ListFileNames[k]), report,
-                                       &utf8[k], k == TypeList ? &typesState : nullptr));
+    TextInStream typesStream =
+        OpenListFile(filePath(TypeList), types, report, &typesUtf8, &typesState);
 
     for (int k = ColorList; k <= TranslucencyList; ++k) {
+        if (!bytes[k])
+            continue;
         const QString file = QString::fromLatin1(ListFileNames[k]);
-        const qint32 from = catalogue.Counts[k];
-        if (streams[k].isOpen())
-            ReadAttributeList(catalogue, k, streams[k], file, report);
-        NoteUtf8(catalogue, k, from, utf8[k], file, report);
+        // A file read twice is opened again; what it says then is said the first time.
+        const auto reopen = [this, k, &file] {
+            LoadReport again;
+            return OpenListBytes(filePath(k), file, again);
+        };
+        ReadAttributeFile(catalogue, k, std::move(bytes[k]), reopen, file, report);
     }
 
-    const QString types = QString::fromLatin1(ListFileNames[TypeList]);
     const qint32 typesFrom = catalogue.Counts[TypeList];
     bool typesInFull = false;
-    if (streams[TypeList].isOpen())
-        typesInFull = ReadTypesList(catalogue, streams[TypeList], types, report);
-    NoteUtf8(catalogue, TypeList, typesFrom, utf8[TypeList], types, report);
+    if (typesStream.isOpen())
+        typesInFull = ReadTypesList(catalogue, typesStream, types, report);
+    NoteUtf8(catalogue, TypeList, typesFrom, typesUtf8, types, report);
     // What was not read would be lost by the next save, so that save keeps a copy first. A
     // file that did not exist has nothing to lose.
     const bool typesMissing = report.builtInUsed.contains(types);

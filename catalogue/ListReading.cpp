@@ -1,9 +1,12 @@
 #include "catalogue/ListReading_p.h"
 
+#include "catalogue/Ansi.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/ListFileTokens.h"
 #include "catalogue/TokenCodec.h"
 #include "platform/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -56,8 +59,10 @@ namespace {
     };
 }
 
-void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
-                         LoadReport& report)
+// Reads the tokens of one attribute list with readToken(destination), which reads from stream.
+template <typename ReadOne>
+void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, ReadOne readToken,
+                         const QString& file, LoadReport& report)
 {
     auto& entries = catalogue.Lists[list];
     qint32& count = catalogue.Counts[list];
@@ -67,7 +72,7 @@ void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, c
             stream.skipWhitespace();
             const int line = stream.line();
             Text extra;
-            ReadToken(extra, stream);
+            readToken(extra);
             if (!stream.fail())
                 report.findings.append(
                     {file, line,
@@ -75,7 +80,7 @@ void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, c
                          QStringLiteral("; the entries from this line on were left out")});
             return;
         }
-        ReadToken(entries[count], stream);
+        readToken(entries[count]);
         if (!stream.fail())
             ++count;
         if (stream.eof())
@@ -85,23 +90,126 @@ void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, c
         report.findings.append({file, stream.line(), CutBySubstituteProblem()});
 }
 
+// The built-in list's bytes, from the resources.
+[[nodiscard]] ByteReader BuiltInListBytes(const QString& file)
+{
+    auto list = std::make_shared<QFile>(QStringLiteral(":/lists/") + file);
+    if (!list->open(QIODevice::ReadOnly))
+        return {};
+    return [list](char* data, qint64 maxBytes, QString& error) {
+        const qint64 got = list->read(data, maxBytes);
+        if (got < 0)
+            error = list->errorString();
+        return got;
+    };
+}
+
+// The first entry of a UTF-8 or UTF-16 list that Windows-1252 could not hold, by its line.
+struct Unheld
+{
+    int line = 0;
+    Text entry;
+};
+
+// Reads one list from a file's tokens, each entry as the catalogue holds it.
+void ReadFileTokens(Catalogue& catalogue, int list, ListFileTokens& tokens, const QString& file,
+                    LoadReport& report, Unheld& unheld)
+{
+    TextInStream& stream = tokens.stream();
+    const qint32 from = catalogue.Counts[list];
+    const qsizetype findingsBefore = report.findings.size();
+    if (tokens.readsEightBit()) {
+        ReadAttributeTokens(
+            catalogue, list, stream, [&stream](Text& token) { ReadToken(token, stream); }, file,
+            report);
+    } else {
+        static const CodePage Western;
+        ReadAttributeTokens(
+            catalogue, list, stream,
+            [&](Text& token) {
+                stream.skipWhitespace();
+                const int line = stream.line();
+                tokens.readToken(token);
+                const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+                if (std::none_of(token.begin(), token.end(), beyondAscii))
+                    return;
+                const QString text = QString::fromUtf8(token);
+                CodePageBytes held = Western.encode(text);
+                if (held.firstUnheld >= 0) {
+                    held.bytes = EncodeAnsi(text);
+                    if (unheld.line == 0)
+                        unheld = {line, held.bytes};
+                }
+                token = held.bytes;
+            },
+            file, report);
+    }
+    DropPartialRead(catalogue, list, from, findingsBefore, stream, file, report);
+    if (!stream.readError().isEmpty())
+        unheld = Unheld(); // the entries are gone
+}
+
 } // namespace
 
-TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& report,
-                          Utf8Check* utf8, FileStateReader* state)
+ByteReader OpenListBytes(const QString& path, const QString& file, LoadReport& report,
+                         Utf8Check* utf8, FileStateReader* state)
 {
     auto opened = std::make_shared<RegularFile>(path);
     const FileCheck check = opened->check();
     if (check.isRegular() && check.size <= ListFileByteLimit)
-        return TextInStream(ListFileReader(std::move(opened), utf8, state));
+        return ListFileReader(std::move(opened), utf8, state);
     if (check.isMissing()) {
         // First start in an empty folder: our own list stands in, without a word.
         report.builtInUsed.append(file);
-        return TextInStream::openFile(QStringLiteral(":/lists/") + file);
+        return BuiltInListBytes(file);
     }
     report.findings.append(
         {file, 0, check.isRegular() ? TooLarge() : StaysEmpty(check.description())});
-    return TextInStream::notOpened();
+    return {};
+}
+
+void ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
+                       const std::function<ByteReader()>& reopen, const QString& file,
+                       LoadReport& report)
+{
+    const qint32 from = catalogue.Counts[list];
+    const qsizetype findingsBefore = report.findings.size();
+    static const CodePage Western;
+    ListFileTokens tokens(std::move(bytes), Western);
+    Unheld unheld;
+    ReadFileTokens(catalogue, list, tokens, file, report, unheld);
+    DetectedEncoding detected;
+    if (const std::optional<DetectedEncoding> again = tokens.rereadIn()) {
+        // What the first reading made of it goes; the second reads it in its own encoding.
+        for (qint32 i = from; i < catalogue.Counts[list]; ++i)
+            catalogue.Lists[list][i] = Text();
+        catalogue.Counts[list] = from;
+        report.findings.resize(findingsBefore);
+        unheld = Unheld();
+        if (ByteReader second = reopen()) {
+            ListFileTokens secondTokens(std::move(second), *again, Western);
+            ReadFileTokens(catalogue, list, secondTokens, file, report, unheld);
+        }
+        detected = *again;
+    } else {
+        detected = tokens.detected();
+    }
+    if (detected.looksLikeUtf16)
+        report.findings.append({file, 0, Utf16WithoutMarkProblem(detected, Western)});
+    if (unheld.line > 0)
+        report.findings.append(
+            {file, unheld.line,
+             QStringLiteral("is in %1, and the lists are still held in Windows-1252: a letter "
+                            "that it lacks comes out as \"?\"; the first entry with one reads "
+                            "as \"%2\"")
+                 .arg(ListEncodingName(detected.encoding, Western), QuotedText(unheld.entry))});
+}
+
+TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& report,
+                          Utf8Check* utf8, FileStateReader* state)
+{
+    ByteReader bytes = OpenListBytes(path, file, report, utf8, state);
+    return bytes ? TextInStream(std::move(bytes)) : TextInStream::notOpened();
 }
 
 void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
@@ -109,7 +217,9 @@ void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, con
 {
     const qint32 from = catalogue.Counts[list];
     const qsizetype findingsBefore = report.findings.size();
-    ReadAttributeTokens(catalogue, list, stream, file, report);
+    ReadAttributeTokens(
+        catalogue, list, stream, [&stream](Text& token) { ReadToken(token, stream); }, file,
+        report);
     DropPartialRead(catalogue, list, from, findingsBefore, stream, file, report);
 }
 

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vialwright {
 
 // A stream over the list file at path, named file in findings. Only a regular file of at most
@@ -21,6 +23,22 @@ namespace vialwright {
 [[nodiscard]] TextInStream OpenListFile(const QString& path, const QString& file,
                                         LoadReport& report, Utf8Check* utf8 = nullptr,
                                         FileStateReader* state = nullptr);
+
+// The bytes of the list file at path as OpenListFile's stream reads them, the built-in list's
+// for a file that is not there; no reader (and the finding) where that stream would not open.
+[[nodiscard]] ByteReader OpenListBytes(const QString& path, const QString& file,
+                                       LoadReport& report, Utf8Check* utf8 = nullptr,
+                                       FileStateReader* state = nullptr);
+
+// Reads one attribute list from its file's bytes into list k, in whatever encoding the file
+// is in, as LoadCatalogue does; reopen gives the bytes again for a file that must be read
+// twice (ListFileTokens). The entries are Windows-1252, as the catalogue's texts still are: an
+// 8-bit file's are its bytes as ever, and a letter of a UTF-8 or UTF-16 file that Windows-1252
+// lacks becomes "?", which a finding tells. So does a file that looks like UTF-16 without a
+// byte-order mark.
+void ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
+                       const std::function<ByteReader()>& reopen, const QString& file,
+                       LoadReport& report);
 
 // Reads one attribute list from a stream into list k, as LoadCatalogue does for a file.
 // A stream that fails with a readError() leaves the list as it was, and that reason is then

@@ -5,6 +5,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/TokenCodec.h"
 #include "catalogue/ListDecoding.h"
+#include "catalogue/ListFileTokens.h"
+#include "catalogue/ListReading.h"
 #include "catalogue/ListToken.h"
 #include "catalogue/TypesEncoding.h"
 
@@ -113,6 +115,39 @@ void Check(bool condition)
     return all;
 }
 
+// The tokens as the loading reads them: the file from one opening, again when it says so.
+[[nodiscard]] QByteArrayList TokensFromOneOpening(const QByteArray& bytes, qsizetype piece,
+                                                  const CodePage& page)
+{
+    const auto reader = [&bytes, piece] {
+        return [bytes, piece, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
+            const qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
+            std::memcpy(data, bytes.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        };
+    };
+    const auto read = [](ListFileTokens& source) {
+        QByteArrayList tokens;
+        while (!source.stream().fail()) {
+            Text token;
+            source.readToken(token);
+            if (!source.stream().fail())
+                tokens.append(token);
+            if (source.stream().eof())
+                break;
+        }
+        return tokens;
+    };
+    ListFileTokens first(reader(), page);
+    QByteArrayList tokens = read(first);
+    if (const std::optional<DetectedEncoding> again = first.rereadIn()) {
+        ListFileTokens second(reader(), *again, page);
+        tokens = read(second);
+    }
+    return tokens;
+}
+
 void CheckTypesComeBack(const QByteArrayList& tokens, ListEncoding encoding, const CodePage& page)
 {
     QList<Text> names(tokens.begin(), tokens.begin() + qMin(tokens.size(), qsizetype(ListCapacity)));
@@ -140,6 +175,35 @@ void CheckTypesComeBack(const QByteArrayList& tokens, ListEncoding encoding, con
     }
 }
 
+// A word list read as the loading reads it: never more than the list holds, and an 8-bit file
+// exactly as the 8-bit reading has it.
+void CheckWordList(const QByteArray& bytes, qsizetype piece, const DetectedEncoding& detected)
+{
+    const auto reader = [&bytes, piece]() -> ByteReader {
+        return [bytes, piece, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
+            const qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
+            std::memcpy(data, bytes.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        };
+    };
+    Catalogue read;
+    LoadReport report;
+    ReadAttributeFile(read, ColorList, reader(), reader, QStringLiteral("Colors.pot"), report);
+    Check(read.Counts[ColorList] >= 0 && read.Counts[ColorList] <= ListCapacity);
+    if (detected.encoding != ListEncoding::CodePage)
+        return;
+    Catalogue today;
+    LoadReport todayReport;
+    TextInStream stream(reader());
+    ReadAttributeList(today, ColorList, stream, QStringLiteral("Colors.pot"), todayReport);
+    Check(read.Counts[ColorList] == today.Counts[ColorList]);
+    for (qint32 i = 0; i < today.Counts[ColorList]; ++i)
+        Check(read.Lists[ColorList][i] == today.Lists[ColorList][i]);
+    // The same findings, and one more for what looks like UTF-16.
+    Check(report.findings.size() == todayReport.findings.size() + (detected.looksLikeUtf16 ? 1 : 0));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -153,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(InPieces(bytes, piece, decoded.detected, page) == decoded.text);
 
     const QByteArrayList tokens = ListTokens(decoded.text);
+    Check(TokensFromOneOpening(bytes, piece * 97, page) == tokens);
     for (const Text& token : tokens) {
         Check(QUtf8StringView(token).isValidUtf8());
         Check(token.isEmpty() || (static_cast<unsigned char>(token.front()) > 0x20 &&
@@ -174,5 +239,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(back == EightBitTokens(bytes));
     }
     CheckTypesComeBack(tokens, detected.encoding, page);
+    CheckWordList(bytes, piece * 97, detected);
     return 0;
 }

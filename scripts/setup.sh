@@ -33,6 +33,8 @@ if ! $build_only; then
         # The workbook's pages as LibreOffice prints them, read back as text, and the workbook
         # writer the benchmark measures the program against.
         poppler-utils python3-xlsxwriter
+        # An editor that writes list files in UTF-8, UTF-16 and code pages for the tests.
+        vim
         desktop-file-utils appstream man-db lintian dpkg-dev file inotify-tools
     )
     bare_packages+=(libreoffice-calc-nogui)

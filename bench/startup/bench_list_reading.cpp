@@ -1,15 +1,15 @@
 // Reading list files from disk: the 8-bit reading of today (a stream over the file, the UTF-8
-// check fed as it goes, the 8-bit token reader) against the reading in any encoding (a pass
-// that detects the encoding, then a stream over the decoded text and its token reader). For
+// check fed as it goes, the 8-bit token reader) against the reading in any encoding (the
+// encoding told by the first piece or looked at as the file is read, a file that proves UTF-8
+// only at its end read again, the tokens in UTF-8). For
 // 8-bit files the second may take at most 10 % longer; the same lists in UTF-8 and UTF-16 are
 // shown beside them. Each figure is the milliseconds to read the files of one case.
 
 #include "BenchFigures.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/TokenCodec.h"
-#include "catalogue/ListDecoding.h"
-#include "catalogue/ListToken.h"
+#include "catalogue/ListFileTokens.h"
 #include "catalogue/TextStreams.h"
+#include "catalogue/TokenCodec.h"
 #include "catalogue/Utf8Check.h"
 #include "platform/RegularFile.h"
 
@@ -31,7 +31,6 @@ namespace {
 
 constexpr int Runs = 15;
 constexpr double MaxRatio = 1.10;
-constexpr qsizetype PieceBytes = qsizetype(64) << 10;
 
 // A reader of the file's bytes, as the loading has one.
 [[nodiscard]] ByteReader FileReader(const QString& path, Utf8Check* utf8)
@@ -70,17 +69,18 @@ qsizetype ReadToday(const QString& path)
 
 qsizetype ReadInAnyEncoding(const QString& path)
 {
-    ListEncodingDetector detector;
-    {
-        RegularFile file(path);
-        QByteArray piece(PieceBytes, Qt::Uninitialized);
-        for (qint64 got = file.read(piece.data(), PieceBytes); got > 0;
-             got = file.read(piece.data(), PieceBytes))
-            detector.feed(QByteArrayView(piece.constData(), qsizetype(got)));
-    }
     static const CodePage page;
-    TextInStream stream(DecodingReader(FileReader(path, nullptr), detector.result(), page));
-    return ReadTokens(stream, ReadListToken);
+    ListFileTokens tokens(FileReader(path, nullptr), page);
+    qsizetype bytes = ReadTokens(tokens.stream(), [&](Text& token, TextInStream&) {
+        tokens.readToken(token);
+    });
+    if (const std::optional<DetectedEncoding> encoding = tokens.rereadIn()) {
+        ListFileTokens again(FileReader(path, nullptr), *encoding, page);
+        bytes = ReadTokens(again.stream(), [&](Text& token, TextInStream&) {
+            again.readToken(token);
+        });
+    }
+    return bytes;
 }
 
 [[nodiscard]] std::vector<double> Time(const QStringList& paths, int repeats,
@@ -159,13 +159,14 @@ struct Case
     return lists;
 }
 
-[[nodiscard]] QByteArray LongTypes()
+// 100 types with 20 kB names, of words in ASCII or with an accented letter in each.
+[[nodiscard]] QByteArray LongTypes(const QByteArray& words)
 {
     QByteArray types = "Name\xB7\tWeight\xB7\r\n";
     for (int i = 0; i < ListCapacity; ++i) {
         QByteArray name;
         while (name.size() < 20'000)
-            name += "Tr\xE8s\xB7vieux\xB7philtre\xB7";
+            name += words;
         types += name + "\xB7\t" + QByteArray::number(i) + "\r\n";
     }
     return types;
@@ -182,7 +183,8 @@ int main()
     }
     const std::vector<Case> cases = {
         {"built-in lists", BuiltInLists(), 200},
-        {"100 types, 20 kB names", {LongTypes()}, 3},
+        {"100 types of 20 kB", {LongTypes("Very\xB7old\xB7potion\xB7")}, 3},
+        {"100 types of 20 kB, accents", {LongTypes("Tr\xE8s\xB7vieux\xB7philtre\xB7")}, 3},
         {"one 64 MiB entry", {QByteArray(ListFileByteLimit - 2, 'a') + "\r\n"}, 1},
     };
     bool within = true;

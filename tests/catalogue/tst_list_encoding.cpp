@@ -1,17 +1,23 @@
 // List files in every encoding: which one a file is taken to be, its tokens as the text it
 // holds (files written at test time by vim, iconv and Python's codecs), 8-bit files read and
 // saved exactly as the 8-bit codec does, and Types.pot written back in the encoding it came in.
+// The files the tools wrote are kept in list-encodings/, for a run where the tools are not
+// there (Windows); where they are, the kept file must be what they write now. To make the kept
+// files anew, run the test with VIALWRIGHT_WRITE_FIXTURES=1.
 
 #include "support/TestFiles.h"
 #include "catalogue/Ansi.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/TokenCodec.h"
 #include "catalogue/ListDecoding.h"
+#include "catalogue/ListFileTokens.h"
+#include "catalogue/ListFolder.h"
 #include "catalogue/ListToken.h"
 #include "catalogue/TypesEncoding.h"
 #include "catalogue/TypesWriting.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +58,61 @@ namespace {
     return tokens;
 }
 
+// A reader of a file's bytes that hands over at most piece bytes a call; one that fails with
+// error once failAfter bytes are handed over, when failAfter is not negative.
+[[nodiscard]] ByteReader PieceReader(const QByteArray& bytes, qsizetype piece,
+                                     qsizetype failAfter = -1)
+{
+    return [bytes, piece, failAfter, at = qsizetype(0)](char* data, qint64 maxBytes,
+                                                        QString& error) mutable {
+        if (failAfter >= 0 && at >= failAfter) {
+            error = QStringLiteral("Input/output error");
+            return qint64(-1);
+        }
+        qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
+        if (failAfter >= 0)
+            got = qMin(got, failAfter - at);
+        std::memcpy(data, bytes.constData() + at, size_t(got));
+        at += got;
+        return qint64(got);
+    };
+}
+
+struct FileTokens
+{
+    QByteArrayList tokens;
+    DetectedEncoding detected;
+    bool readAgain = false;
+};
+
+// Every token of a file as the loading reads it: from one opening, and from a second one when
+// the first says so.
+[[nodiscard]] FileTokens TokensFromOneOpening(const QByteArray& file, const CodePage& page,
+                                              qsizetype piece = 1 << 20)
+{
+    const auto read = [](ListFileTokens& source) {
+        QByteArrayList tokens;
+        while (!source.stream().fail()) {
+            Text token;
+            source.readToken(token);
+            if (!source.stream().fail())
+                tokens.append(token);
+            if (source.stream().eof())
+                break;
+        }
+        return tokens;
+    };
+    ListFileTokens first(PieceReader(file, piece), page);
+    FileTokens result{read(first), {}, false};
+    if (const std::optional<DetectedEncoding> again = first.rereadIn()) {
+        ListFileTokens second(PieceReader(file, piece), *again, page);
+        result = {read(second), second.detected(), true};
+    } else {
+        result.detected = first.detected();
+    }
+    return result;
+}
+
 // The same with the 8-bit codec, straight from the file's bytes.
 [[nodiscard]] QByteArrayList EightBitTokens(const QByteArray& file)
 {
@@ -74,17 +135,17 @@ struct Types
     QList<qint32> weights;
 };
 
-// The header, then pairs of a name and a weight, from list text.
-[[nodiscard]] Types ReadTypes(const QByteArray& listText)
+// The header, then pairs of a name and a weight, with a token reader over a stream.
+template <typename ReadOne>
+[[nodiscard]] Types ReadTypesWith(TextInStream& stream, ReadOne readToken)
 {
     Types types;
-    TextInStream stream(listText);
     Text skipped;
-    ReadListToken(skipped, stream);
-    ReadListToken(skipped, stream);
+    readToken(skipped);
+    readToken(skipped);
     while (!stream.eof() && !stream.fail()) {
         Text name;
-        ReadListToken(name, stream);
+        readToken(name);
         qint32 weight = 0;
         if (stream.fail() || !stream.readInteger(weight))
             break;
@@ -92,6 +153,27 @@ struct Types
         types.weights.append(weight);
     }
     return types;
+}
+
+// From list text.
+[[nodiscard]] Types ReadTypes(const QByteArray& listText)
+{
+    TextInStream stream(listText);
+    return ReadTypesWith(stream, [&stream](Text& token) { ReadListToken(token, stream); });
+}
+
+// From a file's bytes, as the loading reads it.
+[[nodiscard]] Types ReadTypesFromFile(const QByteArray& file, const CodePage& page)
+{
+    ListFileTokens source(
+        [file, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
+            const qsizetype got = qMin(qsizetype(maxBytes), file.size() - at);
+            std::memcpy(data, file.constData() + at, size_t(got));
+            at += got;
+            return qint64(got);
+        },
+        page);
+    return ReadTypesWith(source.stream(), [&source](Text& token) { source.readToken(token); });
 }
 
 [[nodiscard]] QList<Text> Utf8Names(const QStringList& names)
@@ -181,15 +263,26 @@ struct Written
     return RunTool(QStringLiteral("python3"), {"-c", script, "{source}", codec}, source);
 }
 
-// A reader of a file's bytes that hands over at most piece bytes a call.
-[[nodiscard]] ByteReader PieceReader(const QByteArray& bytes, qsizetype piece)
+// What a tool wrote, or where the tool is not there the file it wrote when the kept files were
+// made; a skip when there is neither.
+[[nodiscard]] Written Kept(Written written)
 {
-    return [bytes, piece, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
-        const qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
-        std::memcpy(data, bytes.constData() + at, size_t(got));
-        at += got;
-        return qint64(got);
-    };
+    const QString name = QString::fromLatin1(QTest::currentDataTag()
+                                                 ? QTest::currentDataTag()
+                                                 : QTest::currentTestFunction())
+                             .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")),
+                                      QStringLiteral("-"))
+                             .remove(QRegularExpression(QStringLiteral("-$"))) +
+                         QStringLiteral(".pot");
+    const QString path = QStringLiteral(VIALWRIGHT_LIST_FIXTURES "/") + name;
+    if (written.problem.isEmpty() && qEnvironmentVariableIsSet("VIALWRIGHT_WRITE_FIXTURES"))
+        (void)testfiles::WriteAll(path, written.bytes);
+    const QByteArray kept = testfiles::ReadAll(path);
+    if (!written.problem.isEmpty())
+        return kept.isEmpty() ? written : Written{kept, QString()};
+    if (written.bytes != kept)
+        written.problem = QStringLiteral("%1 is not what the tool writes now").arg(path);
+    return written;
 }
 
 [[nodiscard]] QByteArray ReadAllFrom(ByteReader reader)
@@ -238,6 +331,10 @@ private slots:
     void namesTheCodePageCannotHold();
     void piecesOfAnySize_data();
     void piecesOfAnySize();
+    void oneOpening_data();
+    void oneOpening();
+    void readErrorInTheFirstPiece();
+    void folderReadsWordListsInEveryEncoding();
 };
 
 void ListEncodingTest::detection_data()
@@ -344,14 +441,19 @@ void ListEncodingTest::filesWrittenByEditors()
     QFETCH(ListEncoding, encoding);
     QFETCH(QStringList, names);
     QFETCH(QList<qint32>, weights);
-    if (!written.problem.isEmpty())
+    written = Kept(written);
+    if (written.problem.startsWith(QLatin1String("no ")))
         QSKIP(qPrintable(written.problem));
+    QVERIFY2(written.problem.isEmpty(), qPrintable(written.problem));
     const CodePage page = Page(codePage);
     const ListText decoded = DecodeListFile(written.bytes, page);
     QCOMPARE(decoded.detected.encoding, encoding);
     const Types types = ReadTypes(decoded.text);
     QCOMPARE(types.names, Utf8Names(names));
     QCOMPARE(types.weights, weights);
+    const Types fromFile = ReadTypesFromFile(written.bytes, page);
+    QCOMPARE(fromFile.names, types.names);
+    QCOMPARE(fromFile.weights, types.weights);
     // Saved back without edits: the very bytes the editor wrote.
     const EncodedTypesFile saved = EncodeTypesFile(types.names, types.weights, encoding, page);
     QCOMPARE(saved.encoding, encoding);
@@ -408,9 +510,11 @@ void ListEncodingTest::attributeListsInUnicode()
 void ListEncodingTest::utf16WithoutMark()
 {
     // The issue's own example, with iconv's UTF-16LE, which writes no mark.
-    const Written written = Iconv(QStringLiteral("UTF-16LE"), QStringLiteral("Æblegrøn\r\nrød\r\n"));
-    if (!written.problem.isEmpty())
+    const Written written =
+        Kept(Iconv(QStringLiteral("UTF-16LE"), QStringLiteral("Æblegrøn\r\nrød\r\n")));
+    if (written.problem.startsWith(QLatin1String("no ")))
         QSKIP(qPrintable(written.problem));
+    QVERIFY2(written.problem.isEmpty(), qPrintable(written.problem));
     const ListText decoded = DecodeListFile(written.bytes, CodePage());
     QCOMPARE(decoded.detected.encoding, ListEncoding::CodePage);
     QVERIFY(decoded.detected.looksLikeUtf16);
@@ -453,9 +557,13 @@ void ListEncodingTest::eightBitReadsAsToday()
     const CodePage page = Page(codePage);
     const ListText decoded = DecodeListFile(bytes, page);
     QCOMPARE(decoded.detected.encoding, ListEncoding::CodePage);
-    // Each token, back in the code page, is the token of the 8-bit codec.
+    // Each token, back in the code page, is the token of the 8-bit codec; read from the file
+    // as the loading reads it or from its list text.
+    const FileTokens read = TokensFromOneOpening(bytes, page, 4093);
+    QCOMPARE(read.detected.encoding, ListEncoding::CodePage);
+    QCOMPARE(read.tokens, ListTokens(decoded.text));
     QByteArrayList back;
-    for (const Text& token : ListTokens(decoded.text)) {
+    for (const Text& token : read.tokens) {
         const CodePageBytes encoded = page.encode(QString::fromUtf8(token));
         QCOMPARE(encoded.firstUnheld, qsizetype(-1));
         back.append(encoded.bytes);
@@ -477,6 +585,7 @@ void ListEncodingTest::builtInListsReadAsToday()
         for (const Text& token : EightBitTokens(bytes))
             today.append(DecodeAnsi(token).toUtf8());
         QCOMPARE(ListTokens(decoded.text), today);
+        QCOMPARE(TokensFromOneOpening(bytes, CodePage()).tokens, today);
     }
 }
 
@@ -573,6 +682,108 @@ void ListEncodingTest::piecesOfAnySize()
             ReadAllFrom(DecodingReader(PieceReader(bytes, piece), whole.detected, CodePage()));
         QVERIFY2(text == whole.text, qPrintable(QStringLiteral("pieces of %1").arg(piece)));
     }
+}
+
+void ListEncodingTest::oneOpening_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ListEncoding>("encoding");
+    QTest::addColumn<bool>("readAgain");
+    using E = ListEncoding;
+    // Past the first piece that the encoding is guessed from.
+    const QByteArray filler = QByteArray(ListFileTokens::FirstPieceBytes, 'a') + "\r\n";
+    const QByteArray lines = QStringLiteral("Żółty·jak·słońce·\r\nКрасный|x\r\n").toUtf8();
+    QTest::newRow("short 8-bit") << QByteArray("caf\xE9\267au\267lait\267 \x81") << E::CodePage
+                                 << false;
+    QTest::newRow("short UTF-8") << lines << E::Utf8 << false;
+    QTest::newRow("short UTF-16") << Utf16(QString::fromUtf8(lines), false) << E::Utf16BigEndian
+                                  << false;
+    QTest::newRow("long 8-bit") << filler + "caf\xE9\267au\267lait" << E::CodePage << false;
+    QTest::newRow("long UTF-8 told by its first piece")
+        << lines + filler + lines << E::Utf8 << false;
+    QTest::newRow("long UTF-8 told only past it") << filler + lines << E::Utf8 << true;
+    QTest::newRow("long 8-bit that began as UTF-8")
+        << lines + filler + "caf\xE9" << E::CodePage << true;
+    QTest::newRow("long UTF-8 with a mark, a bad byte past the first piece")
+        << "\xEF\xBB\xBF" + lines + filler + "caf\xE9 " + lines << E::Utf8WithMark << false;
+    QTest::newRow("long UTF-16 with a mark")
+        << Utf16(QString::fromUtf8(lines + filler + lines), true) << E::Utf16LittleEndian << false;
+    QTest::newRow("long, a 0x1A in the first piece")
+        << lines + "\032" + filler + "caf\xE9" << E::Utf8 << false;
+}
+
+void ListEncodingTest::oneOpening()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(ListEncoding, encoding);
+    QFETCH(bool, readAgain);
+    const CodePage page = Page(1250);
+    const ListText decoded = DecodeListFile(bytes, page);
+    QCOMPARE(decoded.detected.encoding, encoding);
+    const QByteArrayList expected = ListTokens(decoded.text);
+    // Pieces of the file as a disk gives them, and as a pipe might.
+    for (const qsizetype piece : {qsizetype(1) << 20, qsizetype(4093)}) {
+        const FileTokens read = TokensFromOneOpening(bytes, page, piece);
+        QCOMPARE(read.detected.encoding, encoding);
+        QCOMPARE(read.readAgain, readAgain);
+        QCOMPARE(read.tokens, expected);
+    }
+}
+
+void ListEncodingTest::readErrorInTheFirstPiece()
+{
+    for (const QByteArray& bytes : {QByteArray("red blue"), QByteArray(100'000, 'a')}) {
+        ListFileTokens source(PieceReader(bytes, 1000, 3000), CodePage());
+        Text token;
+        source.readToken(token);
+        while (!source.stream().fail())
+            source.readToken(token);
+        if (bytes.size() < 3000) {
+            QVERIFY(source.stream().readError().isEmpty());
+            continue;
+        }
+        QCOMPARE(source.stream().readError(), QStringLiteral("Input/output error"));
+        QVERIFY(!source.rereadIn());
+    }
+}
+
+void ListEncodingTest::folderReadsWordListsInEveryEncoding()
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QVERIFY(testfiles::WriteAll(folder.filePath(QLatin1String(name)), bytes));
+    };
+    write("Colors.pot", Utf16(QStringLiteral("Æblegrøn\r\nrød\r\n"), true));
+    write("Odors.pot", QStringLiteral("café·au·lait·\r\n").toUtf8());
+    write("Appearances.pot", QStringLiteral("Łódź\r\nróża\r\n").toUtf8());
+    write("Translucencies.pot", QByteArray("r\0e\0d\0\r\0\n\0", 10));
+    write("Types.pot", testfiles::TypesHeader + "Mending\xB7\t5\r\n");
+    Catalogue catalogue;
+    const LoadReport report = ListFolder(folder.path()).LoadCatalogue(catalogue);
+
+    const auto entries = [&](int list) {
+        QByteArrayList read;
+        for (qint32 i = 0; i < catalogue.Counts[list]; ++i)
+            read.append(catalogue.Lists[list][i]);
+        return read;
+    };
+    // The catalogue's texts are Windows-1252 still.
+    QCOMPARE(entries(ColorList), (QByteArrayList{"\xC6" "blegr\xF8n", "r\xF8" "d"}));
+    QCOMPARE(entries(OdorList), QByteArrayList{"caf\xE9 au lait"});
+    QCOMPARE(entries(AppearanceList), (QByteArrayList{"?\xF3" "d?", "r\xF3?a"}));
+    // As ever: the NUL after the line feed is an entry of its own, trimmed to nothing.
+    QCOMPARE(entries(TranslucencyList), (QByteArrayList{QByteArray("r\0e\0d", 5), ""}));
+    QStringList findings;
+    for (const LoadFinding& finding : report.findings)
+        findings.append(QStringLiteral("%1:%2: %3").arg(finding.file).arg(finding.line).arg(
+            finding.problem));
+    QCOMPARE(findings,
+             (QStringList{QStringLiteral("Appearances.pot:1: is in UTF-8, and the lists are still "
+                                         "held in Windows-1252: a letter that it lacks comes out "
+                                         "as \"?\"; the first entry with one reads as \"?ód?\""),
+                          QStringLiteral("Translucencies.pot:0: ") +
+                              Utf16WithoutMarkProblem(
+                                  DetectListEncoding(QByteArray("r\0e\0", 4)), CodePage())}));
 }
 
 QTEST_GUILESS_MAIN(ListEncodingTest)

@@ -434,32 +434,27 @@ void ListFolderTest::utf8Lists_data()
             .arg(line)
             .arg(entry, QLatin1String(text), QLatin1String(lines));
     };
-    const auto colors = [&](int line, const QString& entry) {
-        return looksLikeUtf8(line, entry, "Colors.txt", "one entry a line");
-    };
     const int c = ColorList;
 
+    // An attribute list in UTF-8 is read as UTF-8; only the potion types are not, yet.
     QTest::newRow("UTF-8 with accents") << c << Text("deep red\ncaf\xC3\xA9 au lait\n")
-                                        << colors(2, QStringLiteral("caf\u00C3\u00A9"));
+                                        << QString();
     QTest::newRow("pure ASCII") << c << Text("deep red\ncafe au lait\n") << QString();
     QTest::newRow("Windows-1252 with accents")
         << c << Text("deep\xB7red\xB7\r\ncaf\xE9\xB7\r\nna\xEFve\xB7\r\n") << QString();
     QTest::newRow("UTF-8 and Windows-1252 in one file")
         << c << Text("caf\xC3\xA9\r\nna\xEFve\r\n") << QString();
-    // Windows-1252 text can be UTF-8 too; no reader can tell, and the finding is the safe side.
+    // Windows-1252 text can be UTF-8 too; no reader can tell, and UTF-8 is far the likelier.
     QTest::newRow("Windows-1252 that is also UTF-8")
-        << c << Text("plain\r\n\xC3\xA9tude\r\n") << colors(2, QStringLiteral("\u00C3\u00A9tude"));
-    QTest::newRow("a middle dot in UTF-8")
-        << c << Text("sea\xC2\xB7green\n") << colors(1, QStringLiteral("sea\u00C2 green"));
-    QTest::newRow("a byte-order mark") << c << Text("\xEF\xBB\xBFred\r\nblue\r\n")
-                                       << colors(1, QStringLiteral("\u00EF\u00BB\u00BFred"));
+        << c << Text("plain\r\n\xC3\xA9tude\r\n") << QString();
+    QTest::newRow("a middle dot in UTF-8") << c << Text("sea\xC2\xB7green\n") << QString();
+    QTest::newRow("a byte-order mark") << c << Text("\xEF\xBB\xBFred\r\nblue\r\n") << QString();
     QTest::newRow("a sequence cut off at the end") << c << Text("red\r\ncaf\xC3") << QString();
     QTest::newRow("an overlong form") << c << Text("red\xC0\xAF\r\n") << QString();
     QTest::newRow("a surrogate") << c << Text("red\xED\xA0\x80\r\n") << QString();
     // The file is read 64 KiB at a time; the sequence begins in the first read.
     QTest::newRow("a sequence across two reads")
-        << c << "red\r\n" + Text(65530, 'x') + "\xC3\xA9\r\n"
-        << colors(2, QString(60, u'x') + QStringLiteral("..."));
+        << c << "red\r\n" + Text(65530, 'x') + "\xC3\xA9\r\n" << QString();
     QTest::newRow("potion types in UTF-8")
         << int(TypeList) << Text("Name Weight\n\xC3\x89lixir 5\n")
         << looksLikeUtf8(2, QStringLiteral("\u00C3\u2030lixir"), "Types.txt",
@@ -485,7 +480,6 @@ void ListFolderTest::utf8Lists()
         found.append(QStringLiteral("%1: %2").arg(each.line).arg(each.problem));
     }
     QCOMPARE(found, finding.isEmpty() ? QStringList() : QStringList{finding});
-    // Read as Windows-1252 all the same.
     QVERIFY(catalogue.Counts[list] > 0);
 }
 

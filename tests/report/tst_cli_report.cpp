@@ -310,11 +310,12 @@ void CliReportTest::utf8ListIsNamed()
 {
     const QTemporaryDir lists;
     QVERIFY(lists.isValid());
-    QVERIFY(WriteAll(lists.filePath("Colors.pot"), "deep red\ncaf\xC3\xA9 au lait\n"));
+    // The potion types are still read as Windows-1252, whatever the file holds.
+    QVERIFY(WriteAll(lists.filePath("Types.pot"), "Name Weight\ndeep 3\ncaf\xC3\xA9 5\n"));
     const Run run = RunReport({"--dir", lists.path(), "--seed", "3", "--count", "2"}, m_dir.path());
     QCOMPARE(run.exitCode, 0);
     // The entry as it reads, "cafÃ©", in UTF-8 on standard error.
-    QVERIFY2(run.err.contains("Colors.pot:2: looks like UTF-8 but is read as Windows-1252") &&
+    QVERIFY2(run.err.contains("Types.pot:3: looks like UTF-8 but is read as Windows-1252") &&
                  run.err.contains("reads as \"caf\xC3\x83\xC2\xA9\""),
              run.err.constData());
     QCOMPARE(run.out.count('\n'), 2);
