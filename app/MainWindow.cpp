@@ -7,7 +7,7 @@
 #include "catalogue/TypesWriting.h"
 #include "platform/StreamOutput.h"
 #include "widgets/StringGrid.h"
-#include "widgets/WindowAccessible.h"
+#include "widgets/Accessibility.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -35,7 +35,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
         m_dialogs = m_ownDialogs.get();
     }
     // Before the controls, so that a screen reader hears the window and its panels as such.
-    InstallWindowAccessible();
+    InstallAccessibility();
     buildControls();
     setUpTypeGrid();
     setUpGenerationControls();

@@ -1,0 +1,58 @@
+#include "widgets/Accessibility.h"
+
+#include "widgets/StringGridAccessible.h"
+#include "widgets/UpDownAccessible.h"
+#include "widgets/WindowAccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+namespace vialwright {
+
+namespace {
+
+QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
+{
+    for (const auto make : {MakeWindowAccessible, MakeUpDownFieldAccessible, MakeGridAccessible}) {
+        if (QAccessibleInterface* iface = make(className, object))
+            return iface;
+    }
+    return nullptr;
+}
+
+// The handler that was in place before this one: null for Qt's own delivery to the platform.
+QAccessible::UpdateHandler g_next = nullptr;
+
+void Deliver(QAccessibleEvent* event)
+{
+    if (g_next) {
+        g_next(event);
+        return;
+    }
+    // Qt delivers to the platform only while no handler is installed: this one steps aside for
+    // the one event.
+    const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(self);
+}
+
+void HandleUpdate(QAccessibleEvent* event)
+{
+    if (!TellGridEditorEvent(event, Deliver))
+        Deliver(event);
+}
+
+} // namespace
+
+void InstallAccessibility()
+{
+    // Qt keeps a list, not a set, of factories, and one handler: each goes in once.
+    static const bool installed = [] {
+        QAccessible::installFactory(MakeAccessible);
+        g_next = QAccessible::installUpdateHandler(HandleUpdate);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace vialwright
