@@ -6,8 +6,8 @@
 #include "catalogue/Recovery.h"
 #include "catalogue/TypesWriting.h"
 #include "platform/StreamOutput.h"
-#include "widgets/StringGrid.h"
 #include "widgets/Accessibility.h"
+#include "widgets/StringGrid.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
