@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QVariant>
 
 namespace vialwright {
 
@@ -36,8 +37,12 @@ void Deliver(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(self);
 }
 
+constexpr char MutedProperty[] = "vialwrightAccessibilityMuted";
+
 void HandleUpdate(QAccessibleEvent* event)
 {
+    if (AccessibilityMuted(event->object()))
+        return;
     if (!TellGridEditorEvent(event, Deliver))
         Deliver(event);
 }
@@ -53,6 +58,16 @@ void InstallAccessibility()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void SetAccessibilityMuted(QObject* object, bool muted)
+{
+    object->setProperty(MutedProperty, muted ? QVariant(true) : QVariant());
+}
+
+bool AccessibilityMuted(const QObject* object)
+{
+    return object && object->property(MutedProperty).toBool();
 }
 
 } // namespace vialwright

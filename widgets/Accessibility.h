@@ -1,5 +1,7 @@
 #pragma once
 
+class QObject;
+
 namespace vialwright {
 
 // What a screen reader meets of the widget layer, installed once for the whole program: one
@@ -11,5 +13,10 @@ namespace vialwright {
 // Safe to call more than once. The window calls it before it builds its controls, and every
 // widget that needs it calls it as it is made.
 void InstallAccessibility();
+
+// While an object is muted, nothing that Qt would tell a screen reader about it is told; its
+// owner tells what matters itself.
+void SetAccessibilityMuted(QObject* object, bool muted);
+[[nodiscard]] bool AccessibilityMuted(const QObject* object);
 
 } // namespace vialwright

@@ -1,7 +1,9 @@
 #include "widgets/ReportBox.h"
 
+#include "widgets/Accessibility.h"
 #include "widgets/Exceptions.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMimeData>
@@ -84,6 +86,27 @@ ReportBox::ReportBox(QWidget* parent) : QPlainTextEdit(parent)
 }
 
 ReportBox::~ReportBox() = default;
+
+ReportBox::Rewrite::Rewrite(ReportBox& box) : m_box(box), m_told(QAccessible::isActive())
+{
+    // The old text is kept only for a screen reader, which is told what went.
+    if (m_told)
+        m_old = box.document()->toRawText();
+    SetAccessibilityMuted(&m_box, true);
+}
+
+ReportBox::Rewrite::~Rewrite()
+{
+    SetAccessibilityMuted(&m_box, false);
+    if (!m_told || !QAccessible::isActive())
+        return;
+    QString text = m_box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    m_old.replace(QChar::ParagraphSeparator, u'\n');
+    QAccessibleTextUpdateEvent change(&m_box, 0, m_old, text);
+    change.setCursorPosition(m_box.textCursor().position());
+    QAccessible::updateAccessibility(&change);
+}
 
 void ReportBox::clearReport()
 {

@@ -23,6 +23,23 @@ public:
     explicit ReportBox(QWidget* parent = nullptr);
     ~ReportBox() override;
 
+    // A new report written over the old one, told to a screen reader as one change: while it
+    // lives, the box tells nothing of the pieces going in; when it goes, it tells the old text
+    // replaced by the new.
+    class Rewrite
+    {
+    public:
+        explicit Rewrite(ReportBox& box);
+        ~Rewrite();
+        Rewrite(const Rewrite&) = delete;
+        Rewrite& operator=(const Rewrite&) = delete;
+
+    private:
+        ReportBox& m_box;
+        QString m_old;
+        bool m_told;
+    };
+
     // Empties the box and drops its tab stops.
     void clearReport();
 
