@@ -1,5 +1,7 @@
 #include "widgets/Accessibility.h"
 
+#include "widgets/ReportBox.h"
+#include "widgets/ReportBoxAccessible.h"
 #include "widgets/StringGridAccessible.h"
 #include "widgets/UpDownAccessible.h"
 #include "widgets/WindowAccessible.h"
@@ -12,9 +14,17 @@ namespace vialwright {
 
 namespace {
 
+QAccessibleInterface* MakeReportBoxAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(ReportBox::staticMetaObject.className()))
+        return nullptr;
+    return new ReportBoxAccessible(static_cast<ReportBox*>(object));
+}
+
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
 {
-    for (const auto make : {MakeWindowAccessible, MakeUpDownFieldAccessible, MakeGridAccessible}) {
+    for (const auto make : {MakeWindowAccessible, MakeUpDownFieldAccessible, MakeGridAccessible,
+                            MakeReportBoxAccessible}) {
         if (QAccessibleInterface* iface = make(className, object))
             return iface;
     }
