@@ -124,8 +124,8 @@ private:
     void setUpGenerationControls();
     void GeneratePotions();
     // Fills the report box with the report of GenerateCount potions, piece by piece, until the
-    // end or Cancel; false when cancelled.
-    [[nodiscard]] bool fillReport();
+    // end or Cancel.
+    void fillReport();
 };
 
 } // namespace vialwright

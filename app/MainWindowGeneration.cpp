@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include "app/ErrorDisplay.h"
-#include "app/GenerationNotice.h"
 #include "app/Errors.h"
 #include "app/ReportColumns.h"
 #include "catalogue/Ansi.h"
@@ -9,7 +8,6 @@
 #include "generation/Report.h"
 #include "generation/ReportPieces.h"
 #include "widgets/ReportBox.h"
-#include "widgets/SpokenNotice.h"
 #include "widgets/UpDown.h"
 
 #include <QElapsedTimer>
@@ -102,20 +100,15 @@ void MainWindow::onGenerateClicked()
 
 void MainWindow::GeneratePotions()
 {
-    bool whole = false;
-    {
-        const ReportBox::Rewrite rewrite(*m_reportBox);
-        m_reportBox->clearReport();
-        // A run that fails leaves the lines made so far without the tab layout.
-        whole = fillReport();
-        m_reportBox->setTabStopsInPoints(ReportTabStopsInPoints);
-        m_reportBox->showStart();
-    }
-    // Each potion is one line of the report.
-    TellSpokenNotice(this, GenerationNotice(m_reportBox->lineCount(), !whole));
+    const ReportBox::Rewrite rewrite(*m_reportBox);
+    m_reportBox->clearReport();
+    // A run that fails leaves the lines made so far without the tab layout.
+    fillReport();
+    m_reportBox->setTabStopsInPoints(ReportTabStopsInPoints);
+    m_reportBox->showStart();
 }
 
-bool MainWindow::fillReport()
+void MainWindow::fillReport()
 {
     ReportComposer composer(m_catalogue, m_random, m_catalogue.GenerateCount);
     const qint64 total = composer.potionCount();
@@ -144,9 +137,8 @@ bool MainWindow::fillReport()
         progress->setValue(composer.nextNumber() - 1);
         // The look at Cancel handles events, among them a quit request, which cancels too.
         if (progress->cancelled() || m_generationCancelled)
-            return false;
+            break;
     }
-    return true;
 }
 
 } // namespace vialwright

@@ -111,7 +111,6 @@ ReportBox::Rewrite::~Rewrite()
     text.replace(QChar::ParagraphSeparator, u'\n');
     m_old.replace(QChar::ParagraphSeparator, u'\n');
     QAccessibleTextUpdateEvent change(&m_box, 0, m_old, text);
-    change.setCursorPosition(m_box.textCursor().position());
     QAccessible::updateAccessibility(&change);
 }
 

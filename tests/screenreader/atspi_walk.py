@@ -94,7 +94,18 @@ def check_walk(recorder, frame):
     if (generate.getRoleName(), generate.name) != ("push button", "Generate") \
             or generate.description != "Push to generate potions.":
         raise Failure("the first focus is %s (%r)" % (describe(generate), generate.description))
-    press("space")  # a report, so that the report box has text to read
+    # A report, so that the report box has text to read: told as one change, the whole report.
+    recorder.clear()
+    press("space")
+    recorder.await_event("the report told", lambda e: e["type"].startswith(
+        "object:text-changed:insert") and e.get("name") == "Report")
+    pump(SETTLE)
+    told = [e for e in recorder.events if e["type"].startswith("object:text-changed:insert")
+            and e.get("name") == "Report"]
+    if len(told) != 1 or not told[0]["data"].startswith("1\t: ") \
+            or told[0]["data"].count("\n") != 10:
+        raise Failure("the report was told as %d insertions: %r" % (
+            len(told), [e["data"][:40] for e in told]))
 
     count = tab_to(recorder, "spin button", NUMBER)
     if count.queryValue().currentValue != 10:
@@ -117,6 +128,15 @@ def check_walk(recorder, frame):
     lines = text.getText(0, text.characterCount).split("\n")
     if not lines[0].startswith("1\t: ") or not lines[9].startswith("10\t: "):
         raise Failure("the report reads %r" % lines[:2])
+    # A line is the report's own line, one potion, however the box wraps it.
+    second = len(lines[0]) + 1
+    line, start, end = text.getTextAtOffset(second + 3, pyatspi.TEXT_BOUNDARY_LINE_START)
+    if (line, start) != (lines[1] + "\n", second):
+        raise Failure("the line at the second potion reads %r from %d" % (line, start))
+    word, start, end = text.getTextAtOffset(second + len("2\t: ") + 1,
+                                            pyatspi.TEXT_BOUNDARY_WORD_START)
+    if word.rstrip("\t ") not in ("Small", "Deep", "Mending"):
+        raise Failure("the word in the second potion's type reads %r" % word)
 
     tab_to(recorder, "push button", "Generate")
 

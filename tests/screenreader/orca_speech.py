@@ -14,6 +14,8 @@ from desktop import Failure, Skipped, Window, press, run, wait_for
 
 # After each key, the words Orca must say, in this order, and any it must not say.
 WALK = [
+    # Generate makes a report, and the focus stays on the button.
+    ("space", ["space"], ["Report"]),
     ("Tab", ["Number to generate: 10 spin button"]),
     ("Up", ["11"]),
     ("Down", ["10"]),
@@ -40,8 +42,9 @@ WALK = [
     ("Down", ["Deep Mending", "40"], ["selected"]),
     ("Tab", ["Edit Potion List check box checked"]),
     ("space", ["not checked"]),
-    ("Tab", ["Report text"]),
-    ("KP_Up", ["1\t: "]),
+    ("Tab", ["Report text", "1\t: "]),
+    # Down reads the next potion whole, however it wraps, and no more.
+    ("Down", ["2\t: ", " appearance."], ["3\t: "]),
     ("Tab", ["Generate push button", "Push to generate potions."]),
 ]
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
@@ -197,8 +200,6 @@ def check(program, folder, work):
         orca = Orca(work)
         print("at the start: %s" % orca.await_words(0, START, START_WAIT,
                                                    "Orca to present the window"))
-        # Generate first, so that the report box has a report to read.
-        press("space")
         for key, words, *unwanted in WALK:
             since = len(orca.spoken())
             press(key)
