@@ -6,8 +6,8 @@
 #include "catalogue/Recovery.h"
 #include "catalogue/TypesWriting.h"
 #include "platform/StreamOutput.h"
+#include "widgets/Accessibility.h"
 #include "widgets/StringGrid.h"
-#include "widgets/WindowAccessible.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -36,7 +36,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
         m_dialogs = m_ownDialogs.get();
     }
     // Before the controls, so that a screen reader hears the window and its panels as such.
-    InstallWindowAccessible();
+    InstallAccessibility();
     buildControls();
     setUpTypeGrid();
     setUpGenerationControls();

@@ -100,6 +100,7 @@ void MainWindow::onGenerateClicked()
 
 void MainWindow::GeneratePotions()
 {
+    const ReportBox::Rewrite rewrite(*m_reportBox);
     m_reportBox->clearReport();
     // A run that fails leaves the lines made so far without the tab layout.
     fillReport();

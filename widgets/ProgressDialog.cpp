@@ -25,7 +25,16 @@ public:
         m_clock.start();
     }
 
-    ~ProgressBox() override { delete m_dialog.data(); }
+    ~ProgressBox() override
+    {
+        if (!m_dialog)
+            return;
+        delete m_dialog.data();
+        // Without a window manager nobody gives the window back its activation, and a screen
+        // reader that follows the active window would hear nothing more from it.
+        if (m_parent)
+            m_parent->window()->activateWindow();
+    }
 
     ProgressBox(const ProgressBox&) = delete;
     ProgressBox& operator=(const ProgressBox&) = delete;
@@ -63,6 +72,10 @@ private:
         m_dialog->setAutoReset(false);
         m_dialog->setMinimumDuration(0);
         m_dialog->show();
+        // Active from the start, with or without a window manager, so that a screen reader
+        // presents it as the dialog it is and follows its bar.
+        m_dialog->raise();
+        m_dialog->activateWindow();
     }
 
     QPointer<QWidget> m_parent;

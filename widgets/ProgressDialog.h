@@ -14,6 +14,8 @@ namespace vialwright {
 // run has lasted a while. Before it shows, setValue and cancelled() cost next to nothing and handle
 // no events, so a short run is neither slowed nor interrupted; once it shows, cancelled() handles
 // the pending events so that Cancel can be pressed, while the window behind it takes no input.
+// The box is made the active window as it shows, and the window it belongs to is made active
+// again when it goes, also where no window manager does it.
 [[nodiscard]] std::unique_ptr<Progress> MakeProgressDialog(QWidget* parent, qint64 total,
                                                            const QString& label = {});
 

@@ -1,9 +1,14 @@
 #include "widgets/ReportBox.h"
 
+#include "widgets/AccessibleCache.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Exceptions.h"
+#include "widgets/ReportBoxAccessible.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -72,6 +77,10 @@ private:
 
 ReportBox::ReportBox(QWidget* parent) : QPlainTextEdit(parent)
 {
+    InstallAccessibility();
+    // The text edit may have been asked for its interface while it was being built, before it
+    // was a report box.
+    ForgetAccessible(this);
     QFont font(QStringLiteral("MS Sans Serif"), 10);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
@@ -84,6 +93,26 @@ ReportBox::ReportBox(QWidget* parent) : QPlainTextEdit(parent)
 }
 
 ReportBox::~ReportBox() = default;
+
+ReportBox::Rewrite::Rewrite(ReportBox& box) : m_box(box), m_told(QAccessible::isActive())
+{
+    // The old text is kept only for a screen reader, which is told what went.
+    if (m_told)
+        m_old = box.document()->toRawText();
+    SetAccessibilityMuted(&m_box, true);
+}
+
+ReportBox::Rewrite::~Rewrite()
+{
+    SetAccessibilityMuted(&m_box, false);
+    if (!m_told || !QAccessible::isActive())
+        return;
+    QString text = m_box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    m_old.replace(QChar::ParagraphSeparator, u'\n');
+    QAccessibleTextUpdateEvent change(&m_box, 0, m_old, text);
+    QAccessible::updateAccessibility(&change);
+}
 
 void ReportBox::clearReport()
 {
@@ -182,6 +211,64 @@ QMimeData* ReportBox::createMimeDataFromSelection() const
     auto* data = new QMimeData;
     data->setText(text);
     return data;
+}
+
+namespace {
+
+// Going on, the end of the word the position is in or the next one's; going back, the start of
+// the word before: the caret passes exactly one word, which is what a screen reader then reads.
+int WordStep(const QTextDocument& doc, int position, bool forward)
+{
+    const QTextBlock block = doc.findBlock(position);
+    const int local = position - block.position();
+    const QList<std::pair<int, int>> words = ReportWords(block.text());
+    if (forward) {
+        for (const auto& [start, end] : words) {
+            if (end > local)
+                return block.position() + end;
+        }
+        const QTextBlock next = block.next();
+        return next.isValid() ? next.position() : block.position() + block.length() - 1;
+    }
+    for (qsizetype i = words.size() - 1; i >= 0; --i) {
+        if (words[i].first < local)
+            return block.position() + words[i].first;
+    }
+    const QTextBlock previous = block.previous();
+    if (local > 0 || !previous.isValid())
+        return block.position();
+    const QList<std::pair<int, int>> before = ReportWords(previous.text());
+    return previous.position() + (before.isEmpty() ? 0 : before.last().first);
+}
+
+} // namespace
+
+void ReportBox::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const Qt::KeyboardModifiers others = modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier);
+    const bool control = modifiers & Qt::ControlModifier;
+    const int key = event->key();
+    const bool lineKey = (key == Qt::Key_Down || key == Qt::Key_Up) && !control;
+    const bool wordKey = (key == Qt::Key_Left || key == Qt::Key_Right) && control;
+    if (others || !(lineKey || wordKey)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QTextCursor caret = textCursor();
+    const QTextCursor::MoveMode mode = shift ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    if (lineKey) {
+        const QTextBlock block = caret.block();
+        const QTextBlock to = key == Qt::Key_Down ? block.next() : block.previous();
+        if (to.isValid())
+            caret.setPosition(to.position() + std::min(caret.positionInBlock(), to.length() - 1),
+                              mode);
+    } else {
+        caret.setPosition(WordStep(*document(), caret.position(), key == Qt::Key_Right), mode);
+    }
+    setTextCursor(caret);
+    event->accept();
 }
 
 qint64 ReportBox::characterCount() const

@@ -23,6 +23,23 @@ public:
     explicit ReportBox(QWidget* parent = nullptr);
     ~ReportBox() override;
 
+    // A new report written over the old one, told to a screen reader as one change: while it
+    // lives, the box tells nothing of the pieces going in; when it goes, it tells the old text
+    // replaced by the new.
+    class Rewrite
+    {
+    public:
+        explicit Rewrite(ReportBox& box);
+        ~Rewrite();
+        Rewrite(const Rewrite&) = delete;
+        Rewrite& operator=(const Rewrite&) = delete;
+
+    private:
+        ReportBox& m_box;
+        QString m_old;
+        bool m_told;
+    };
+
     // Empties the box and drops its tab stops.
     void clearReport();
 
@@ -50,6 +67,10 @@ public:
     [[nodiscard]] qint64 lineLimit() const { return m_lineLimit; }
 
 protected:
+    // Down and Up move the caret by the report's own lines (a potion each, however it wraps),
+    // and Ctrl+Left and Ctrl+Right by the words a screen reader reads (ReportWords), Shift
+    // extending the selection, so that what the caret reaches is what is read.
+    void keyPressEvent(QKeyEvent* event) override;
     // What a copy, a cut and a drag take: exactly the characters of the selection, with a line
     // feed for each line break. Qt's own copy builds the text through a document fragment, which
     // walks every block (seconds for a long report) and turns no-break spaces into plain spaces.

@@ -1,6 +1,7 @@
 #include "widgets/StringGrid.h"
 
 #include "widgets/AccessibleCache.h"
+#include "widgets/Accessibility.h"
 #include "widgets/StringGridAccessible.h"
 #include "widgets/StringGridDelegate.h"
 #include "widgets/StringGridHeader.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyleOptionHeader>
@@ -38,7 +40,7 @@ constexpr int DefaultRowHeight = 24;
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), m_model(new StringGridModel(this)), m_rowHeight(DefaultRowHeight)
 {
-    InstallStringGridAccessible();
+    InstallAccessibility();
     // The table view may have been asked for its interface while it was being built, before it
     // was a grid.
     ForgetAccessible(this);
@@ -100,6 +102,7 @@ void StringGrid::setColCount(int count)
         setFixedCols(count - 1);
     m_model->setCols(count);
     applySizes();
+    tellCellsReplaced();
 }
 
 int StringGrid::rowCount() const
@@ -129,6 +132,7 @@ void StringGrid::setFixedRows(int count)
         return;
     m_model->setFixed(fixedCols(), count);
     applySizes();
+    tellCellsReplaced();
     moveSilently(m_col, std::max(m_row, count));
 }
 
@@ -144,6 +148,7 @@ void StringGrid::setFixedCols(int count)
         return;
     m_model->setFixed(count, fixedRows());
     applySizes();
+    tellCellsReplaced();
     moveSilently(count, fixedRows());
     scrollToTop();
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
@@ -243,10 +248,13 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
         return; // only while the model starts afresh; the grid sets the cell again
     m_col = m_model->colOf(current);
     m_row = m_model->rowOf(current);
-    // The reader is in the new cell before the editor's text changes there, so that it hears
-    // the cell rather than an edit.
+    m_focusJustEntered = false;
+    {
+        const QScopedValueRollback moving(m_cellMoving, true);
+        showCurrentInEditor();
+    }
+    // Told once the editor holds the cell's text, so that the reader finds it whole.
     tellCurrentCell();
-    showCurrentInEditor();
 }
 
 void StringGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -270,6 +278,15 @@ void StringGrid::tellCurrentCell()
     QAccessibleEvent focus(this, QAccessible::Focus);
     focus.setChild(table->indexOfCell(m_col, m_row));
     QAccessible::updateAccessibility(&focus);
+    m_cellFocusTold = true;
+}
+
+void StringGrid::tellCellsReplaced()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)
@@ -348,8 +365,11 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_editor && event->type() == QEvent::KeyPress &&
         navigate(static_cast<QKeyEvent*>(event)))
         return true;
-    if (watched == m_editor && event->type() == QEvent::FocusIn)
+    if (watched == m_editor && event->type() == QEvent::FocusIn) {
+        m_focusJustEntered = true;
+        m_cellFocusTold = false;
         describeCurrentCell();
+    }
     if (watched == m_corner && m_corner && event->type() == QEvent::Paint) {
         paintCorner();
         return true;
@@ -464,11 +484,6 @@ void StringGrid::showCurrentInEditor()
 {
     // Named first, so that the new text is told as the new cell's.
     describeCurrentCell();
-    // A screen reader finds the editor inside the current cell: it has moved to another.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent moved(m_editor, QAccessible::ParentChanged);
-        QAccessible::updateAccessibility(&moved);
-    }
     m_editor->setText(cell(m_col, m_row));
     m_editor->selectAll();
     placeEditor();

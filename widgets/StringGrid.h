@@ -31,9 +31,9 @@ class StringGridModel;
 //   one fixed column: they are the view's header sections and stay put while scrolling.
 // - A screen reader sees the grid as a table of all its cells (StringGridAccessible) whose header
 //   cells are the titles (the first cell of each row and the first row's cell of each column,
-//   fixed or not). The editor, which has the focus while the grid has it, is a text field inside
-//   the current cell, named by that cell's titles and described by the grid's hint; each move of
-//   the current cell is told as a focus on the new cell while the grid has the focus.
+//   fixed or not). The current cell stands for the editor, which has the focus while the grid has
+//   it: the focus entering the grid and each move are told as the focus on the current cell,
+//   described by the grid's hint on entering only, and the editor's edits as the cell's.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -72,6 +72,15 @@ public:
     // The in-place editor, always shown over the current cell.
     [[nodiscard]] QLineEdit* editor() const { return m_editor; }
 
+    // For the screen reader's view (StringGridAccessible): whether the editor's changes are the
+    // user's, told as the current cell's. They are not while the current cell moves, nor from
+    // the focus entering the grid until the focus on the current cell has been told.
+    [[nodiscard]] bool editsHeard() const { return !m_cellMoving && m_cellFocusTold; }
+    [[nodiscard]] bool cellMoving() const { return m_cellMoving; }
+    void setCellFocusTold() { m_cellFocusTold = true; }
+    // From the focus entering the grid to the first move after.
+    [[nodiscard]] bool focusJustEntered() const { return m_focusJustEntered; }
+
 signals:
     // After each change the user makes in the editor, and once more when the editor leaves
     // its cell. The cell already holds the text.
@@ -109,6 +118,8 @@ private:
     void showCurrentInEditor();
     void describeCurrentCell();
     void tellCurrentCell();
+    // The cells' places among the screen reader's children or their roles changed.
+    void tellCellsReplaced();
     void placeEditor();
     void applySizes();
     void paintCorner();
@@ -121,6 +132,9 @@ private:
     int m_col = 0;
     int m_row = 0;
     int m_wheelRemainder = 0;
+    bool m_cellMoving = false;
+    bool m_focusJustEntered = false;
+    bool m_cellFocusTold = false;
 };
 
 } // namespace vialwright

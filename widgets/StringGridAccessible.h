@@ -11,11 +11,13 @@ class StringGrid;
 
 // What a screen reader sees of a StringGrid: a table whose children are all its cells, row by
 // row, the title row and column among them, so that every child the table lists is one it can
-// find again and every cell it hands out is listed. The table's rows and columns are the cells
-// that are not fixed; each cell's headers are the titles of its row and column (the first cell
-// of its row and the first row's cell of its column, fixed or not). The editor is a text field
-// inside the current cell, so that the reader finds it where the cell is and hears what is typed
-// as the cell's text.
+// find again and every cell it hands out is listed. The table's rows are those below the title
+// row, and its columns all the grid's, the title column among them, so that a row read whole is
+// read with the title it shows; each cell's headers are the titles of its row and column (the first cell
+// of its row and the first row's cell of its column, fixed or not). The
+// current cell is what the reader follows while the grid has the focus: each move is told as the
+// focus on the cell reached, which reads, edits and selects as the editor over it, so that a move
+// is heard once as that cell with its new titles, and typing as an edit of the cell.
 class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
@@ -54,7 +56,9 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    // A reset (the grid's columns or titles changed) drops every cell's interface: their places
+    // and roles are not what a reader may have kept of them.
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
     [[nodiscard]] StringGrid* grid() const;
@@ -62,7 +66,9 @@ private:
     mutable QHash<int, QAccessible::Id> m_cells; // by child index
 };
 
-// The editor: a text field whose parent is the current cell. Its selection is the text that
+// The editor as such: a text field whose parent is the current cell, named by its titles. A reader
+// never meets it on the bus, since all it tells is told of the current cell (TellGridEditorEvent);
+// it is there for those who ask the widget itself. Its selection is the text that
 // typing would replace; while the grid lacks the focus, typing goes elsewhere and none is told,
 // so that the grid selecting a new cell's text, on a move made from another control, is not read
 // out as a selection in the control the user is at.
@@ -79,8 +85,14 @@ private:
     StringGrid* m_grid;
 };
 
-// Lets Qt build these interfaces for every StringGrid and its editor. Safe to call more than
-// once; a StringGrid calls it when it is made.
-void InstallStringGridAccessible();
+// The interface of a StringGrid or its editor; null for any other object.
+[[nodiscard]] QAccessibleInterface* MakeGridAccessible(const QString& className, QObject* object);
+
+// When the event is about a grid's editor: hands deliver what the event tells, as told of the
+// current cell, and returns true. While the current cell moves, or while the grid lacks the
+// focus, nothing is handed on: the editor's text is then the grid's doing, not the user's, and
+// the focus on the cell reached tells it. False for any other event, left to the caller.
+[[nodiscard]] bool TellGridEditorEvent(QAccessibleEvent* event,
+                                       void (*deliver)(QAccessibleEvent*));
 
 } // namespace vialwright

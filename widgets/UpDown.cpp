@@ -1,7 +1,7 @@
 #include "widgets/UpDown.h"
 
 #include "widgets/AccessibleCache.h"
-#include "widgets/UpDownAccessible.h"
+#include "widgets/Accessibility.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -33,7 +33,7 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType direction, const QString& 
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent)
 {
-    InstallUpDownAccessible();
+    InstallAccessibility();
     setFocusPolicy(Qt::NoFocus);
     m_up = MakeArrow(this, Qt::UpArrow, QStringLiteral("Increase"));
     m_down = MakeArrow(this, Qt::DownArrow, QStringLiteral("Decrease"));

@@ -23,7 +23,9 @@ UpDown* BoundUpDown(QLineEdit* field)
     return nullptr;
 }
 
-QAccessibleInterface* MakeFieldAccessible(const QString& className, QObject* object)
+} // namespace
+
+QAccessibleInterface* MakeUpDownFieldAccessible(const QString& className, QObject* object)
 {
     if (className != QLatin1String("QLineEdit"))
         return nullptr;
@@ -31,8 +33,6 @@ QAccessibleInterface* MakeFieldAccessible(const QString& className, QObject* obj
     UpDown* upDown = field ? BoundUpDown(field) : nullptr;
     return upDown ? new UpDownFieldAccessible(field, upDown) : nullptr;
 }
-
-} // namespace
 
 UpDownFieldAccessible::UpDownFieldAccessible(QLineEdit* field, UpDown* upDown)
     : LineEditAccessible(field, QAccessible::SpinBox), m_upDown(upDown)
@@ -110,16 +110,6 @@ bool HeardThroughItsField(const QWidget* widget)
 {
     const auto* upDown = qobject_cast<const UpDown*>(widget);
     return upDown && upDown->associate();
-}
-
-void InstallUpDownAccessible()
-{
-    // Qt keeps a list, not a set, of factories: one entry is enough.
-    static const bool installed = [] {
-        QAccessible::installFactory(MakeFieldAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 } // namespace vialwright

@@ -41,8 +41,8 @@ private:
 // to a field is heard as that field.
 [[nodiscard]] bool HeardThroughItsField(const QWidget* widget);
 
-// Lets Qt build an UpDownFieldAccessible for every field that an UpDown is bound to. Safe to call
-// more than once; an UpDown calls it when it is made, before it is bound to a field.
-void InstallUpDownAccessible();
+// An UpDownFieldAccessible for a field that an UpDown is bound to; null for any other object.
+[[nodiscard]] QAccessibleInterface* MakeUpDownFieldAccessible(const QString& className,
+                                                              QObject* object);
 
 } // namespace vialwright

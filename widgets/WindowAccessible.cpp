@@ -48,6 +48,8 @@ private:
     }
 };
 
+} // namespace
+
 QAccessibleInterface* MakeWindowAccessible(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -59,18 +61,6 @@ QAccessibleInterface* MakeWindowAccessible(const QString& className, QObject* ob
     if (className == QLatin1String("QFrame") && !widget->isWindow())
         return new PanelAccessible(widget);
     return nullptr;
-}
-
-} // namespace
-
-void InstallWindowAccessible()
-{
-    // Qt keeps a list, not a set, of factories: one entry is enough.
-    static const bool installed = [] {
-        QAccessible::installFactory(MakeWindowAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 } // namespace vialwright

@@ -1,5 +1,9 @@
 #pragma once
 
+class QAccessibleInterface;
+class QObject;
+class QString;
+
 namespace vialwright {
 
 // What a screen reader sees of the plain widgets a window is built from. Qt presents a top-level
@@ -8,8 +12,8 @@ namespace vialwright {
 // stays silent. Here the window is a frame, named by its title and active while it is active,
 // and a QFrame inside it a panel; a panel leaves out the widgets heard as part of another
 // control (an up-down, heard through its field).
-//
-// Safe to call more than once; call it before the first window is shown.
-void InstallWindowAccessible();
+// Null for any other object; Qt's factory list calls it (InstallAccessibility).
+[[nodiscard]] QAccessibleInterface* MakeWindowAccessible(const QString& className,
+                                                         QObject* object);
 
 } // namespace vialwright

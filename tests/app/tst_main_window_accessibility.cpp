@@ -176,7 +176,7 @@ private slots:
     void countFieldReadsAndEditsAsText();
     void treeIsConsistent_data();
     void treeIsConsistent();
-    void gridEditorSitsInTheCurrentCell();
+    void gridCurrentCellReadsAsTheEditor();
     void gridCellsHaveTheirTitlesAsHeaders_data();
     void gridCellsHaveTheirTitlesAsHeaders();
     void gridTellsEachMoveAndTheEditorsText();
@@ -445,36 +445,54 @@ void AccessibilityTest::treeIsConsistent()
     QVERIFY(!roles.contains(QAccessible::Window));
     QVERIFY(!roles.contains(QAccessible::Border));
     QCOMPARE(roles.count(QAccessible::SpinBox), 1);
-    QCOMPARE(Accessible(Parts(mainWindow).controlPanel)
-                 ->indexOfChild(Accessible(Parts(mainWindow).countStepper)),
-             -1);
-    // The editor is reached through the current cell.
-    QCOMPARE(roles.count(QAccessible::EditableText), 2);
+    QCOMPARE(Accessible(Parts(mainWindow).controlPanel)->indexOfChild(Accessible(Parts(mainWindow).countStepper)), -1);
+    // The grid's editor is heard as the current cell, not as a child of its own.
+    QCOMPARE(roles.count(QAccessible::EditableText), 1);
 }
 
-void AccessibilityTest::gridEditorSitsInTheCurrentCell()
+void AccessibilityTest::gridCurrentCellReadsAsTheEditor()
 {
     Window window;
     QVERIFY(window.showActive());
     StringGrid* grid = Parts(*window.mainWindow).typeGrid;
-    QAccessibleInterface* editor = Accessible(grid->editor());
     QAccessibleTableInterface* table = Accessible(grid)->tableInterface();
     grid->setFocus();
-    QCOMPARE(editor->parent(), table->cellAt(0, 0));
-    QCOMPARE(editor->parent()->child(0), editor);
+    QAccessibleInterface* first = table->cellAt(0, 1);
+    QCOMPARE(Accessible(grid->editor())->parent(), first);
+    QCOMPARE(first->childCount(), 0);
+    QVERIFY(first->state().focused && first->state().editable);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(editor->parent(), table->cellAt(1, 0));
-    QCOMPARE(table->cellAt(0, 0)->childCount(), 0);
-    QVERIFY(table->cellAt(1, 0)->state().focused);
+    QAccessibleInterface* second = table->cellAt(1, 1);
+    QVERIFY(second->state().focused);
+    QVERIFY(!first->state().focused);
+    QCOMPARE(Accessible(grid)->focusChild(), second);
+
+    // The current cell's text is the editor's, caret and selection included; typing shows there.
+    QAccessibleTextInterface* text = second->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("150"));
+    QCOMPARE(text->selectionCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(text->cursorPosition(), 3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("1505"));
+    // Another cell reads as its own text and takes no edit.
+    QAccessibleTextInterface* other = table->cellAt(2, 1)->textInterface();
+    QCOMPARE(other->text(0, other->characterCount()), QStringLiteral("40"));
+    table->cellAt(2, 1)->editableTextInterface()->insertText(0, QStringLiteral("9"));
+    QCOMPARE(grid->cell(1, 3), QStringLiteral("40"));
 
     // The selection a reader hears is what typing would replace: none while the focus is on
     // another control, though the cell's text stays selected there.
-    QCOMPARE(editor->textInterface()->selectionCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(grid->editor()->hasSelectedText());
     Parts(*window.mainWindow).editListCheck->setFocus();
     Parts(*window.mainWindow).editListCheck->click();
     QVERIFY(grid->editor()->hasSelectedText());
-    QCOMPARE(editor->textInterface()->selectionCount(), 0);
-    QVERIFY(!Accessible(grid)->tableInterface()->cellAt(1, 0)->state().focused);
+    QAccessibleInterface* current = Accessible(grid)->tableInterface()->cellAt(0, 0);
+    QCOMPARE(current->textInterface()->selectionCount(), 0);
+    QVERIFY(!current->state().focused);
 }
 
 void AccessibilityTest::gridCellsHaveTheirTitlesAsHeaders_data()
@@ -488,17 +506,18 @@ void AccessibilityTest::gridCellsHaveTheirTitlesAsHeaders_data()
     QTest::addColumn<QString>("rowHeader");
     QTest::addColumn<QString>("columnHeader");
 
-    // Cells count from the first one that is not fixed: in normal mode the names are the fixed
-    // column, so the weights are the only cells.
-    QTest::newRow("normal: first weight") << false << 3 << 1 << 0 << 0 << "120"
+    // Rows count from the first below the titles; the names are column 0, the row headers in
+    // normal mode, so that a row read whole is read with its name.
+    QTest::newRow("normal: first weight") << false << 3 << 2 << 0 << 1 << "120"
                                           << "Mending"
                                           << "Weight";
-    QTest::newRow("normal: last weight") << false << 3 << 1 << 2 << 0 << "40"
+    QTest::newRow("normal: last weight") << false << 3 << 2 << 2 << 1 << "40"
                                          << "Deep Mending"
                                          << "Weight";
-    // In list-edit mode the names are cells too, and the spare row is one more row.
+    // In list-edit mode the names are cells, with no title of a row but themselves, and the
+    // spare row is one more row.
     QTest::newRow("list-edit: name") << true << 4 << 2 << 1 << 0 << "Small Mending"
-                                     << "Small Mending"
+                                     << ""
                                      << "Name";
     QTest::newRow("list-edit: weight") << true << 4 << 2 << 1 << 1 << "150"
                                        << "Small Mending"
@@ -534,7 +553,8 @@ void AccessibilityTest::gridCellsHaveTheirTitlesAsHeaders()
     QCOMPARE(Name(cell), text);
     QAccessibleTableCellInterface* place = cell->tableCellInterface();
     QVERIFY(place);
-    QCOMPARE(Names(place->rowHeaderCells()), QStringList{rowHeader});
+    QCOMPARE(Names(place->rowHeaderCells()),
+             rowHeader.isEmpty() && column == 0 ? QStringList{} : QStringList{rowHeader});
     QCOMPARE(Names(place->columnHeaderCells()), QStringList{columnHeader});
 }
 
@@ -550,25 +570,30 @@ void AccessibilityTest::gridTellsEachMoveAndTheEditorsText()
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(grid->row(), 2);
-    // The cell moved to is told as the focus, with the editor's text...
-    const auto focusOnCell = std::find_if(Events().cbegin(), Events().cend(), [&](const Told& e) {
+    // The cell moved to is told once, as the focus, with its whole text; the editor's own
+    // changes on the way (its text replaced and selected) are not told at all.
+    const auto aboutEditor = [&](const Told& e) { return e.object == editor; };
+    const auto focusOnCell = [&](const Told& e) {
         return e.type == QAccessible::Focus && e.object == grid;
-    });
-    QVERIFY(focusOnCell != Events().cend());
-    QCOMPARE(focusOnCell->name, QStringLiteral("150"));
-    // ...and the editor, which keeps the focus, takes the new cell's titles before its text.
-    const auto renamed = std::find_if(Events().cbegin(), Events().cend(), [&](const Told& e) {
-        return e.type == QAccessible::NameChanged && e.object == editor;
-    });
-    QVERIFY(renamed != Events().cend());
-    QCOMPARE(renamed->name, QStringLiteral("Small Mending, Weight"));
-    QCOMPARE(Accessible(editor)->text(QAccessible::Value), QStringLiteral("150"));
-    QVERIFY(Accessible(editor)->state().focused);
+    };
+    QCOMPARE(std::count_if(Events().cbegin(), Events().cend(), focusOnCell), 1);
+    QCOMPARE(std::find_if(Events().cbegin(), Events().cend(), focusOnCell)->name,
+             QStringLiteral("150"));
+    QCOMPARE(std::count_if(Events().cbegin(), Events().cend(), aboutEditor), 0);
 
-    // What is typed is the current cell's text at once.
+    // What is typed is told as an edit of the current cell, whose text it is at once.
+    Events().clear();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
-    QCOMPARE(Accessible(editor)->text(QAccessible::Value), QStringLiteral("77"));
-    QCOMPARE(Name(Accessible(grid)->tableInterface()->cellAt(1, 0)), QStringLiteral("77"));
+    QCOMPARE(Name(Accessible(grid)->tableInterface()->cellAt(1, 1)), QStringLiteral("77"));
+    // Told as each key goes in, before the grid's own copy of the text has it.
+    const QStringList inserted = {QStringLiteral("150"), QStringLiteral("7")};
+    QStringList told;
+    for (const Told& e : std::as_const(Events())) {
+        if (e.type == QAccessible::TextInserted && !e.object)
+            told << e.name;
+    }
+    QCOMPARE(told, inserted);
+    QCOMPARE(std::count_if(Events().cbegin(), Events().cend(), aboutEditor), 0);
 
     // In list-edit mode the Name cells are named by their column alone.
     Parts(*window.mainWindow).editListCheck->click();
@@ -648,20 +673,24 @@ void AccessibilityTest::keyboardWalk()
     MainWindow& mainWindow = *window.mainWindow;
     QTRY_COMPARE(QApplication::focusWidget(), Parts(mainWindow).generateButton);
 
+    // heard: what the focus is told of, by name; the grid's is its current cell.
     struct Stop
     {
         QWidget* focus;
         QAccessible::Role role;
         QString name;
+        QString heard;
     };
     const QList<Stop> walk = {
-        {Parts(mainWindow).countField, QAccessible::SpinBox, NumberName},
+        {Parts(mainWindow).countField, QAccessible::SpinBox, NumberName, NumberName},
         {Parts(mainWindow).typeGrid->editor(), QAccessible::EditableText,
-         QStringLiteral("Mending, Weight")},
-        {Parts(mainWindow).editListCheck, QAccessible::CheckBox,
+         QStringLiteral("Mending, Weight"), QStringLiteral("120")},
+        {Parts(mainWindow).editListCheck, QAccessible::CheckBox, QStringLiteral("Edit Potion List"),
          QStringLiteral("Edit Potion List")},
-        {Parts(mainWindow).reportBox, QAccessible::EditableText, QStringLiteral("Report")},
-        {Parts(mainWindow).generateButton, QAccessible::Button, QStringLiteral("Generate")},
+        {Parts(mainWindow).reportBox, QAccessible::EditableText, QStringLiteral("Report"),
+         QStringLiteral("Report")},
+        {Parts(mainWindow).generateButton, QAccessible::Button, QStringLiteral("Generate"),
+         QStringLiteral("Generate")},
     };
     for (const Stop& stop : walk) {
         Events().clear();
@@ -674,7 +703,7 @@ void AccessibilityTest::keyboardWalk()
         QCOMPARE(Name(iface), stop.name);
         QVERIFY(iface->state().focused);
         const bool told = std::any_of(Events().cbegin(), Events().cend(), [&](const Told& e) {
-            return e.type == QAccessible::Focus && e.object == stop.focus;
+            return e.type == QAccessible::Focus && e.name == stop.heard;
         });
         QVERIFY2(told, qPrintable(stop.name));
     }

@@ -13,7 +13,9 @@ SETTLE = 0.3  # for events that must not follow, once the expected one is in
 
 class Recorder:
     KINDS = ["object:state-changed:focused", "object:state-changed:checked",
-             "object:property-change:accessible-value", "object:text-changed:insert"]
+             "object:property-change:accessible-value", "object:property-change:accessible-name",
+             "object:text-changed:insert", "object:text-changed:delete",
+             "object:text-selection-changed", "object:text-caret-moved"]
 
     def __init__(self):
         self.events = []
@@ -92,20 +94,30 @@ def check_walk(recorder, frame):
     if (generate.getRoleName(), generate.name) != ("push button", "Generate") \
             or generate.description != "Push to generate potions.":
         raise Failure("the first focus is %s (%r)" % (describe(generate), generate.description))
-    press("space")  # a report, so that the report box has text to read
+    # A report, so that the report box has text to read: told as one change, the whole report.
+    recorder.clear()
+    press("space")
+    recorder.await_event("the report told", lambda e: e["type"].startswith(
+        "object:text-changed:insert") and e.get("name") == "Report")
+    pump(SETTLE)
+    told = [e for e in recorder.events if e["type"].startswith("object:text-changed:insert")
+            and e.get("name") == "Report"]
+    if len(told) != 1 or not told[0]["data"].startswith("1\t: ") \
+            or told[0]["data"].count("\n") != 10:
+        raise Failure("the report was told as %d insertions: %r" % (
+            len(told), [e["data"][:40] for e in told]))
 
     count = tab_to(recorder, "spin button", NUMBER)
     if count.queryValue().currentValue != 10:
         raise Failure("the count field's value is %s" % count.queryValue().currentValue)
 
-    editor = tab_to(recorder, "text", "Mending, Weight")
-    cell = editor.parent
-    if (cell.getRoleName(), cell.name) != ("table cell", "120") \
-            or describe(cell.parent) != "[table | %s]" % GRID:
-        raise Failure("the grid's editor sits in %s of %s" % (describe(cell),
-                                                              describe(cell.parent)))
-    if cell.getIndexInParent() < 0 or editor.getIndexInParent() != 0:
-        raise Failure("the grid's cell or editor is not among its parent's children")
+    # The grid's focus is its current cell, which reads and edits as the editor over it.
+    cell = tab_to(recorder, "table cell", "120")
+    if describe(cell.parent) != "[table | %s]" % GRID or cell.getIndexInParent() < 0:
+        raise Failure("the grid's current cell sits in %s" % describe(cell.parent))
+    text = cell.queryText()
+    if text.getText(0, -1) != "120" or not cell.getState().contains(pyatspi.STATE_EDITABLE):
+        raise Failure("the current cell reads %r" % text.getText(0, -1))
 
     box = tab_to(recorder, "check box", "Edit Potion List")
     if box.getState().contains(pyatspi.STATE_CHECKED):
@@ -116,6 +128,15 @@ def check_walk(recorder, frame):
     lines = text.getText(0, text.characterCount).split("\n")
     if not lines[0].startswith("1\t: ") or not lines[9].startswith("10\t: "):
         raise Failure("the report reads %r" % lines[:2])
+    # A line is the report's own line, one potion, however the box wraps it.
+    second = len(lines[0]) + 1
+    line, start, end = text.getTextAtOffset(second + 3, pyatspi.TEXT_BOUNDARY_LINE_START)
+    if (line, start) != (lines[1] + "\n", second):
+        raise Failure("the line at the second potion reads %r from %d" % (line, start))
+    word, start, end = text.getTextAtOffset(second + len("2\t: ") + 1,
+                                            pyatspi.TEXT_BOUNDARY_WORD_START)
+    if word.rstrip("\t ") not in ("Small", "Deep", "Mending"):
+        raise Failure("the word in the second potion's type reads %r" % word)
 
     tab_to(recorder, "push button", "Generate")
 
@@ -131,7 +152,7 @@ def check_count(recorder):
 
 
 def check_grid(recorder):
-    tab_to(recorder, "text", "Mending, Weight")
+    tab_to(recorder, "table cell", "120")
     recorder.clear()
     press("Down")
     told = recorder.await_event("the focus on the cell below",
@@ -141,13 +162,23 @@ def check_grid(recorder):
     index = cell.getIndexInParent()
     row, column = table.getRowAtIndex(index), table.getColumnAtIndex(index)
     titles = (table.getRowHeader(row).name, table.getColumnHeader(column).name)
-    if (cell.name, titles) != ("150", ("Small Mending", "Weight")):
-        raise Failure("Down reached %s with the titles %s" % (describe(cell), titles))
+    if (cell.name, titles, column) != ("150", ("Small Mending", "Weight"), 1):
+        raise Failure("Down reached %s in column %d with the titles %s"
+                      % (describe(cell), column, titles))
+    # The row read whole is read with its type's name, the first column.
+    name = table.getAccessibleAt(row, 0)
+    if describe(name) != "[table row header | Small Mending]":
+        raise Failure("the row of %s starts with %s" % (describe(cell), describe(name)))
+    pump(SETTLE)
+    moves = ["%s %s" % (e["type"], e.get("name")) for e in recorder.events
+             if not e["type"].startswith("object:state-changed:focused")]
+    if moves:
+        raise Failure("the move told more than the focus: %s" % moves)
     recorder.clear()
     press("7")
-    recorder.await_event("the typed 7 in the cell's editor",
+    recorder.await_event("the typed 7 as an edit of the cell",
                          lambda e: e["type"].startswith("object:text-changed:insert")
-                         and e["data"] == "7" and e["parent"] == "[table cell | 7]")
+                         and e["data"] == "7" and e["role"] == "table cell")
 
 
 def check_box(recorder):

@@ -14,18 +14,37 @@ from desktop import Failure, Skipped, Window, press, run, wait_for
 
 # After each key, the words Orca must say, in this order, and any it must not say.
 WALK = [
+    # Generate makes a report, and the focus stays on the button.
+    ("space", ["space"], ["Report"]),
     ("Tab", ["Number to generate: 10 spin button"]),
     ("Up", ["11"]),
     ("Down", ["10"]),
-    ("Tab", ["Potion Types avaliable", "Mending row header", "Weight column header",
-             "Mending, Weight text", "120"]),
-    ("Down", ["150"]),
+    # Entering the grid: the table, then the current cell's row read whole, its type's name first.
+    ("Tab", ["Potion Types avaliable", "table with 3 rows 2 columns", "Mending", "120",
+             "The potion types and their statistical weights."], ["Weight column header"]),
+    # A move to another row reads that row; the editor's own changes on the way are not heard.
+    ("Down", ["Small Mending", "150"], ["selected", "Selection deleted", "unselected"]),
+    ("Down", ["Deep Mending", "40"], ["selected", "Selection deleted", "unselected"]),
+    ("KP_Enter", ["Weight", "Deep Mending", "table cell", "40", "column 2 of 2 row 3 of 3"]),
+    ("Up", ["Small Mending", "150"], ["selected"]),
     ("7", ["7"]),
     ("Tab", ["Edit Potion List check box not checked"]),
+    # Back into the grid: its own current cell, not the first one.
+    ("shift+Tab", ["Potion Types avaliable", "Small Mending", "7"], ["Mending, Weight"]),
+    ("Tab", ["Edit Potion List check box not checked"]),
     ("space", ["checked"], ["not checked"]),
+    # In list-edit mode the names are cells, the first one current: a move to another column
+    # says the column's title and the cell, whole.
+    ("shift+Tab", ["table with 4 rows 2 columns", "Mending", "120"]),
+    ("Down", ["Small Mending", "7"], ["selected"]),
+    ("Right", ["Weight column header", "7"], ["selected"]),
+    ("Left", ["Name column header", "Small Mending"], ["selected"]),
+    ("Down", ["Deep Mending", "40"], ["selected"]),
+    ("Tab", ["Edit Potion List check box checked"]),
     ("space", ["not checked"]),
-    ("Tab", ["Report text"]),
-    ("KP_Up", ["1\t: "]),
+    ("Tab", ["Report text", "1\t: "]),
+    # Down reads the next potion whole, however it wraps, and no more.
+    ("Down", ["2\t: ", " appearance."], ["3\t: "]),
     ("Tab", ["Generate push button", "Push to generate potions."]),
 ]
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
@@ -181,8 +200,6 @@ def check(program, folder, work):
         orca = Orca(work)
         print("at the start: %s" % orca.await_words(0, START, START_WAIT,
                                                    "Orca to present the window"))
-        # Generate first, so that the report box has a report to read.
-        press("space")
         for key, words, *unwanted in WALK:
             since = len(orca.spoken())
             press(key)
