@@ -22,8 +22,8 @@ Expected<void> WriteWorkbook(ProgramOutput& output, const WorkbookMaker& make)
             QStringLiteral("cannot make a temporary file: %1").arg(file.errorString())};
     // The writer opens the file by its name, which some systems refuse while it is open here.
     file.close();
-    if (QString problem = make(file.fileName()); !problem.isEmpty())
-        return Unexpected{problem};
+    if (Expected<void> made = make(file.fileName()); !made)
+        return made;
     if (Expected<void> whole = CheckWorkbookSheet(file.fileName()); !whole)
         return whole;
     const auto cannotRead = [&file] {

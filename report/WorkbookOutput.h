@@ -9,8 +9,8 @@
 
 namespace vialwright {
 
-// Writes a workbook at the path it is given; gives the reason when that failed, else nothing.
-using WorkbookMaker = std::function<QString(const QString& path)>;
+// Writes a workbook at the path it is given.
+using WorkbookMaker = std::function<Expected<void>(const QString& path)>;
 
 // A workbook is a zip archive, which its writer seeks back in: it is made in a temporary file
 // and then copied to output, which may be a file, a pipe or a device alike. When anything

@@ -102,6 +102,14 @@ using CellTable = std::array<Cell, ListCapacity + 1>;
     return columns;
 }
 
+// Closes the workbook, with its reason when anything failed.
+Expected<void> Finished(XlsxWorkbook& workbook)
+{
+    if (!workbook.close())
+        return Unexpected{workbook.errorString()};
+    return {};
+}
+
 } // namespace
 
 Expected<void> SheetHoldsPotions(qint64 count)
@@ -113,11 +121,11 @@ Expected<void> SheetHoldsPotions(qint64 count)
                           .arg(XlsxRowsUnderHeader)};
 }
 
-QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue, RandomState& state,
-                         qint32 count)
+Expected<void> WriteXlsxPotions(const QString& path, const Catalogue& catalogue, RandomState& state,
+                                qint32 count)
 {
-    if (const Expected<void> holds = SheetHoldsPotions(count); !holds)
-        return holds.error();
+    if (Expected<void> holds = SheetHoldsPotions(count); !holds)
+        return holds;
     XlsxWorkbook workbook(path, SheetName);
     workbook.writeTitles(PotionColumns());
 
@@ -132,17 +140,18 @@ QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue, Random
             cells[field] = &tables[list][std::size_t(index[list])];
             rowLines = std::max(rowLines, cells[field]->lines);
         }
-        bool written = (rowLines == 1 || workbook.setRowLines(number, rowLines)) &&
-                       workbook.writeNumber(number, 0, double(number), InRow(Style::Plain, rowLines));
+        bool written =
+            (rowLines == 1 || workbook.setRowLines(number, rowLines)) &&
+            workbook.writeNumber(number, 0, double(number), InRow(Style::Plain, rowLines));
         for (std::size_t field = 0; written && field < PotionFields.size(); ++field)
             written = WriteCell(workbook, number, int(field) + 1, *cells[field], rowLines);
         if (!written)
             break;
     }
-    return workbook.close();
+    return Finished(workbook);
 }
 
-QString WriteXlsxOdds(const QString& path, const Catalogue& catalogue, const Odds& odds)
+Expected<void> WriteXlsxOdds(const QString& path, const Catalogue& catalogue, const Odds& odds)
 {
     XlsxWorkbook workbook(path, SheetName);
     std::vector<Column> columns;
@@ -158,11 +167,12 @@ QString WriteXlsxOdds(const QString& path, const Catalogue& catalogue, const Odd
             !WriteCell(workbook, row, 0, name, lines) ||
             !workbook.writeNumber(row, 1, catalogue.Weights[i], InRow(Style::Plain, lines)) ||
             !workbook.writeNumber(row, 2, Chance(odds.typeDraws[i]), Style::Percent))
-            return workbook.close();
+            return Finished(workbook);
     }
-    (void)(workbook.writeText(row, 0, QByteArray(NoTypeName.data(), qsizetype(NoTypeName.size()))) &&
+    (void)(workbook.writeText(row, 0,
+                              QByteArray(NoTypeName.data(), qsizetype(NoTypeName.size()))) &&
            workbook.writeNumber(row, 2, Chance(odds.noneDraws), Style::Percent));
-    return workbook.close();
+    return Finished(workbook);
 }
 
 } // namespace vialwright

@@ -14,14 +14,12 @@ Expected<void> SheetHoldsPotions(qint64 count);
 
 // A batch of potions as a workbook at path, one sheet "Potions" with the titles of the Markdown
 // table: the number a number cell, every entry a text cell. The draws are those of the text
-// report, from the same random state. None below 1; more than SheetHoldsPotions() lets are refused.
-// Gives the reason when anything failed, else nothing.
-[[nodiscard]] QString WriteXlsxPotions(const QString& path, const Catalogue& catalogue,
-                                       RandomState& state, qint32 count);
+// report, from the same random state. None below 1; more than a sheet holds are refused.
+Expected<void> WriteXlsxPotions(const QString& path, const Catalogue& catalogue, RandomState& state,
+                                qint32 count);
 
 // The odds of the catalogue's types as a workbook at path: the name, the weight and the exact
 // chance as a number shown as a percentage, and a last row "(no type)" without a weight.
-[[nodiscard]] QString WriteXlsxOdds(const QString& path, const Catalogue& catalogue,
-                                    const Odds& odds);
+Expected<void> WriteXlsxOdds(const QString& path, const Catalogue& catalogue, const Odds& odds);
 
 } // namespace vialwright

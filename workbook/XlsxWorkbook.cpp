@@ -106,7 +106,7 @@ bool XlsxWorkbook::refuseTooLongText()
     return false;
 }
 
-QString XlsxWorkbook::close()
+bool XlsxWorkbook::close()
 {
     if (m_workbook) {
         const lxw_error closed = workbook_close(m_workbook);
@@ -115,6 +115,11 @@ QString XlsxWorkbook::close()
         if (m_error == 0)
             m_error = closed;
     }
+    return m_error == 0;
+}
+
+QString XlsxWorkbook::errorString() const
+{
     if (m_error == NotMade)
         return QStringLiteral("the workbook could not be made");
     if (m_error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)

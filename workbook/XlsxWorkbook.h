@@ -31,10 +31,10 @@ public:
     enum class Style
     {
         Plain,
-        Top,     // at the top of a row made taller for another cell's lines
-        Wrapped, // a text whose line breaks show as such, at the top of its row
-        Percent, // a fraction of 1 shown as a percentage
-        Title,   // the header row
+        Top,         // at the top of a row made taller for another cell's lines
+        Wrapped,     // a text whose line breaks show as such, at the top of its row
+        Percent,     // a fraction of 1 shown as a percentage
+        Title,       // the header row
         NumberTitle, // the header over a column of numbers, right-aligned as they are
         Count,
     };
@@ -70,8 +70,10 @@ public:
     // Fails the workbook as a text longer than XlsxCellCharacters does; always false.
     bool refuseTooLongText();
 
-    // Finishes the file; the reason when anything failed, else nothing.
-    [[nodiscard]] QString close();
+    // Finishes the file; false when anything failed.
+    [[nodiscard]] bool close();
+    // Why writing failed; empty while nothing has.
+    [[nodiscard]] QString errorString() const;
 
 private:
     void makeStyles();

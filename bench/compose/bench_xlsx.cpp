@@ -37,9 +37,10 @@ void XlsxSheet(benchmark::State& bench)
     for (auto _ : bench) {
         RandomState state;
         SeedRandom(state, Seed);
-        const QString problem = WriteXlsxPotions(path, BuiltInCatalogue(), state, LibraryPotions);
-        if (!problem.isEmpty())
-            bench.SkipWithError(qPrintable(problem));
+        const Expected<void> written =
+            WriteXlsxPotions(path, BuiltInCatalogue(), state, LibraryPotions);
+        if (!written)
+            bench.SkipWithError(qPrintable(written.error()));
     }
     bench.SetItemsProcessed(bench.iterations() * LibraryPotions);
     bench.counters["peak_MB"] = PeakMegabytes();
@@ -48,7 +49,7 @@ BENCHMARK(XlsxSheet)->Unit(benchmark::kMillisecond);
 
 QByteArrayList FormatArguments(const QByteArray& format, const QString& folder)
 {
-    return {"--dir", folder.toLocal8Bit(), "--count", QByteArray::number(ProgramPotions),
+    return {"--dir",  folder.toLocal8Bit(),     "--count",  QByteArray::number(ProgramPotions),
             "--seed", QByteArray::number(Seed), "--format", format};
 }
 
@@ -79,7 +80,8 @@ double PeerSeconds(const QString& folder)
         return -1;
     const QTemporaryDir work;
     const QString batch = work.filePath("batch.jsonl");
-    if (RunProgram(FormatArguments("jsonl", folder) + QByteArrayList{"--output", batch.toLocal8Bit()})
+    if (RunProgram(FormatArguments("jsonl", folder) +
+                   QByteArrayList{"--output", batch.toLocal8Bit()})
             .seconds < 0)
         return -1;
     QProcess peer;
