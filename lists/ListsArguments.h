@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Expected.h"
+
 #include <QString>
 #include <QStringList>
 
