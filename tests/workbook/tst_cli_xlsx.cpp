@@ -119,6 +119,7 @@ private slots:
     void sheetHoldsItsRows();
     void terminalIsRefused_data();
     void terminalIsRefused();
+    void longestEntryFitsACell();
     void failureKeepsTheFile_data();
     void failureKeepsTheFile();
     void libreOfficeReadsTheCells();
@@ -382,6 +383,26 @@ void CliXlsxTest::terminalIsRefused()
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.startsWith("vialwright-report: xlsx ") && run.err.contains("--output"),
              run.err.constData());
+}
+
+// A cell holds 32,767 characters, not bytes: the euro sign at the end takes three bytes in
+// UTF-8, and an entry of exactly that length is written whole. (One more is refused below.)
+void CliXlsxTest::longestEntryFitsACell()
+{
+    if (m_python.isEmpty())
+        QSKIP("no python3 with openpyxl here (Debian: python3-openpyxl)");
+    const QTemporaryDir lists;
+    QVERIFY(WriteAll(lists.filePath("Colors.pot"), QByteArray(32'766, 'r') + "\x80\r\n"));
+    const Run xlsx = RunReport({"--seed", "3", "--count", "1", "--format", "xlsx"}, lists.path());
+    QCOMPARE(xlsx.exitCode, 0);
+    QCOMPARE(xlsx.err, QByteArray());
+    const QJsonObject cells = CellsOf(m_python, xlsx.out);
+    const qsizetype color = Titles.indexOf(QStringLiteral("Color"));
+    const Cell cell = CellAt(cells, 1, color);
+    QCOMPARE(cell.kind, QStringLiteral("s"));
+    const QString written = cell.value.toString();
+    QCOMPARE(written.size(), 32'767);
+    QCOMPARE(written, QString(32'766, u'r') + QChar(0x20AC));
 }
 
 void CliXlsxTest::failureKeepsTheFile_data()
