@@ -16,6 +16,8 @@ class FieldEscapesTest : public QObject
 private slots:
     void markdownCell_data();
     void markdownCell();
+    void csvField_data();
+    void csvField();
     void jsonNumber_data();
     void jsonNumber();
 };
@@ -59,6 +61,39 @@ void FieldEscapesTest::markdownCell()
     QByteArray out("kept ");
     AppendField(out, ReportFormat::Markdown, entry);
     QCOMPARE(out, "kept " + cell);
+}
+
+void FieldEscapesTest::csvField_data()
+{
+    QTest::addColumn<QByteArray>("entry"); // Windows-1252
+    QTest::addColumn<QByteArray>("field"); // UTF-8
+
+    QTest::newRow("plain, unquoted") << QByteArray("deep red") << QByteArray("deep red");
+    QTest::newRow("comma") << QByteArray("red, dark") << QByteArray("\"red, dark\"");
+    QTest::newRow("quote doubled") << QByteArray("say \"hi\"") << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("line feed") << QByteArray("a\nb") << QByteArray("\"a\nb\"");
+    // A spreadsheet ends the record at a bare carriage return as well.
+    QTest::newRow("carriage return") << QByteArray("a\rb") << QByteArray("\"a\rb\"");
+    QTest::newRow("letters beyond ASCII, unquoted")
+        << QByteArray("caf\xE9 \x80") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+void FieldEscapesTest::csvField()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, field);
+
+    QByteArray out("kept ");
+    AppendField(out, ReportFormat::Csv, entry);
+    QCOMPARE(out, "kept " + field);
+
+    // A part at a time, as a long entry is written: the quote is known before the first byte.
+    FieldParts parts;
+    parts.start(LongField(ReportFormat::Csv, entry));
+    QByteArray inParts;
+    while (!parts.append(inParts, 1)) {
+    }
+    QCOMPARE(inParts, field);
 }
 
 void FieldEscapesTest::jsonNumber_data()
