@@ -45,6 +45,17 @@ namespace {
     return false;
 }
 
+// Bytes peeked ahead in the file, quoted as the token they are read as (a middle dot as a
+// space, trimmed), so that a text is quoted alike in every finding, whether it was read or
+// only looked at.
+[[nodiscard]] QString QuotedPeek(const Text& bytes)
+{
+    TextInStream peeked{QByteArray(bytes)};
+    Text token;
+    ReadToken(token, peeked);
+    return QuotedText(token);
+}
+
 // Reads the integer field after the name, as the format reads one: it ends before the first
 // byte that is not a digit, and the rest of the token is the next name. Without a value the
 // finding says why, except where a 0x1A ended the data, which the end of the file tells.
@@ -64,7 +75,7 @@ namespace {
                                 "as the next name")
                      .arg(QuotedText(name))
                      .arg(weight)
-                     .arg(QuotedText(field), QuotedText(stream.peekToken(QuotedLength + 1)))});
+                     .arg(QuotedPeek(field), QuotedPeek(stream.peekToken(QuotedLength + 1)))});
         return weight;
     }
     if (field.isEmpty()) {
@@ -81,7 +92,7 @@ namespace {
          WithBackup(QStringLiteral("the weight of \"%1\" is \"%2\", not a whole number from "
                                    "-2147483648 to 2147483647; the types from this line on were "
                                    "left out")
-                        .arg(QuotedText(name), QuotedText(field)),
+                        .arg(QuotedText(name), QuotedPeek(field)),
                     file)});
     return std::nullopt;
 }

@@ -57,8 +57,10 @@ public:
             flush();
     }
 
-    // A name as one field of the format. On a row of the text table a line break (any control
-    // below a space) would break the row, so it shows as a space there.
+    // A name as one field of the format. On a row of the text table a line break would break
+    // the row, so it shows as a space there, as the table's way of writing one; every other
+    // byte goes out as it is, as in every format a pipe takes (a terminal gets them through
+    // its filter).
     void addName(ReportFormat format, QByteArrayView ansi)
     {
         FieldParts parts;
@@ -67,10 +69,8 @@ public:
             const qsizetype from = m_piece.size();
             done = parts.append(m_piece, PieceBytes);
             if (format == ReportFormat::Text) {
-                // UTF-8 holds bytes below 0x20 only as those characters themselves.
-                std::replace_if(
-                    m_piece.begin() + from, m_piece.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+                // UTF-8 holds a line feed byte only as that character itself.
+                std::replace(m_piece.begin() + from, m_piece.end(), '\n', ' ');
             }
             if (m_piece.size() >= PieceBytes)
                 flush();

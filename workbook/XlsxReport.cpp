@@ -1,5 +1,6 @@
 #include "workbook/XlsxReport.h"
 
+#include "catalogue/ListFolder.h"
 #include "generation/Draws.h"
 #include "generation/PotionFields.h"
 #include "workbook/XlsxWorkbook.h"
@@ -32,7 +33,14 @@ struct Cell
     Style style = Style::Plain;
     int lines = 1;        // as a column of the width shows them
     bool tooLong = false; // not converted: no cell could take it
+    QString entry;        // which entry it is, "entry 3 of Colors.pot", for a too long one
 };
+
+// "entry 3 of Colors.pot": an entry as the user finds it in the list files.
+[[nodiscard]] QString EntryName(int list, int index)
+{
+    return QStringLiteral("entry %1 of %2").arg(index + 1).arg(QLatin1String(ListFileNames[list]));
+}
 
 // The lines a wrapped text takes in a column of width characters: each of its lines, and
 // those longer than the column once more for every width they run over.
@@ -73,7 +81,7 @@ struct Cell
 bool WriteCell(XlsxWorkbook& workbook, qint64 row, int column, const Cell& cell, int rowLines)
 {
     if (cell.tooLong)
-        return workbook.refuseTooLongText();
+        return workbook.refuseTooLongText(cell.entry);
     return workbook.writeText(row, column, cell.text, InRow(cell.style, rowLines));
 }
 
@@ -87,8 +95,10 @@ using CellTable = std::array<Cell, ListCapacity + 1>;
     for (std::size_t column = 0; column < PotionFields.size(); ++column) {
         const int list = PotionFields[column].list;
         for (int i = 0; i < ListCapacity; ++i) {
-            tables[std::size_t(list)][std::size_t(i)] =
-                CellOf(catalogue.Lists[list][i], PotionWidths[column + 1]);
+            Cell& cell = tables[std::size_t(list)][std::size_t(i)];
+            cell = CellOf(catalogue.Lists[list][i], PotionWidths[column + 1]);
+            if (cell.tooLong)
+                cell.entry = EntryName(list, i);
         }
     }
     return tables;
@@ -161,7 +171,9 @@ Expected<void> WriteXlsxOdds(const QString& path, const Catalogue& catalogue, co
 
     qint64 row = 1;
     for (qsizetype i = 0; i < odds.typeDraws.size(); ++i, ++row) {
-        const Cell name = CellOf(catalogue.Lists[TypeList][i], OddsWidths[0]);
+        Cell name = CellOf(catalogue.Lists[TypeList][i], OddsWidths[0]);
+        if (name.tooLong)
+            name.entry = EntryName(TypeList, int(i));
         const int lines = name.lines;
         if (!(lines == 1 || workbook.setRowLines(row, lines)) ||
             !WriteCell(workbook, row, 0, name, lines) ||

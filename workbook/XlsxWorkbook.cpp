@@ -99,10 +99,12 @@ bool XlsxWorkbook::writeText(qint64 row, int column, const QByteArray& text, Sty
                                        m_styles[std::size_t(style)]));
 }
 
-bool XlsxWorkbook::refuseTooLongText()
+bool XlsxWorkbook::refuseTooLongText(const QString& entry)
 {
-    if (m_error == 0)
+    if (m_error == 0) {
         m_error = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
+        m_tooLongEntry = entry;
+    }
     return false;
 }
 
@@ -123,7 +125,8 @@ QString XlsxWorkbook::errorString() const
     if (m_error == NotMade)
         return QStringLiteral("the workbook could not be made");
     if (m_error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-        return QStringLiteral("an entry is longer than the %1 characters a cell holds")
+        return QStringLiteral("%1 is longer than the %2 characters a cell holds")
+            .arg(m_tooLongEntry.isEmpty() ? QStringLiteral("an entry") : m_tooLongEntry)
             .arg(XlsxCellCharacters);
     return m_error == 0 ? QString() : QString::fromUtf8(lxw_strerror(lxw_error(m_error)));
 }

@@ -67,8 +67,9 @@ public:
     // the cell empty.
     bool writeNumber(qint64 row, int column, double value, Style style = Style::Plain);
     bool writeText(qint64 row, int column, const QByteArray& text, Style style = Style::Plain);
-    // Fails the workbook as a text longer than XlsxCellCharacters does; always false.
-    bool refuseTooLongText();
+    // Fails the workbook as a text longer than XlsxCellCharacters does, naming the entry
+    // ("entry 3 of Colors.pot") in close()'s reason; always false.
+    bool refuseTooLongText(const QString& entry);
 
     // Finishes the file; false when anything failed.
     [[nodiscard]] bool close();
@@ -84,6 +85,7 @@ private:
     lxw_worksheet* m_sheet = nullptr;
     std::array<lxw_format*, std::size_t(Style::Count)> m_styles{}; // null for Plain
     int m_error = 0;
+    QString m_tooLongEntry;
 };
 
 // A catalogue text from Windows-1252 as a cell takes it: UTF-8, with a NUL, which no cell

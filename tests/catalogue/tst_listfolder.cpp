@@ -353,7 +353,7 @@ void ListFolderTest::findings_data()
         << 1 << LoadFinding{types, 3, badWeight.arg("B", "2147483648")};
     QTest::newRow("a weight missing between names")
         << types << TypesHeader + "A\xB7\t5\r\nOwl\267Eyes\xB7\r\nC\xB7\t3\r\n"
-        << 1 << LoadFinding{types, 3, badWeight.arg("Owl Eyes", u"C\u00B7")};
+        << 1 << LoadFinding{types, 3, badWeight.arg("Owl Eyes", u"C")};
     QTest::newRow("a huge weight is quoted in part")
         << types << TypesHeader + "A\xB7\t" + Text(5000, '7') << 0
         << LoadFinding{types, 2, badWeight.arg("A", QString(60, u'7') + QStringLiteral("..."))};
@@ -514,34 +514,33 @@ void ListFolderTest::weightFields_data()
                    .arg(name) +
                backup;
     };
-    const QString dot = QStringLiteral("\u00B7");
-
     // The integer field ends before the first byte that is not a digit; the rest of the token
-    // is the next name.
+    // is the next name. A text looked at ahead is quoted as it is read, as every other is: a
+    // middle dot as the space it stands for, trimmed.
     QTest::newRow("letters after the digits")
         << TypesHeader + "A\xB7\t5B\xB7\t3" << QByteArrayList{"A=5", "B=3"}
-        << QStringList{readAs(2, "A", 5, "5B" + dot, "B" + dot)};
+        << QStringList{readAs(2, "A", 5, "5B", "B")};
     QTest::newRow("a hexadecimal prefix")
         << TypesHeader + "A\xB7\t0x10\t7" << QByteArrayList{"A=0", "x10=7"}
         << QStringList{readAs(2, "A", 0, "0x10", "x10")};
     QTest::newRow("a sign, leading zeros and a name after them")
         << TypesHeader + "A\xB7\t+007Mending\xB7\t4" << QByteArrayList{"A=7", "Mending=4"}
-        << QStringList{readAs(2, "A", 7, "+007Mending" + dot, "Mending" + dot)};
+        << QStringList{readAs(2, "A", 7, "+007Mending", "Mending")};
     QTest::newRow("a middle dot after the weight")
         << TypesHeader + "A\xB7\t5\xB7" << QByteArrayList{"A=5"}
-        << QStringList{readAs(2, "A", 5, "5" + dot, dot), noWeight(2, QString())};
+        << QStringList{readAs(2, "A", 5, "5", QString()), noWeight(2, QString())};
     QTest::newRow("a weight that runs into the next name")
         << TypesHeader + "A\xB7\t7\r\nB\xB7\t5C\xB7 6" << QByteArrayList{"A=7", "B=5", "C=6"}
-        << QStringList{readAs(3, "B", 5, "5C" + dot, "C" + dot)};
+        << QStringList{readAs(3, "B", 5, "5C", "C")};
     // Where the pairs shift, the first name that is taken for a weight ends the list.
     QTest::newRow("an exponent") << TypesHeader + "A\xB7\t1e5\r\nB\xB7\t3\r\n"
                                  << QByteArrayList{"A=1"}
                                  << QStringList{readAs(2, "A", 1, "1e5", "e5"),
-                                                badWeight(2, "e5", "B" + dot)};
+                                                badWeight(2, "e5", "B")};
     QTest::newRow("a decimal point")
         << TypesHeader + "A\xB7\t5.5\r\nB\xB7\t3\r\n"
         << QByteArrayList{"A=5"}
-        << QStringList{readAs(2, "A", 5, "5.5", ".5"), badWeight(2, ".5", "B" + dot)};
+        << QStringList{readAs(2, "A", 5, "5.5", ".5"), badWeight(2, ".5", "B")};
     QTest::newRow("a weight split by the end of the first read")
         << TypesHeader + "A\xB7\t5\r\n" + Text(65512, 'n') + "\xB7\t1e5\r\n"
         << QByteArrayList{"A=5", Text(65512, 'n') + "=1"}

@@ -219,6 +219,8 @@ private slots:
     void oddsCsvReadsBack();
     void oddsOfALongNameInParts_data();
     void oddsOfALongNameInParts();
+    void oddsKeepControlBytes_data();
+    void oddsKeepControlBytes();
     void percentText_data();
     void percentText();
 };
@@ -644,6 +646,24 @@ void FormatsTest::oddsCsvReadsBack()
     QCOMPARE(records[1].value(2).toDouble(), 1.0 / 2147483648.0);
     QCOMPARE(records[2].value(2).toDouble(), 2147483647.0 / 2147483648.0);
     QCOMPARE(records[3], (QStringList{"(no type)", "", "0"}));
+}
+
+void FormatsTest::oddsKeepControlBytes_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("text") << int(ReportFormat::Text);
+    QTest::newRow("csv") << int(ReportFormat::Csv);
+}
+
+// Escape and bell bytes of a name reach a pipe as they are in the text table too, as in every
+// other format; only a terminal's filter changes them.
+void FormatsTest::oddsKeepControlBytes()
+{
+    QFETCH(int, format);
+    const Catalogue catalogue =
+        MakeCatalogue({{"Dark\x1B]0;owned\x07red", "Ice"}, {1, 1}, {}, {}, {}, {}});
+    const QByteArray bytes = FormatOdds(catalogue, ComputeOdds(catalogue), ReportFormat(format));
+    QVERIFY2(bytes.contains("Dark\x1B]0;owned\x07red"), bytes.constData());
 }
 
 void FormatsTest::oddsOfALongNameInParts_data()

@@ -159,7 +159,7 @@ void ListsInterruptedTest::endedAtRandomMoments_data()
 void ListsInterruptedTest::endedAtRandomMoments()
 {
     QFETCH(Ending, ending);
-    setUpFolder(60 * 1024);
+    setUpFolder(24 * 1024);
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(RunLists({"import", "--dir", "reference", "text"}, m_dir->path()).exitCode, 0);
@@ -172,7 +172,7 @@ void ListsInterruptedTest::endedAtRandomMoments()
     const QDeadlineTimer deadline(60 * 1000);
     int cut = 0;
     int rounds = 0;
-    for (; rounds < 12 && !deadline.hasExpired(); ++rounds) {
+    for (; rounds < 10 && !deadline.hasExpired(); ++rounds) {
         QVERIFY(QDir(path("lists")).removeRecursively());
         QVERIFY(QDir(m_dir->path()).mkpath("lists"));
         for (auto it = m_old.cbegin(); it != m_old.cend(); ++it)

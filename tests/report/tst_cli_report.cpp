@@ -328,12 +328,12 @@ void CliReportTest::weightsEndBeforeTheFirstNonDigit_data()
 
     QTest::newRow("letters after the digits")
         << QByteArray("A\xB7\t5B\xB7\t3")
-        << QByteArray("Types.pot:2: the weight of \"A\" is read as 5 from \"5B\xC2\xB7\"; "
-                      "\"B\xC2\xB7\" is taken as the next name\n");
+        << QByteArray("Types.pot:2: the weight of \"A\" is read as 5 from \"5B\"; "
+                      "\"B\" is taken as the next name\n");
     QTest::newRow("a sign, leading zeros and a name after them")
         << QByteArray("A\xB7\t+007B\xB7\t4")
-        << QByteArray("Types.pot:2: the weight of \"A\" is read as 7 from \"+007B\xC2\xB7\"; "
-                      "\"B\xC2\xB7\" is taken as the next name\n");
+        << QByteArray("Types.pot:2: the weight of \"A\" is read as 7 from \"+007B\"; "
+                      "\"B\" is taken as the next name\n");
 }
 
 void CliReportTest::weightsEndBeforeTheFirstNonDigit()
@@ -418,21 +418,21 @@ void CliReportTest::warningsOnTerminalAreFiltered()
     const QTemporaryDir lists;
     QVERIFY(lists.isValid());
     QVERIFY(WriteAll(lists.filePath("Types.pot"), "Name\xB7\tWeight\xB7\r\nHeal\x1B]0;owned\x07"
-                                                  "er\t\x1B[2J\r\n"));
+                                                  "er\tx\x1B[2J\r\n"));
     const QStringList arguments{"--dir", lists.path(), "--seed", "3", "--count", "1"};
     const QByteArray fffd = "\xEF\xBF\xBD";
 
     const Run piped = RunReport(arguments, m_dir.path());
     QCOMPARE(piped.exitCode, 0);
     QVERIFY2(piped.err.contains("\"Heal\x1B]0;owned\x07"
-                                "er\" is \"\x1B[2J\""),
+                                "er\" is \"x\x1B[2J\""),
              piped.err.constData());
 
     const Run onTerminal = RunOnTerminal(arguments, m_dir.path(), OnTerminal::Errors);
     QCOMPARE(onTerminal.exitCode, 0);
     QCOMPARE(onTerminal.out, piped.out);
     QVERIFY2(onTerminal.err.startsWith("vialwright-report: warning: "), onTerminal.err.constData());
-    QVERIFY2(onTerminal.err.contains("\"Heal" + fffd + "]0;owned" + fffd + "er\" is \"" + fffd +
+    QVERIFY2(onTerminal.err.contains("\"Heal" + fffd + "]0;owned" + fffd + "er\" is \"x" + fffd +
                                      "[2J\""),
              onTerminal.err.constData());
     QVERIFY(!onTerminal.err.contains('\x1B') && !onTerminal.err.contains('\x07'));

@@ -414,7 +414,7 @@ void CliXlsxTest::failureKeepsTheFile_data()
     // 32,767 characters fit a cell; one more, the euro sign, does not.
     QTest::newRow("an entry longer than a cell")
         << QByteArray(32'766, 'r') + "\x80\x80" << qint64(-1)
-        << QByteArray("an entry is longer than the 32767 characters a cell holds");
+        << QByteArray("entry 1 of Colors.pot is longer than the 32767 characters a cell holds");
     QTest::newRow("the disk fills up") << QByteArray("red") << qint64(16) * 1024 << QByteArray();
 }
 
