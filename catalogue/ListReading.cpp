@@ -181,9 +181,7 @@ void ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
     DetectedEncoding detected;
     if (const std::optional<DetectedEncoding> again = tokens.rereadIn()) {
         // What the first reading made of it goes; the second reads it in its own encoding.
-        for (qint32 i = from; i < catalogue.Counts[list]; ++i)
-            catalogue.Lists[list][i] = Text();
-        catalogue.Counts[list] = from;
+        CutList(catalogue, list, from);
         report.findings.resize(findingsBefore);
         unheld = Unheld();
         if (ByteReader second = reopen()) {

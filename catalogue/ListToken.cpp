@@ -1,13 +1,12 @@
 #include "catalogue/ListToken.h"
 
+#include "catalogue/TokenReading_p.h"
+
 #include <cstring>
 
 namespace vialwright {
 
 namespace {
-
-// Room beyond its size that a token read may keep: a little, for no copy of a short one.
-constexpr qsizetype SpareBytes = qsizetype(4) << 10;
 
 constexpr char MiddleDotLead = char(0xC2); // U+00B7 is C2 B7 in UTF-8
 constexpr char MiddleDotByte = char(0xB7);
@@ -59,46 +58,6 @@ void AppendListRun(QByteArrayView run, Text& token)
         }
     }
     token.truncate(out - token.constData());
-}
-
-// Trimmed where it stands; in UTF-8 the characters up to U+0020 are the bytes up to 0x20.
-void Trim(Text& token)
-{
-    const auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    qsizetype first = 0;
-    qsizetype last = token.size();
-    while (first < last && trimmed(token.at(first)))
-        ++first;
-    while (last > first && trimmed(token.at(last - 1)))
-        --last;
-    if (first > 0)
-        std::memmove(token.data(), token.constData() + first, size_t(last - first));
-    token.truncate(last - first);
-}
-
-// The token reader's steps, with the bytes of each run decoded into the token by appendRun.
-template <typename AppendRun>
-void ReadTokenRuns(Text& destination, TextInStream& stream, AppendRun appendRun)
-{
-    destination.clear();
-    if (stream.fail())
-        return;
-    stream.skipWhitespace();
-    Text token;
-    for (QByteArrayView run = stream.takeTokenBytes(); !run.isEmpty();
-         run = stream.takeTokenBytes())
-        appendRun(run, token);
-    // The whitespace byte that ended the token, or the end of the data, which this reports.
-    (void)stream.get();
-    if (token.isEmpty())
-        stream.setFail();
-    if (stream.fail())
-        return;
-    Trim(token);
-    // A grown text keeps up to twice its size; what a long entry does not use is given back.
-    if (token.capacity() - token.size() > SpareBytes)
-        token.squeeze();
-    destination = std::move(token);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "catalogue/TokenCodec.h"
 #include "catalogue/ListDecoding.h"
 #include "catalogue/ListFileTokens.h"
-#include "catalogue/ListReading.h"
+#include "catalogue/ListReading_p.h"
 #include "catalogue/ListToken.h"
 #include "catalogue/TypesEncoding.h"
 
