@@ -15,6 +15,7 @@
 #include "generation/Report.h"
 #include "support/MainWindowProbe.h"
 #include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 
 #include <benchmark/benchmark.h>
 
