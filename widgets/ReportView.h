@@ -108,6 +108,8 @@ public:
     // The menu a right click shows: Undo, Redo, Cut, Copy, Paste, Delete, Select All. The
     // caller owns it.
     [[nodiscard]] QMenu* createStandardContextMenu(QWidget* parent = nullptr);
+    // As a plain text box has it: the menu for a point of the view.
+    [[nodiscard]] QMenu* createStandardContextMenu(const QPoint& position);
 
     // The first paragraph in view.
     [[nodiscard]] qint64 firstVisibleParagraph() const { return m_topParagraph; }
