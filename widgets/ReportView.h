@@ -69,7 +69,9 @@ public:
     void clear() { setPlainText({}); }
     [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
-    [[nodiscard]] bool tabChangesFocus() const { return true; }
+    // Tab moves the focus on (the default here), or types a tab.
+    void setTabChangesFocus(bool changes) { m_tabChangesFocus = changes; }
+    [[nodiscard]] bool tabChangesFocus() const { return m_tabChangesFocus; }
     [[nodiscard]] const ReportDocument& document() const { return m_document; }
 
     // The caret and the selection, which runs from the anchor to the caret.
@@ -106,9 +108,16 @@ public:
     // The menu a right click shows: Undo, Redo, Cut, Copy, Paste, Delete, Select All. The
     // caller owns it.
     [[nodiscard]] QMenu* createStandardContextMenu(QWidget* parent = nullptr);
+    // As a plain text box has it: the menu for a point of the view.
+    [[nodiscard]] QMenu* createStandardContextMenu(const QPoint& position);
 
-    // The first paragraph in view, and the visual line of it at the top.
+    // The first paragraph in view.
     [[nodiscard]] qint64 firstVisibleParagraph() const { return m_topParagraph; }
+    // A paragraph laid out as the view shows it: its lines at the view's width and tab stops.
+    [[nodiscard]] const QTextLayout* paragraphLayout(qint64 paragraph) const
+    {
+        return layoutOf(paragraph);
+    }
 
     [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -119,6 +128,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -207,6 +217,7 @@ private:
     qint64 m_lineLimit = MaximumLines;
     QList<qreal> m_tabPoints;
     bool m_readOnly = false;
+    bool m_tabChangesFocus = true;
 
     qint64 m_caret = 0;
     qint64 m_anchor = 0;

@@ -47,6 +47,14 @@ bool ReportView::event(QEvent* e)
     return handled;
 }
 
+bool ReportView::focusNextPrevChild(bool next)
+{
+    // A box that takes Tab as typing keeps the focus.
+    if (!m_tabChangesFocus && !m_readOnly)
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 bool ReportView::isOurShortcut(QKeyEvent* e) const
 {
     if (m_readOnly)
@@ -153,7 +161,7 @@ bool ReportView::editByKey(QKeyEvent* e)
         const qint64 paragraph = m_document.paragraphAt(m_caret);
         const qint64 end = m_document.paragraphStart(paragraph) + m_document.paragraphLength(paragraph);
         removeTo(m_caret + 1 == end ? nextPosition(m_caret, false) : end);
-    } else if (IsTyping(e)) {
+    } else if (IsTyping(e) || (!m_tabChangesFocus && e->text() == u"\t")) {
         typeText(e->text());
     } else {
         return false;

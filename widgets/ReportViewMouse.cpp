@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
@@ -46,6 +48,9 @@ QAction* AddAction(QMenu* menu, const QString& text, const char* name, bool enab
 
 void ReportView::mousePressEvent(QMouseEvent* e)
 {
+    // Text an input method is composing is taken as it stands before the caret moves.
+    if (!m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->commit();
     const QPointF point = e->position();
     m_lastMousePoint = point;
     if (e->button() == Qt::MiddleButton) {
@@ -334,6 +339,12 @@ void ReportView::contextMenuEvent(QContextMenuEvent* e)
     QMenu* menu = createStandardContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
+}
+
+QMenu* ReportView::createStandardContextMenu(const QPoint& position)
+{
+    Q_UNUSED(position);
+    return createStandardContextMenu(nullptr);
 }
 
 QMenu* ReportView::createStandardContextMenu(QWidget* parent)

@@ -1,6 +1,6 @@
 // Select all and copy of a long report, until the clipboard holds it, against Qt's own copy of
 // the same text from a plain QPlainTextEdit: the road the box took before it built its own
-// clipboard text. Both boxes are shown, filled in one call beforehand; only the copy is timed.
+// clipboard text. The old report box and the report view are timed alike. Both boxes are shown, filled in one call beforehand; only the copy is timed.
 // Runs offscreen unless a platform is named; under X11 (QT_QPA_PLATFORM=xcb, in a desktop
 // session or xvfb-run) it also times the copy until another program has read it back.
 
@@ -10,6 +10,7 @@
 #include "generation/Random.h"
 #include "generation/Report.h"
 #include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,7 +52,8 @@ QString ReportText(qint32 lines)
 }
 
 // Milliseconds from select all to the clipboard's text in hand; -1 when it is not the text.
-double TimeCopy(QPlainTextEdit& box, const QString& text)
+template <typename Box>
+double TimeCopy(Box& box, const QString& text)
 {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
@@ -69,7 +71,8 @@ double TimeCopy(QPlainTextEdit& box, const QString& text)
 // Milliseconds from select all until another program has read the whole text back from the
 // clipboard, as a paste there would; -1 when it got something else. Only a platform with a
 // system clipboard (X11) has another program to read it.
-double TimeCopyAndReadBack(QPlainTextEdit& box, const QString& text)
+template <typename Box>
+double TimeCopyAndReadBack(Box& box, const QString& text)
 {
     QElapsedTimer clock;
     clock.start();
@@ -92,7 +95,8 @@ int ReadClipboard()
     return 0;
 }
 
-std::vector<double> Runs(QPlainTextEdit& box, const QString& text, int runs, bool readBack)
+template <typename Box>
+std::vector<double> Runs(Box& box, const QString& text, int runs, bool readBack)
 {
     box.resize(800, 600);
     box.show();
@@ -129,18 +133,24 @@ int main(int argc, char** argv)
     const auto measure = [](qint32 lines, int runs, int floorRuns, bool readBack) {
         const QString text = ReportText(lines);
         std::vector<double> box;
+        std::vector<double> view;
         std::vector<double> floor;
         {
             ReportBox report;
             box = Runs(report, text, runs, readBack);
         }
         {
+            ReportView report;
+            view = Runs(report, text, runs, readBack);
+        }
+        {
             QPlainTextEdit plain;
             floor = Runs(plain, text, floorRuns, readBack);
         }
-        if (box.empty() || floor.empty())
+        if (box.empty() || view.empty() || floor.empty())
             return false;
-        PrintRow(QByteArray::number(lines), box, floor);
+        PrintRow(QByteArray::number(lines) + " report box", box, floor);
+        PrintRow(QByteArray::number(lines) + " report view", view, floor);
         return true;
     };
     for (const Size& size : Sizes) {

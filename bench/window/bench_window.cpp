@@ -1,5 +1,7 @@
-// A press of Generate through the window, against the toolkit's floor: the same box filled with
-// the same finished text in one setPlainText call. Warm times are measured here, a press after
+// A press of Generate through the window, from the click to its first page painted, against
+// the toolkit's floor: the report box the window had before, a plain text box of the same size
+// and font, filled with the same finished text in one setPlainText call. Then, at a million
+// lines, a keystroke and a scroll to the end in each. Warm times are measured here, a press after
 // a press in one window; the cold first press and the memory in fresh child processes (this
 // program started again with --child), one case each, so that no case inherits another's heap.
 // Both sides are measured the same way: from just before the box operation, with what it is
@@ -13,6 +15,7 @@
 #include "generation/Report.h"
 #include "support/MainWindowProbe.h"
 #include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +25,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 #include <map>
@@ -77,11 +82,13 @@ bool WriteShortLists(const QString& folder)
     return true;
 }
 
-// A shown and activated window on the case's lists, its count set through the field.
+// A shown and activated window on the case's lists, its count set through the field, and the
+// floor's box shown at the size of the window's.
 struct Window
 {
     QTemporaryDir folder; // no list files: every list is the built-in one
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<ReportBox> floorBox = std::make_unique<ReportBox>();
 
     Window(qint32 count, Lines lines)
     {
@@ -97,7 +104,12 @@ struct Window
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
         Parts(*mainWindow).countField->setText(QString::number(count));
+        floorBox->resize(box()->size());
+        floorBox->show();
+        (void)QTest::qWaitForWindowExposed(floorBox.get());
     }
+
+    [[nodiscard]] QAbstractScrollArea* box() const { return Parts(*mainWindow).reportBox; }
 
     // The report a press would make next, decoded, as the floor is given it.
     [[nodiscard]] QString finishedText(qint32 count) const
@@ -106,18 +118,34 @@ struct Window
         return DecodeAnsi(ComposeReport(Parts(*mainWindow).catalogue(), state, count));
     }
 
+    // Until the first page is painted: the window's box paints it now, if the press left it
+    // waiting.
     void press() const
     {
         Parts(*mainWindow).generateButton->click();
+        box()->viewport()->repaint();
         QCoreApplication::processEvents();
     }
 
     void fill(const QString& text) const
     {
-        Parts(*mainWindow).reportBox->setPlainText(text);
+        floorBox->setPlainText(text);
+        floorBox->viewport()->repaint();
         QCoreApplication::processEvents();
     }
 };
+
+// Milliseconds of one operation on a box, until its page is painted again.
+template <typename Operation>
+double TimePainted(QAbstractScrollArea* box, Operation operation)
+{
+    QElapsedTimer clock;
+    clock.start();
+    operation();
+    box->viewport()->repaint();
+    QCoreApplication::processEvents();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
 
 std::optional<qint64> StatusKb(const char* field)
 {
@@ -156,9 +184,10 @@ int RunChild(Case which, qint32 count, Lines lines)
         window.fill(text);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     const qint64 peak = StatusKb("VmHWM:").value_or(0);
+    const qint64 held = which == Case::Floor ? window.floorBox->lineCount()
+                                             : Parts(*window.mainWindow).reportBox->lineCount();
     std::printf("ms %.3f peak_kb %lld rise_kb %lld lines %lld\n", ms, static_cast<long long>(peak),
-                static_cast<long long>(peak - before),
-                static_cast<long long>(Parts(*window.mainWindow).reportBox->lineCount()));
+                static_cast<long long>(peak - before), static_cast<long long>(held));
     return 0;
 }
 
@@ -247,8 +276,55 @@ void BM_GenerateAgainstFloor(benchmark::State& state, Lines lines)
         Ratio(Median(result.generate.riseMb), Median(result.floor.riseMb));
 }
 
+struct Editing
+{
+    std::vector<double> keystroke;
+    std::vector<double> floorKeystroke;
+    std::vector<double> scroll;
+    std::vector<double> floorScroll;
+};
+
+Editing EditResult;
+
+// At a million lines: a character typed into the first page, and the scroll bar taken to the
+// end and back, in the window's box after a press and in the floor's after its fill.
+void BM_EditAndScroll(benchmark::State& state)
+{
+    const qint32 count = 1'000'000;
+    const Window window(count, Lines::BuiltIn);
+    window.fill(window.finishedText(count));
+    window.press();
+    const auto typeInto = [](QAbstractScrollArea* box) {
+        return TimePainted(box, [box] { QTest::keyClick(box, Qt::Key_X); });
+    };
+    const auto scrollEnd = [](QAbstractScrollArea* box) {
+        QScrollBar* bar = box->verticalScrollBar();
+        const double ms = TimePainted(box, [bar] { bar->setValue(bar->maximum()); });
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        return ms;
+    };
+    QTest::mouseClick(window.box()->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseClick(window.floorBox->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    for (auto _ : state) {
+        const double ms = typeInto(window.box());
+        EditResult.keystroke.push_back(ms);
+        EditResult.floorKeystroke.push_back(typeInto(window.floorBox.get()));
+        EditResult.scroll.push_back(scrollEnd(window.box()));
+        EditResult.floorScroll.push_back(scrollEnd(window.floorBox.get()));
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["floor_key_ms"] = Median(EditResult.floorKeystroke);
+    state.counters["scroll_ms"] = Median(EditResult.scroll);
+    state.counters["floor_scroll_ms"] = Median(EditResult.floorScroll);
+}
+
 void Register()
 {
+    benchmark::RegisterBenchmark("keystroke_and_scroll/1000000", BM_EditAndScroll)
+        ->Iterations(15)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     for (const Lines lines : {Lines::BuiltIn, Lines::Short}) {
         for (const qint32 count : Sizes) {
             const int iterations = count <= 500 ? 200 : count <= 100'000 ? 15 : 7;
@@ -278,7 +354,8 @@ void PrintTable(const char* title, Pick pick)
 
 void PrintSummary()
 {
-    PrintTable("A press of Generate, warm (a press after a press in one window), ms",
+    PrintTable("A press of Generate to its first page painted, warm (a press after a press in one "
+               "window), ms",
                [](const Result& r) {
                    return std::pair{&r.generateMs, &r.floorMs};
                });
@@ -295,7 +372,15 @@ void PrintSummary()
                [](const Result& r) {
                    return std::pair{&r.generate.peakMb, &r.floor.peakMb};
                });
-    std::printf("goal: every time and rise ratio within 1.20\n");
+    std::printf("goal: 1,000,000 potions in 150 ms and 0.30 of the floor's rise; 100,000 in 20 ms; "
+                "500 no slower than the floor\n");
+    if (!EditResult.keystroke.empty()) {
+        std::printf("\nAt 1,000,000 lines, until the page is painted again, ms\n");
+        PrintHeader("operation");
+        PrintRow("a keystroke", EditResult.keystroke, EditResult.floorKeystroke);
+        PrintRow("scroll bar to the end", EditResult.scroll, EditResult.floorScroll);
+        std::printf("goal: a keystroke within 16 ms\n");
+    }
 }
 
 } // namespace
