@@ -143,6 +143,8 @@ void MainWindow::buildControls()
     m_reportBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_reportBox->setMinimumSize(600, 300);
     m_reportBox->setTabChangesFocus(true);
+    // Read and walked potion by potion and word by word, as a screen reader reads a report.
+    m_reportBox->setReadAsReport(true);
     reportLayout->addWidget(m_reportBox);
     windowLayout->addWidget(m_reportPanel);
 

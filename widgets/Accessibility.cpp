@@ -18,7 +18,8 @@ QAccessibleInterface* MakeReportBoxAccessible(const QString& className, QObject*
 {
     if (className != QLatin1String(ReportBox::staticMetaObject.className()))
         return nullptr;
-    return new ReportBoxAccessible(static_cast<ReportBox*>(object));
+    auto* box = static_cast<ReportBox*>(object);
+    return box->readAsReport() ? new ReportBoxAccessible(box) : nullptr;
 }
 
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)

@@ -243,6 +243,15 @@ int WordStep(const QTextDocument& doc, int position, bool forward)
 
 } // namespace
 
+void ReportBox::setReadAsReport(bool on)
+{
+    if (m_readAsReport == on)
+        return;
+    m_readAsReport = on;
+    // A screen reader is given the interface that reads the box this way afresh.
+    ForgetAccessible(this);
+}
+
 void ReportBox::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -252,7 +261,7 @@ void ReportBox::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool lineKey = (key == Qt::Key_Down || key == Qt::Key_Up) && !control;
     const bool wordKey = (key == Qt::Key_Left || key == Qt::Key_Right) && control;
-    if (others || !(lineKey || wordKey)) {
+    if (!m_readAsReport || others || !(lineKey || wordKey)) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }

@@ -66,10 +66,15 @@ public:
     void setLineLimit(qint64 lines);
     [[nodiscard]] qint64 lineLimit() const { return m_lineLimit; }
 
+    // Read as a report: a screen reader reads the box by the report's own lines (a potion each,
+    // however it wraps on the screen) and by words that are the words (ReportBoxAccessible), and
+    // Down, Up, Ctrl+Left and Ctrl+Right move the caret by those same lines and words, Shift
+    // extending the selection, so that what the caret reaches is what is read. Off (the default),
+    // the box reads and moves as any plain text box.
+    void setReadAsReport(bool on);
+    [[nodiscard]] bool readAsReport() const { return m_readAsReport; }
+
 protected:
-    // Down and Up move the caret by the report's own lines (a potion each, however it wraps),
-    // and Ctrl+Left and Ctrl+Right by the words a screen reader reads (ReportWords), Shift
-    // extending the selection, so that what the caret reaches is what is read.
     void keyPressEvent(QKeyEvent* event) override;
     // What a copy, a cut and a drag take: exactly the characters of the selection, with a line
     // feed for each line break. Qt's own copy builds the text through a document fragment, which
@@ -81,6 +86,7 @@ private:
 
     qint64 m_characterLimit = MaximumCharacters;
     qint64 m_lineLimit = MaximumLines;
+    bool m_readAsReport = false;
 };
 
 } // namespace vialwright
