@@ -74,7 +74,7 @@ public:
 private:
     TextInStream() = default;
     // Makes at least wanted bytes ready to read, or all that are left; false when none are.
-    bool fill(qsizetype wanted);
+    [[nodiscard]] bool fill(qsizetype wanted);
     // Turns got bytes just read in at m_end into what the stream delivers, in place.
     void convert(qint64 got);
     [[nodiscard]] bool anythingFollows();

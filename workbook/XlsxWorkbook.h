@@ -61,15 +61,17 @@ public:
     void writeTitles(const std::vector<Column>& columns);
 
     // Makes a row tall enough for this many lines of text; before any cell of the row.
-    bool setRowLines(qint64 row, int lines);
+    [[nodiscard]] bool setRowLines(qint64 row, int lines);
 
     // False once anything has failed. text is UTF-8, without NUL bytes; an empty one leaves
     // the cell empty.
-    bool writeNumber(qint64 row, int column, double value, Style style = Style::Plain);
-    bool writeText(qint64 row, int column, const QByteArray& text, Style style = Style::Plain);
+    [[nodiscard]] bool writeNumber(qint64 row, int column, double value,
+                                   Style style = Style::Plain);
+    [[nodiscard]] bool writeText(qint64 row, int column, const QByteArray& text,
+                                 Style style = Style::Plain);
     // Fails the workbook as a text longer than XlsxCellCharacters does, naming the entry
     // ("entry 3 of Colors.pot") in close()'s reason; always false.
-    bool refuseTooLongText(const QString& entry);
+    [[nodiscard]] bool refuseTooLongText(const QString& entry);
 
     // Finishes the file; false when anything failed.
     [[nodiscard]] bool close();
