@@ -39,6 +39,7 @@ struct Helper
     std::unique_ptr<QProcess> process;
     std::unique_ptr<QTemporaryDir> barrier;
     QByteArray marker; // the type the window added, as the file holds it
+    qint64 pid = 0;
 };
 
 // Another program's save: a whole new file renamed over the old one.
@@ -94,7 +95,7 @@ void TwoWindowsTest::noVersionIsLost()
         std::vector<Helper> windows;
         for (const char* name : {"Alpha", "Beta"}) {
             Helper helper{std::make_unique<QProcess>(), std::make_unique<QTemporaryDir>(),
-                          QByteArray(name) + "\xB7\t" + QByteArray::number(rounds + 1)};
+                              QByteArray(name) + "\xB7\t" + QByteArray::number(rounds + 1), 0};
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("QT_QPA_PLATFORM", "offscreen");
             if (meeting != Meeting::SignalsAtOnce)
@@ -108,9 +109,10 @@ void TwoWindowsTest::noVersionIsLost()
         for (Helper& window : windows) {
             QVERIFY(window.process->waitForReadyRead(30000));
             QCOMPARE(window.process->readLine(), QByteArray("ready\n"));
+            window.pid = window.process->processId();
         }
         for (Helper& window : windows)
-            ::kill(pid_t(window.process->processId()), SIGTERM);
+            ::kill(pid_t(window.pid), SIGTERM);
 
         QByteArray other;
         if (meeting != Meeting::SignalsAtOnce) {
@@ -149,18 +151,22 @@ void TwoWindowsTest::noVersionIsLost()
         if (!other.isEmpty())
             QVERIFY2(holds("Gamma\xB7\t9") == 1, qPrintable(context));
 
-        // A window that kept another version names it, and says Types.pot held its own then.
+        // A window that kept another version names it, and says Types.pot held its own then;
+        // every copy kept is told so.
+        int toldCopies = 0;
         for (std::size_t i = 0; i < windows.size(); ++i) {
             static const QRegularExpression told(QStringLiteral(
                 "that version is kept in (\\S+), and Types.pot now holds the potion types of "
-                "this window \\(window_helper, process (\\d+)\\)\\."));
+                "this window \\(app_window_helper, process (\\d+)\\)\\."));
             QRegularExpressionMatchIterator it = told.globalMatch(errors[qsizetype(i)]);
             while (it.hasNext()) {
                 const QRegularExpressionMatch match = it.next();
                 QVERIFY2(kept.contains(match.captured(1)), qPrintable(context));
-                QCOMPARE(match.captured(2).toLongLong(), windows[i].process->processId());
+                QCOMPARE(match.captured(2).toLongLong(), windows[i].pid);
+                ++toldCopies;
             }
         }
+        QCOMPARE(toldCopies, kept.size());
         // Two versions, or three with the other program's, and only one file: the others are
         // kept.
         QCOMPARE(kept.size(), other.isEmpty() ? 1 : 2);
