@@ -67,7 +67,8 @@ Expected<QString, SaveRefusal> Replace(const QString& staged, const QString& tar
         return check ? check(replaced) : ReplacedVerdict{};
     };
     AtReplacement(ReplacementMoment::Before);
-    const Replacement swapped = SwapIn(staged, target, TemporaryPath(target, QStringLiteral("old")));
+    const Replacement swapped =
+        SwapIn(staged, target, TemporaryPath(target, QStringLiteral("old")));
     AtReplacement(ReplacementMoment::After);
     switch (swapped.outcome) {
     case Replacement::Outcome::Swapped: {

@@ -66,7 +66,8 @@ struct Step
         if (QString error = ReadOld(step); !error.isEmpty())
             return error;
         if (keepBackups && step.old) {
-            Step backup{BackupPath(file.path), *step.old, std::nullopt, QString(), QString(), false};
+            Step backup{
+                BackupPath(file.path), *step.old, std::nullopt, QString(), QString(), false};
             if (QString error = ReadOld(backup); !error.isEmpty())
                 return error;
             steps.append(backup);
@@ -106,8 +107,7 @@ void RemoveStaged(const QList<Step>& steps)
         const auto version = [](const std::optional<QByteArray>& bytes) {
             return bytes ? std::optional<FileVersion>(VersionOfBytes(*bytes)) : std::nullopt;
         };
-        journal.entries.append({QFileInfo(step.path).fileName(),
-                                QFileInfo(step.staged).fileName(),
+        journal.entries.append({QFileInfo(step.path).fileName(), QFileInfo(step.staged).fileName(),
                                 QFileInfo(step.aside).fileName(), version(step.bytes),
                                 version(step.old)});
     }
@@ -127,8 +127,8 @@ void RemoveStaged(const QList<Step>& steps)
         const WholeFile file = ReadWholeFile(from);
         if (!file.read() || file.bytes != *step.old)
             continue;
-        const Replacement back = SwapIn(from, step.path, from == step.staged ? step.aside
-                                                                             : step.staged);
+        const Replacement back =
+            SwapIn(from, step.path, from == step.staged ? step.aside : step.staged);
         if (back.outcome == Replacement::Outcome::Swapped ||
             back.outcome == Replacement::Outcome::Created)
             return QString();
@@ -202,8 +202,8 @@ Expected<void, SaveAllFailure> SaveAllOrNone(const QList<PlannedFile>& files, bo
 {
     const auto stop = [&stopRequested] { return stopRequested && stopRequested(); };
     const auto failure = [](QString path, QString error, QString notPutBack, bool stopped) {
-        return Unexpected{SaveAllFailure{std::move(path), std::move(error),
-                                         std::move(notPutBack), stopped}};
+        return Unexpected{
+            SaveAllFailure{std::move(path), std::move(error), std::move(notPutBack), stopped}};
     };
     for (const PlannedFile& file : files) {
         QStringList paths(file.path);

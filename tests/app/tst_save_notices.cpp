@@ -45,12 +45,13 @@ void SaveNoticesTest::unsavedTypesBoxText()
 // one folder tell which window's types are where.
 void SaveNoticesTest::changedAndKeptTexts()
 {
-    const QString window =
-        QStringLiteral("this window (app_save_notices, process %1)").arg(QCoreApplication::applicationPid());
+    const QString window = QStringLiteral("this window (app_save_notices, process %1)")
+                               .arg(QCoreApplication::applicationPid());
     const QString copy = QDir::toNativeSeparators(QStringLiteral("/s/vialwright/Types-1.pot"));
     QCOMPARE(ChangedTypesBoxText(QStringLiteral("/s/vialwright/Types-1.pot")),
              "Types.pot was changed by another program since it was read; that version is kept "
-             "in " + copy + ", and Types.pot now holds the potion types of " + window + ".");
+             "in " +
+                 copy + ", and Types.pot now holds the potion types of " + window + ".");
     QCOMPARE(ChangedTypesMessage(QStringLiteral("/s/vialwright/Types-1.pot")),
              "vialwright: " + ChangedTypesBoxText(QStringLiteral("/s/vialwright/Types-1.pot")) +
                  "\n");

@@ -29,9 +29,9 @@ namespace {
 // How the saves are brought together.
 enum class Meeting
 {
-    SignalsAtOnce,       // both windows get SIGTERM at the same moment, nothing else
-    ReleasedTogether,    // both wait at their replacement, and are let go together
-    WriterBetween,       // as above, with another program's save landing just before
+    SignalsAtOnce,    // both windows get SIGTERM at the same moment, nothing else
+    ReleasedTogether, // both wait at their replacement, and are let go together
+    WriterBetween,    // as above, with another program's save landing just before
 };
 
 struct Helper
@@ -95,12 +95,11 @@ void TwoWindowsTest::noVersionIsLost()
         std::vector<Helper> windows;
         for (const char* name : {"Alpha", "Beta"}) {
             Helper helper{std::make_unique<QProcess>(), std::make_unique<QTemporaryDir>(),
-                              QByteArray(name) + "\xB7\t" + QByteArray::number(rounds + 1), 0};
+                          QByteArray(name) + "\xB7\t" + QByteArray::number(rounds + 1), 0};
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("QT_QPA_PLATFORM", "offscreen");
             if (meeting != Meeting::SignalsAtOnce)
-                environment.insert("VIALWRIGHT_TEST_REPLACEMENT",
-                                   "wait:" + helper.barrier->path());
+                environment.insert("VIALWRIGHT_TEST_REPLACEMENT", "wait:" + helper.barrier->path());
             helper.process->setProcessEnvironment(environment);
             helper.process->start(QStringLiteral(WINDOW_HELPER),
                                   {folder.path(), name, QString::number(rounds + 1)});
@@ -117,8 +116,7 @@ void TwoWindowsTest::noVersionIsLost()
         QByteArray other;
         if (meeting != Meeting::SignalsAtOnce) {
             for (Helper& window : windows)
-                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(window.barrier->filePath("ready-1")),
-                                         30000);
+                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(window.barrier->filePath("ready-1")), 30000);
             if (meeting == Meeting::WriterBetween) {
                 other = ReadAll(types) + "Gamma\xB7\t9\r\n";
                 QVERIFY(SaveAsAnotherProgram(types, other));
