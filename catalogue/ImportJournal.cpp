@@ -62,7 +62,10 @@ const QByteArray Heading = QByteArrayLiteral("vialwright import journal 1");
 // that a journal, whatever it holds, can touch nothing else.
 [[nodiscard]] bool GoodNames(const JournalEntry& entry)
 {
+    // A name in the folder, or the whole path of a list file that a link leads elsewhere.
     const auto plain = [](const QString& name) {
+        if (QDir::isAbsolutePath(name))
+            return QDir::cleanPath(name) == QDir::fromNativeSeparators(name);
         return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
                name != QLatin1String(".") && name != QLatin1String("..");
     };
