@@ -50,8 +50,8 @@ public:
 
     ChangedFileChoice askFileChanged(const QString& question) override
     {
-        QMessageBox box(QMessageBox::Question, ApplicationTitle(), question,
-                        QMessageBox::NoButton, m_parent);
+        QMessageBox box(QMessageBox::Question, ApplicationTitle(), question, QMessageBox::NoButton,
+                        m_parent);
         box.setInformativeText(ChangedFileDetails());
         QPushButton* keep =
             box.addButton(QString::fromLatin1(KeepFileButton), QMessageBox::RejectRole);

@@ -24,16 +24,6 @@ using Refused = Unexpected<SaveRefusal>;
     return Refused{SaveRefusal{std::move(reason), fileLeft}};
 }
 
-// The file a save replaces: a link's file, not the link, so that the link stays.
-[[nodiscard]] QString ReplacedPath(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
-}
-
 // A file that cannot be written is not replaced either, though its folder would allow it:
 // read-only is the user's word that it stays as it is. Opening it to append changes nothing
 // in it, and where it cannot be written that open fails with the system's own reason.
@@ -67,7 +57,8 @@ Expected<QString, SaveRefusal> Replace(const QString& staged, const QString& tar
         return check ? check(replaced) : ReplacedVerdict{};
     };
     AtReplacement(ReplacementMoment::Before);
-    const Replacement swapped = SwapIn(staged, target, TemporaryPath(target, QStringLiteral("old")));
+    const Replacement swapped =
+        SwapIn(staged, target, TemporaryPath(target, QStringLiteral("old")));
     AtReplacement(ReplacementMoment::After);
     switch (swapped.outcome) {
     case Replacement::Outcome::Swapped: {
@@ -103,7 +94,7 @@ Expected<QString, SaveRefusal> Replace(const QString& staged, const QString& tar
 Expected<QString, SaveRefusal> WriteChecked(const QString& path, const ChunkSource& source,
                                             const ReplacedCheck& check)
 {
-    const QString target = ReplacedPath(path);
+    const QString target = FileToReplace(path);
     if (const Expected<void> writable = Writable(target); !writable)
         return Refuse(writable.error());
     const Expected<QString> staged = StageFile(target, source);
@@ -163,6 +154,15 @@ Expected<void> KeepBackup(const QString& path)
 }
 
 } // namespace
+
+QString FileToReplace(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
 
 QString BackupPath(const QString& path)
 {
@@ -224,8 +224,8 @@ Expected<QString, SaveRefusal> SaveCheckingReplaced(const QString& path, const Q
 {
     if (const Expected<void> usable = RefusedTarget(path); !usable)
         return Refuse(usable.error());
-    RemoveLeftovers(ReplacedPath(path));
-    RemoveLeftovers(ReplacedPath(BackupPath(path)));
+    RemoveLeftovers(FileToReplace(path));
+    RemoveLeftovers(FileToReplace(BackupPath(path)));
     if (keepBackup) {
         if (const Expected<void> backup = KeepBackup(path); !backup)
             return Refuse(backup.error());

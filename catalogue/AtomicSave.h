@@ -13,6 +13,9 @@ class QSaveFile;
 
 namespace vialwright {
 
+// The file a save of path replaces: a link's file, not the link, so that the link stays.
+[[nodiscard]] QString FileToReplace(const QString& path);
+
 // "<path>.bak": where a save that keeps the old file puts it.
 [[nodiscard]] QString BackupPath(const QString& path);
 

@@ -4,8 +4,8 @@
 #include "catalogue/ReplacementHook.h"
 #include "catalogue/SaveNames.h"
 #include "catalogue/WholeFile.h"
-#include "platform/ProcessRunning.h"
 #include "platform/FileCheck.h"
+#include "platform/ProcessRunning.h"
 #include "platform/ReplaceFile.h"
 
 #include <QCoreApplication>
@@ -62,7 +62,10 @@ const QByteArray Heading = QByteArrayLiteral("vialwright import journal 1");
 // that a journal, whatever it holds, can touch nothing else.
 [[nodiscard]] bool GoodNames(const JournalEntry& entry)
 {
+    // A name in the folder, or the whole path of a list file that a link leads elsewhere.
     const auto plain = [](const QString& name) {
+        if (QDir::isAbsolutePath(name))
+            return QDir::cleanPath(name) == QDir::fromNativeSeparators(name);
         return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
                name != QLatin1String(".") && name != QLatin1String("..");
     };
@@ -155,12 +158,10 @@ const QByteArray Heading = QByteArrayLiteral("vialwright import journal 1");
                 return QStringLiteral("%1 could not be replaced (%2)").arg(entry.target, error);
             return QString();
         case Replacement::Outcome::Failed:
-            return QStringLiteral("%1 could not be replaced (%2)").arg(entry.target,
-                                                                       swapped.error);
+            return QStringLiteral("%1 could not be replaced (%2)").arg(entry.target, swapped.error);
         }
     }
-    return QStringLiteral("%1 holds neither version, and the one wanted is gone")
-        .arg(entry.target);
+    return QStringLiteral("%1 holds neither version, and the one wanted is gone").arg(entry.target);
 }
 
 } // namespace
@@ -188,8 +189,7 @@ QString FinishImportJournal(const QString& folder, const ImportJournal& journal)
     const QDir dir(folder);
     QStringList problems;
     for (const JournalEntry& entry : journal.entries) {
-        if (const QString problem = BringToWanted(dir, entry, journal.forward);
-            !problem.isEmpty())
+        if (const QString problem = BringToWanted(dir, entry, journal.forward); !problem.isEmpty())
             problems.append(problem);
     }
     if (!problems.isEmpty())
@@ -238,13 +238,15 @@ UnfinishedImport FinishJournalOf(const QString& folder)
         return {};
     const QString name = QLatin1String(ImportJournalName);
     if (!file.read())
-        return {true, QStringLiteral("%1 %2, so an import may be unfinished").arg(name, file.error)};
+        return {true,
+                QStringLiteral("%1 %2, so an import may be unfinished").arg(name, file.error)};
     const std::optional<ImportJournal> journal = ParseJournal(file.bytes);
     if (!journal)
         return {true, QStringLiteral("%1 is not a journal this program wrote, so it was left as "
                                      "it is, and an import may be unfinished")
                           .arg(name)};
-    const QString who = QStringLiteral("%1 (process %2)").arg(journal->program).arg(journal->process);
+    const QString who =
+        QStringLiteral("%1 (process %2)").arg(journal->program).arg(journal->process);
     if (journal->process != QCoreApplication::applicationPid() &&
         ProcessRunning(journal->process, journal->program))
         return {true, QStringLiteral("an import by %1 is under way in this folder").arg(who)};
@@ -252,8 +254,8 @@ UnfinishedImport FinishJournalOf(const QString& folder)
     for (const JournalEntry& entry : journal->entries)
         targets.append(entry.target);
     const QString done = journal->forward ? QStringLiteral("finished") : QStringLiteral("undone");
-    if (const QString problem = FinishImportJournal(folder.isEmpty() ? QStringLiteral(".") : folder,
-                                                    *journal);
+    if (const QString problem =
+            FinishImportJournal(folder.isEmpty() ? QStringLiteral(".") : folder, *journal);
         !problem.isEmpty())
         return {true, QStringLiteral("an import that %1 left unfinished could not be %2: %3")
                           .arg(who, done, problem)};

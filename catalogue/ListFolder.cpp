@@ -111,11 +111,21 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenCha
 ReplacedVerdict ListFolder::judgeReplaced(const FileNow& replaced, const QByteArray& bytes,
                                           bool typesUnchanged, WhenChanged whenChanged)
 {
-    // A file that could not be read when it was loaded is kept whole by the backup instead.
-    if (!m_lastState || m_lastState->kind == FileState::Kind::Unknown)
+    // A file that could not be read when it was loaded was kept whole by the backup just
+    // before: only a version written after that copy could be lost.
+    std::optional<FileState> expected = m_lastState;
+    if (expected && expected->kind == FileState::Kind::Unknown) {
+        expected.reset();
+        if (m_backupPending) {
+            const FileNow backup = ReadFileNow(BackupPath(filePath(TypeList)));
+            if (backup.state.kind == FileState::Kind::Known)
+                expected = backup.state;
+        }
+    }
+    if (!expected)
         return {};
     // Nothing is lost where the file holds what this save writes anyway.
-    if (replaced.state.kind == FileState::Kind::Missing || replaced.state == *m_lastState ||
+    if (replaced.state.kind == FileState::Kind::Missing || replaced.state == *expected ||
         replaced.bytes == bytes)
         return {};
     // Nothing of this run would be lost by leaving the other program's version.

@@ -62,11 +62,12 @@ struct Step
 {
     for (const PlannedFile& file : files) {
         failedPath = file.path;
-        Step step{file.path, file.bytes, std::nullopt, QString(), QString(), false};
+        Step step{FileToReplace(file.path), file.bytes, std::nullopt, QString(), QString(), false};
         if (QString error = ReadOld(step); !error.isEmpty())
             return error;
         if (keepBackups && step.old) {
-            Step backup{BackupPath(file.path), *step.old, std::nullopt, QString(), QString(), false};
+            Step backup{FileToReplace(BackupPath(file.path)), *step.old, std::nullopt, QString(),
+                        QString(), false};
             if (QString error = ReadOld(backup); !error.isEmpty())
                 return error;
             steps.append(backup);
@@ -99,16 +100,24 @@ void RemoveStaged(const QList<Step>& steps)
     }
 }
 
-[[nodiscard]] ImportJournal JournalOf(const QList<Step>& steps, bool forward)
+// A file of the journal: by its name when it is in the journal's folder, else (a list file
+// that is a link to another folder) by its whole path.
+[[nodiscard]] QString JournalName(const QString& folder, const QString& path)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() == folder ? info.fileName() : info.absoluteFilePath();
+}
+
+[[nodiscard]] ImportJournal JournalOf(const QString& folder, const QList<Step>& steps,
+                                      bool forward)
 {
     ImportJournal journal{SavingProgramName(), QCoreApplication::applicationPid(), forward, {}};
     for (const Step& step : steps) {
         const auto version = [](const std::optional<QByteArray>& bytes) {
             return bytes ? std::optional<FileVersion>(VersionOfBytes(*bytes)) : std::nullopt;
         };
-        journal.entries.append({QFileInfo(step.path).fileName(),
-                                QFileInfo(step.staged).fileName(),
-                                QFileInfo(step.aside).fileName(), version(step.bytes),
+        journal.entries.append({JournalName(folder, step.path), JournalName(folder, step.staged),
+                                JournalName(folder, step.aside), version(step.bytes),
                                 version(step.old)});
     }
     return journal;
@@ -127,8 +136,8 @@ void RemoveStaged(const QList<Step>& steps)
         const WholeFile file = ReadWholeFile(from);
         if (!file.read() || file.bytes != *step.old)
             continue;
-        const Replacement back = SwapIn(from, step.path, from == step.staged ? step.aside
-                                                                             : step.staged);
+        const Replacement back =
+            SwapIn(from, step.path, from == step.staged ? step.aside : step.staged);
         if (back.outcome == Replacement::Outcome::Swapped ||
             back.outcome == Replacement::Outcome::Created)
             return QString();
@@ -147,7 +156,7 @@ void RemoveStaged(const QList<Step>& steps)
 {
     if (withJournal) {
         // Undone by the journal, so that a kill while putting back is undone by the next run.
-        const ImportJournal journal = JournalOf(steps, false);
+        const ImportJournal journal = JournalOf(folder, steps, false);
         if (WriteImportJournal(folder, journal).isEmpty()) {
             const QString problem = FinishImportJournal(folder, journal);
             if (problem.isEmpty())
@@ -202,8 +211,8 @@ Expected<void, SaveAllFailure> SaveAllOrNone(const QList<PlannedFile>& files, bo
 {
     const auto stop = [&stopRequested] { return stopRequested && stopRequested(); };
     const auto failure = [](QString path, QString error, QString notPutBack, bool stopped) {
-        return Unexpected{SaveAllFailure{std::move(path), std::move(error),
-                                         std::move(notPutBack), stopped}};
+        return Unexpected{
+            SaveAllFailure{std::move(path), std::move(error), std::move(notPutBack), stopped}};
     };
     for (const PlannedFile& file : files) {
         QStringList paths(file.path);
@@ -227,7 +236,7 @@ Expected<void, SaveAllFailure> SaveAllOrNone(const QList<PlannedFile>& files, bo
         return failure(failedPath, error, QString(), error.isEmpty());
     }
     if (withJournal) {
-        if (error = WriteImportJournal(folder, JournalOf(steps, true)); !error.isEmpty()) {
+        if (error = WriteImportJournal(folder, JournalOf(folder, steps, true)); !error.isEmpty()) {
             RemoveStaged(steps);
             return failure(folder, error, QString(), false);
         }

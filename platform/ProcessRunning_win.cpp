@@ -20,7 +20,8 @@ bool ProcessRunning(qint64 pid, const QString& program)
     wchar_t image[MAX_PATH * 2];
     DWORD size = DWORD(std::size(image));
     if (running && ::QueryFullProcessImageNameW(process, 0, image, &size)) {
-        const QString name = QFileInfo(QString::fromWCharArray(image, int(size))).completeBaseName();
+        const QString name =
+            QFileInfo(QString::fromWCharArray(image, int(size))).completeBaseName();
         running = name.compare(program, Qt::CaseInsensitive) == 0;
     }
     ::CloseHandle(process);

@@ -23,8 +23,8 @@ namespace {
 // Through the system call itself: older C libraries have no wrapper for it.
 [[nodiscard]] int Rename2(const QByteArray& from, const QByteArray& to, unsigned flags)
 {
-    return int(::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                         flags));
+    return int(
+        ::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags));
 }
 
 // What a file system says when it has no such rename; the others are real failures.

@@ -34,8 +34,8 @@ Replacement SwapIn(const QString& newPath, const QString& target, const QString&
     for (int attempt = 0; attempt < MaxTries; ++attempt) {
         // The file replaced goes to the backup name in the same step, and the new file takes
         // over the target's attributes and security.
-        if (::ReplaceFileW(to.c_str(), from.c_str(), aside.c_str(),
-                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        if (::ReplaceFileW(to.c_str(), from.c_str(), aside.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                           nullptr, nullptr))
             return {Replacement::Outcome::Swapped, asidePath, QString()};
         DWORD error = ::GetLastError();
         // The replaced file was moved to the backup name but the new one could not follow:

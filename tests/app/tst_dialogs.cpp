@@ -13,6 +13,7 @@
 using namespace vialwright;
 
 Q_DECLARE_METATYPE(vialwright::Dialogs::SaveFailedChoice)
+Q_DECLARE_METATYPE(vialwright::Dialogs::ChangedFileChoice)
 
 namespace {
 
@@ -70,6 +71,8 @@ private slots:
     void errorBox();
     void saveFailedBox_data();
     void saveFailedBox();
+    void changedFileBox_data();
+    void changedFileBox();
 };
 
 void DialogsTest::errorBox()
@@ -116,6 +119,41 @@ void DialogsTest::saveFailedBox()
     seen.buttons.sort();
     QCOMPARE(seen.buttons,
              (QStringList{QStringLiteral("Close without saving"), QStringLiteral("Retry")}));
+}
+
+void DialogsTest::changedFileBox_data()
+{
+    QTest::addColumn<QString>("press"); // empty: Escape
+    QTest::addColumn<Dialogs::ChangedFileChoice>("choice");
+
+    QTest::newRow("keep the file's version")
+        << "Keep the file's version" << Dialogs::ChangedFileChoice::KeepFile;
+    QTest::newRow("replace it") << "Replace it" << Dialogs::ChangedFileChoice::Replace;
+    // Nothing is lost either way; leaving the box leaves the file.
+    QTest::newRow("Escape") << QString() << Dialogs::ChangedFileChoice::KeepFile;
+}
+
+void DialogsTest::changedFileBox()
+{
+    QFETCH(QString, press);
+    QFETCH(Dialogs::ChangedFileChoice, choice);
+
+    const std::unique_ptr<Dialogs> dialogs = MakeWidgetDialogs(nullptr);
+    BoxSeen seen;
+    AnswerNextBox(seen, [press](QMessageBox& box) {
+        return press.isEmpty() ? box.escapeButton() : ButtonNamed(box, press);
+    });
+    const QString question = QStringLiteral("/home/ann/lists/Types.pot was changed");
+    const Dialogs::ChangedFileChoice answer = dialogs->askFileChanged(question);
+
+    QVERIFY(seen.shown);
+    QCOMPARE(answer, choice);
+    QCOMPARE(seen.title, ApplicationTitle());
+    QCOMPARE(seen.text, question);
+    QVERIFY(!seen.informativeText.isEmpty());
+    seen.buttons.sort();
+    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Keep the file's version"),
+                                        QStringLiteral("Replace it")}));
 }
 
 QTEST_MAIN(DialogsTest)

@@ -29,9 +29,9 @@ namespace {
 // How the saves are brought together.
 enum class Meeting
 {
-    SignalsAtOnce,       // both windows get SIGTERM at the same moment, nothing else
-    ReleasedTogether,    // both wait at their replacement, and are let go together
-    WriterBetween,       // as above, with another program's save landing just before
+    SignalsAtOnce,    // both windows get SIGTERM at the same moment, nothing else
+    ReleasedTogether, // both wait at their replacement, and are let go together
+    WriterBetween,    // as above, with another program's save landing just before
 };
 
 struct Helper
@@ -39,6 +39,7 @@ struct Helper
     std::unique_ptr<QProcess> process;
     std::unique_ptr<QTemporaryDir> barrier;
     QByteArray marker; // the type the window added, as the file holds it
+    qint64 pid = 0;
 };
 
 // Another program's save: a whole new file renamed over the old one.
@@ -94,12 +95,11 @@ void TwoWindowsTest::noVersionIsLost()
         std::vector<Helper> windows;
         for (const char* name : {"Alpha", "Beta"}) {
             Helper helper{std::make_unique<QProcess>(), std::make_unique<QTemporaryDir>(),
-                          QByteArray(name) + "\xB7\t" + QByteArray::number(rounds + 1)};
+                          QByteArray(name) + "\xB7\t" + QByteArray::number(rounds + 1), 0};
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("QT_QPA_PLATFORM", "offscreen");
             if (meeting != Meeting::SignalsAtOnce)
-                environment.insert("VIALWRIGHT_TEST_REPLACEMENT",
-                                   "wait:" + helper.barrier->path());
+                environment.insert("VIALWRIGHT_TEST_REPLACEMENT", "wait:" + helper.barrier->path());
             helper.process->setProcessEnvironment(environment);
             helper.process->start(QStringLiteral(WINDOW_HELPER),
                                   {folder.path(), name, QString::number(rounds + 1)});
@@ -108,15 +108,15 @@ void TwoWindowsTest::noVersionIsLost()
         for (Helper& window : windows) {
             QVERIFY(window.process->waitForReadyRead(30000));
             QCOMPARE(window.process->readLine(), QByteArray("ready\n"));
+            window.pid = window.process->processId();
         }
         for (Helper& window : windows)
-            ::kill(pid_t(window.process->processId()), SIGTERM);
+            ::kill(pid_t(window.pid), SIGTERM);
 
         QByteArray other;
         if (meeting != Meeting::SignalsAtOnce) {
             for (Helper& window : windows)
-                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(window.barrier->filePath("ready-1")),
-                                         30000);
+                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(window.barrier->filePath("ready-1")), 30000);
             if (meeting == Meeting::WriterBetween) {
                 other = ReadAll(types) + "Gamma\xB7\t9\r\n";
                 QVERIFY(SaveAsAnotherProgram(types, other));
@@ -149,18 +149,22 @@ void TwoWindowsTest::noVersionIsLost()
         if (!other.isEmpty())
             QVERIFY2(holds("Gamma\xB7\t9") == 1, qPrintable(context));
 
-        // A window that kept another version names it, and says Types.pot held its own then.
+        // A window that kept another version names it, and says Types.pot held its own then;
+        // every copy kept is told so.
+        int toldCopies = 0;
         for (std::size_t i = 0; i < windows.size(); ++i) {
             static const QRegularExpression told(QStringLiteral(
                 "that version is kept in (\\S+), and Types.pot now holds the potion types of "
-                "this window \\(window_helper, process (\\d+)\\)\\."));
+                "this window \\(app_window_helper, process (\\d+)\\)\\."));
             QRegularExpressionMatchIterator it = told.globalMatch(errors[qsizetype(i)]);
             while (it.hasNext()) {
                 const QRegularExpressionMatch match = it.next();
                 QVERIFY2(kept.contains(match.captured(1)), qPrintable(context));
-                QCOMPARE(match.captured(2).toLongLong(), windows[i].process->processId());
+                QCOMPARE(match.captured(2).toLongLong(), windows[i].pid);
+                ++toldCopies;
             }
         }
+        QCOMPARE(toldCopies, kept.size());
         // Two versions, or three with the other program's, and only one file: the others are
         // kept.
         QCOMPARE(kept.size(), other.isEmpty() ? 1 : 2);

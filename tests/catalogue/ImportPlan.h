@@ -34,8 +34,8 @@ inline QByteArray RandomBytes(QRandomGenerator& random, const QByteArray& tag)
 
 inline Plan MakePlan(quint32 seed)
 {
-    const QStringList names = {"Colors.pot", "Odors.pot", "Appearances.pot",
-                               "Translucencies.pot", "Types.pot"};
+    const QStringList names = {"Colors.pot", "Odors.pot", "Appearances.pot", "Translucencies.pot",
+                               "Types.pot"};
     QRandomGenerator random(seed);
     Plan plan;
     for (const QString& name : names) {

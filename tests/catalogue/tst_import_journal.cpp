@@ -113,8 +113,7 @@ void ImportJournalTest::anyCutLeavesAllOrNone()
                                     .arg(importKill, QString::fromUtf8(imported.out));
         if (now != plan.before && now != After(plan)) {
             ++mixed;
-            qWarning("mixed: %s; names %s", qPrintable(context),
-                     qPrintable(now.keys().join(u' ')));
+            qWarning("mixed: %s; names %s", qPrintable(context), qPrintable(now.keys().join(u' ')));
             continue;
         }
         if (imported.exitCode == 0)

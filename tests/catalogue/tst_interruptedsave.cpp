@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -21,6 +22,8 @@ class InterruptedSaveTest : public QObject
 private slots:
     void helperCataloguesAsWritten();
     void killedMidSaveLeavesWholeFile();
+    void killedAtTheReplacementLeavesOnlyOurLeftover_data();
+    void killedAtTheReplacementLeavesOnlyOurLeftover();
     void failedWriteLeavesOldFile();
     void failedRenameLeavesOldFile();
     void readOnlyFileSystemGivesSystemReason_data();
@@ -72,6 +75,51 @@ void InterruptedSaveTest::killedMidSaveLeavesWholeFile()
                                  .arg(round)
                                  .arg(bytes.size())));
     }
+}
+
+void InterruptedSaveTest::killedAtTheReplacementLeavesOnlyOurLeftover_data()
+{
+    QTest::addColumn<QString>("hook");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("killed just before the first replacement") << "kill-before:1" << false;
+    QTest::newRow("killed just after the first replacement") << "kill-after:1" << true;
+    QTest::newRow("killed just before the second") << "kill-before:2" << true;
+    QTest::newRow("killed just after the second") << "kill-after:2" << false;
+}
+
+// A save killed at its replacement leaves a whole Types.pot and one leftover of our naming,
+// which the next save removes at once, the process being gone; the user's own files beside it
+// stay.
+void InterruptedSaveTest::killedAtTheReplacementLeavesOnlyOurLeftover()
+{
+    QFETCH(QString, hook);
+    QFETCH(bool, replaced);
+    const Text first = TypesFileBytes(testing::SaveHelperCatalogue(false));
+    const Text second = TypesFileBytes(testing::SaveHelperCatalogue(true));
+    QTemporaryDir dir;
+    const QString types = dir.filePath(QStringLiteral("Types.pot"));
+    QVERIFY(WriteAll(types, first));
+    const QStringList users = {"Types.pot.Backup", "Types.pot.MyCopy", "Types.pot.qWxErT"};
+    for (const QString& name : users)
+        QVERIFY(WriteAll(dir.filePath(name), "the user's own"));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VIALWRIGHT_TEST_REPLACEMENT"), hook);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(SAVE_HELPER), {QStringLiteral("loop"), dir.path()});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 137);
+    QCOMPARE(ReadAll(types), replaced ? second : first);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), users.size() + 2);
+    const QStringList ours = left.filter(QStringLiteral("Types.pot.~catalogue_save_helper-"));
+    QCOMPARE(ours.size(), 1);
+
+    QVERIFY(SaveAtomically(types, "new", false));
+    QStringList expected = users + QStringList{QStringLiteral("Types.pot")};
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 void InterruptedSaveTest::failedWriteLeavesOldFile()

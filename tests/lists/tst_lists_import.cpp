@@ -4,6 +4,8 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +45,8 @@ private slots:
     void allOrNothing_data();
     void allOrNothing();
     void noTextFiles();
+    void linkedListFileStaysALink_data();
+    void linkedListFileStaysALink();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -232,6 +236,49 @@ void ListsImportTest::noTextFiles()
     QVERIFY2(run.err.startsWith("vialwright-lists: 'text' holds none of Colors.txt,"),
              run.err.constData());
     QCOMPARE(StateOf(path("lists")), FolderState());
+}
+
+void ListsImportTest::linkedListFileStaysALink_data()
+{
+    QTest::addColumn<QString>("hook");
+    QTest::newRow("a whole import") << QString();
+    // Colors.pot.bak, then Colors.pot: the next run finishes from the journal.
+    QTest::newRow("killed after the link's file was replaced") << "kill-after:2";
+}
+
+// A list file kept in another folder, with a link to it in the list folder: the import writes
+// the file the link leads to, and the link stays.
+void ListsImportTest::linkedListFileStaysALink()
+{
+    QFETCH(QString, hook);
+    QVERIFY(QDir(m_dir->path()).mkpath("elsewhere"));
+    QVERIFY(WriteAll(path("elsewhere/colors.pot"), "old\xB7red\xB7\r\n"));
+    QVERIFY(QFile::link(path("elsewhere/colors.pot"), path("lists/Colors.pot")));
+    QVERIFY(WriteAll(path("text/Colors.txt"), "new red\n"));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!hook.isEmpty())
+        environment.insert(QStringLiteral("VIALWRIGHT_TEST_REPLACEMENT"), hook);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(VIALWRIGHT_LISTS_EXECUTABLE),
+                  {"import", "--dir", "lists", "text"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), hook.isEmpty() ? 0 : 137);
+    if (!hook.isEmpty()) {
+        const Run next = RunLists({"export", "--dir", "lists", "out"}, m_dir->path());
+        QVERIFY2(next.err.contains("left unfinished was finished"), next.err.constData());
+    }
+
+    QCOMPARE(QFileInfo(path("lists/Colors.pot")).symLinkTarget(), path("elsewhere/colors.pot"));
+    QCOMPARE(ReadAll(path("elsewhere/colors.pot")), QByteArray("new\xB7red\xB7\r\n"));
+    QCOMPARE(ReadAll(path("lists/Colors.pot.bak")), QByteArray("old\xB7red\xB7\r\n"));
+    QCOMPARE(QDir(path("elsewhere")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"colors.pot"});
+    QCOMPARE(QDir(path("lists")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                           QDir::Name),
+             (QStringList{"Colors.pot", "Colors.pot.bak"}));
 }
 
 QTEST_GUILESS_MAIN(ListsImportTest)

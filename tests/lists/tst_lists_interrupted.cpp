@@ -165,7 +165,7 @@ void ListsInterruptedTest::endedAtRandomMoments()
     QCOMPARE(RunLists({"import", "--dir", "reference", "text"}, m_dir->path()).exitCode, 0);
     const qint64 wholeRun = qMax(timer.elapsed(), qint64(20));
 
-    const int signalNumber = ending == Ending::Terminate ? SIGTERM
+    const int signalNumber = ending == Ending::Terminate   ? SIGTERM
                              : ending == Ending::Interrupt ? SIGINT
                                                            : SIGKILL;
     QRandomGenerator random(quint32(0x5157 + signalNumber));

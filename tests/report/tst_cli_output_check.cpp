@@ -21,8 +21,8 @@ FolderState StateOf(const QString& folder)
 {
     FolderState state;
     const QDir dir(folder);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                    QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString name = entry.fileName();
         if (entry.isSymLink())
             state.insert(name, "-> " + entry.symLinkTarget().toUtf8());
@@ -93,8 +93,7 @@ void OutputCheckTest::outputOntoAList_data()
     QTest::newRow("odds onto Types.pot")
         << QStringList{"--odds", "--output", "Types.pot"} << "Types.pot";
     QTest::newRow("a workbook onto the --dir folder's Types.pot")
-        << QStringList{"--format", "xlsx", "--dir", "../other/lists-link", "--output",
-                       "Types.pot"}
+        << QStringList{"--format", "xlsx", "--dir", "../other/lists-link", "--output", "Types.pot"}
         << "Types.pot";
 }
 
