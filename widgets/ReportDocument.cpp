@@ -66,17 +66,18 @@ bool NarrowInto(QStringView text, char* out)
     return seen <= 0xFF;
 }
 
-// A text box keeps each of its paragraph separators as one line break.
+} // namespace
+
 QString WithLineFeeds(QStringView text)
 {
     QString out = text.toString();
+    if (!out.contains(u'\r') && !out.contains(QChar::ParagraphSeparator))
+        return out;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(u'\r', u'\n');
     out.replace(QChar::ParagraphSeparator, u'\n');
     return out;
 }
-
-} // namespace
 
 void ReportDocument::appendBlock(QStringView head, QStringView text)
 {
