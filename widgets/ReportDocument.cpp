@@ -98,7 +98,8 @@ void ReportDocument::appendBlock(QStringView head, QStringView text)
     }
     block.starts.push_back(0);
     if (block.isWide) {
-        for (qsizetype at = block.wide.indexOf(u'\n'); at >= 0; at = block.wide.indexOf(u'\n', at + 1))
+        for (qsizetype at = block.wide.indexOf(u'\n'); at >= 0;
+             at = block.wide.indexOf(u'\n', at + 1))
             block.starts.push_back(quint32(at + 1));
     } else {
         const char* const begin = block.narrow.constData();

@@ -84,7 +84,8 @@ void ReportLayout::documentChanged(qint64 first, qint64 removed, qint64 added)
         return;
     }
     const auto begin = m_extra.begin() + qsizetype(std::min<qint64>(first, qint64(m_extra.size())));
-    const auto end = m_extra.begin() + qsizetype(std::min<qint64>(first + removed, qint64(m_extra.size())));
+    const auto end =
+        m_extra.begin() + qsizetype(std::min<qint64>(first + removed, qint64(m_extra.size())));
     for (auto it = begin; it != end; ++it)
         m_extraTotal -= *it;
     const auto at = m_extra.erase(begin, end);

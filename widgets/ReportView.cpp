@@ -1,8 +1,10 @@
 #include "widgets/ReportView.h"
 
+#include "widgets/Accessibility.h"
+#include "widgets/AccessibleCache.h"
 #include "widgets/Exceptions.h"
-#include "widgets/ReportViewAccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -25,7 +27,10 @@ qint64 Breaks(QStringView text)
 
 ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent), m_layout(m_document)
 {
-    InstallReportViewAccessible();
+    InstallAccessibility();
+    // The scroll area may have been asked for its interface while it was being built, before it
+    // was a report view.
+    ForgetAccessible(this);
     QFont font(QStringLiteral("MS Sans Serif"), 10);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
@@ -49,6 +54,31 @@ ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent), m_layout(
 }
 
 ReportView::~ReportView() = default;
+
+ReportView::Rewrite::Rewrite(ReportView& view) : m_view(view), m_told(QAccessible::isActive())
+{
+    // The old text is kept only for a screen reader, which is told what went.
+    if (m_told)
+        m_old = view.toPlainText();
+    SetAccessibilityMuted(&m_view, true);
+}
+
+ReportView::Rewrite::~Rewrite()
+{
+    SetAccessibilityMuted(&m_view, false);
+    if (!m_told || !QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent change(&m_view, 0, m_old, m_view.toPlainText());
+    QAccessible::updateAccessibility(&change);
+}
+
+void ReportView::setReadAsReport(bool on)
+{
+    if (m_readAsReport == on)
+        return;
+    m_readAsReport = on;
+    ForgetAccessible(this);
+}
 
 void ReportView::clearReport()
 {
@@ -130,7 +160,8 @@ void ReportView::afterAppend(qint64 end, qint64 lastParagraph, const QString& te
     if (!m_adjustPending) {
         m_adjustPending = true;
         QMetaObject::invokeMethod(
-            this, [this] {
+            this,
+            [this] {
                 if (m_adjustPending)
                     adjustScrollBars();
             },

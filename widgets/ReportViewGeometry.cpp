@@ -3,8 +3,8 @@
 
 #include "widgets/ReportView.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -248,8 +248,8 @@ void ReportView::paintEvent(QPaintEvent* e)
     const QRect viewportRect = viewport()->rect();
     painter.setBrushOrigin(offset);
     // The right margin stays clear of selections, as in a text box.
-    const int maxX = int(offset.x() + std::max(qreal(viewportRect.width()), m_layout.maximumWidth()) -
-                         Margin + 1);
+    const int maxX = int(
+        offset.x() + std::max(qreal(viewportRect.width()), m_layout.maximumWidth()) - Margin + 1);
     er.setRight(std::min(er.right(), maxX));
     painter.setClipRect(er);
     painter.setPen(palette().text().color());
