@@ -2,6 +2,7 @@
 
 #include "widgets/ReportBox.h"
 #include "widgets/ReportBoxAccessible.h"
+#include "widgets/ReportViewAccessible.h"
 #include "widgets/StringGridAccessible.h"
 #include "widgets/UpDownAccessible.h"
 #include "widgets/WindowAccessible.h"
@@ -25,7 +26,7 @@ QAccessibleInterface* MakeReportBoxAccessible(const QString& className, QObject*
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
 {
     for (const auto make : {MakeWindowAccessible, MakeUpDownFieldAccessible, MakeGridAccessible,
-                            MakeReportBoxAccessible}) {
+                            MakeReportBoxAccessible, MakeReportViewAccessible}) {
         if (QAccessibleInterface* iface = make(className, object))
             return iface;
     }

@@ -66,17 +66,18 @@ bool NarrowInto(QStringView text, char* out)
     return seen <= 0xFF;
 }
 
-// A text box keeps each of its paragraph separators as one line break.
+} // namespace
+
 QString WithLineFeeds(QStringView text)
 {
     QString out = text.toString();
+    if (!out.contains(u'\r') && !out.contains(QChar::ParagraphSeparator))
+        return out;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(u'\r', u'\n');
     out.replace(QChar::ParagraphSeparator, u'\n');
     return out;
 }
-
-} // namespace
 
 void ReportDocument::appendBlock(QStringView head, QStringView text)
 {
@@ -97,7 +98,8 @@ void ReportDocument::appendBlock(QStringView head, QStringView text)
     }
     block.starts.push_back(0);
     if (block.isWide) {
-        for (qsizetype at = block.wide.indexOf(u'\n'); at >= 0; at = block.wide.indexOf(u'\n', at + 1))
+        for (qsizetype at = block.wide.indexOf(u'\n'); at >= 0;
+             at = block.wide.indexOf(u'\n', at + 1))
             block.starts.push_back(quint32(at + 1));
     } else {
         const char* const begin = block.narrow.constData();

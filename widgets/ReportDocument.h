@@ -8,6 +8,9 @@
 
 namespace vialwright {
 
+// The text with each "\r\n", lone '\r' and U+2029 as one '\n', as a text box keeps them.
+[[nodiscard]] QString WithLineFeeds(QStringView text);
+
 // The report view's text: lines ended by '\n' kept in blocks of whole lines, each block with
 // the starts of its lines, so that finding a line, reading it and editing it cost one block,
 // however long the report. A block whose characters all lie in Latin-1 holds one byte a

@@ -64,11 +64,10 @@ void ReportLayout::setPreedit(qint64 paragraph, int offset, const QString& text)
 void ReportLayout::documentChanged(qint64 first, qint64 removed, qint64 added)
 {
     if (removed == added) {
-        for (qint64 p = first; p < first + removed; ++p) {
+        // Their counts stay until they are laid out again, so that typing into a wrapped line
+        // leaves the scroll bar as it is.
+        for (qint64 p = first; p < first + removed; ++p)
             m_layouts.erase(p);
-            if (!m_extra.empty())
-                setExtraLines(p, 0);
-        }
         return;
     }
     // The paragraphs after the change move: their layouts go, their counts move with them.
@@ -85,7 +84,8 @@ void ReportLayout::documentChanged(qint64 first, qint64 removed, qint64 added)
         return;
     }
     const auto begin = m_extra.begin() + qsizetype(std::min<qint64>(first, qint64(m_extra.size())));
-    const auto end = m_extra.begin() + qsizetype(std::min<qint64>(first + removed, qint64(m_extra.size())));
+    const auto end =
+        m_extra.begin() + qsizetype(std::min<qint64>(first + removed, qint64(m_extra.size())));
     for (auto it = begin; it != end; ++it)
         m_extraTotal -= *it;
     const auto at = m_extra.erase(begin, end);

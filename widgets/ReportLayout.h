@@ -67,7 +67,10 @@ public:
 
     // Called when a paragraph laid out changes the count of visual lines or the widest line,
     // so that the scroll bars follow, as in a text box.
-    void setGeometryChanged(std::function<void()> changed) { m_geometryChanged = std::move(changed); }
+    void setGeometryChanged(std::function<void()> changed)
+    {
+        m_geometryChanged = std::move(changed);
+    }
 
 private:
     struct Cached

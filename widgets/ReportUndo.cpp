@@ -39,8 +39,7 @@ bool ReportUndo::merge(ReportEdit& last, const ReportEdit& next)
     // Typing on after the last step's own text, unless that ended a line.
     if (next.removed.isEmpty() && !next.inserted.isEmpty()) {
         if (next.inserted.contains(u'\n') || last.inserted.isEmpty() ||
-            last.inserted.endsWith(u'\n') ||
-            next.position != last.position + last.inserted.size())
+            last.inserted.endsWith(u'\n') || next.position != last.position + last.inserted.size())
             return false;
         last.inserted += next.inserted;
         return true;

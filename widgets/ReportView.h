@@ -36,6 +36,23 @@ public:
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
 
+    // A new report written over the old one, told to a screen reader as one change: while it
+    // lives, the box tells nothing of the pieces going in; when it goes, it tells the old text
+    // replaced by the new.
+    class Rewrite
+    {
+    public:
+        explicit Rewrite(ReportView& view);
+        ~Rewrite();
+        Rewrite(const Rewrite&) = delete;
+        Rewrite& operator=(const Rewrite&) = delete;
+
+    private:
+        ReportView& m_view;
+        QString m_old;
+        bool m_told;
+    };
+
     // Empties the box and drops its tab stops.
     void clearReport();
 
@@ -61,6 +78,13 @@ public:
     [[nodiscard]] qint64 characterLimit() const { return m_characterLimit; }
     void setLineLimit(qint64 lines);
     [[nodiscard]] qint64 lineLimit() const { return m_lineLimit; }
+
+    // Read as a report: a screen reader reads the box by the report's own lines (a potion each,
+    // however it wraps on the screen) and by words that are the words (ReportWords), and Down,
+    // Up, Ctrl+Left and Ctrl+Right move the caret by those same lines and words, Shift extending
+    // the selection. Off (the default), the box reads and moves as any plain text box.
+    void setReadAsReport(bool on);
+    [[nodiscard]] bool readAsReport() const { return m_readAsReport; }
 
     // As a plain text box has them.
     [[nodiscard]] QString toPlainText() const { return m_document.toPlainText(); }
@@ -192,6 +216,8 @@ private:
     [[nodiscard]] qint64 startOfWord(qint64 position) const;
     [[nodiscard]] qint64 endOfWord(qint64 position) const;
     [[nodiscard]] bool moveByKey(QKeyEvent* e);
+    [[nodiscard]] bool moveAsReport(QKeyEvent* e);
+    [[nodiscard]] qint64 reportWordStep(qint64 position, bool forward) const;
     [[nodiscard]] bool editByKey(QKeyEvent* e);
     void pageMove(int direction, bool keepAnchor);
     [[nodiscard]] bool isOurShortcut(QKeyEvent* e) const;
@@ -218,6 +244,7 @@ private:
     QList<qreal> m_tabPoints;
     bool m_readOnly = false;
     bool m_tabChangesFocus = true;
+    bool m_readAsReport = false;
 
     qint64 m_caret = 0;
     qint64 m_anchor = 0;

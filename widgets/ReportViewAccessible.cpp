@@ -1,5 +1,6 @@
 #include "widgets/ReportViewAccessible.h"
 
+#include "widgets/ReportBoxAccessible.h"
 #include "widgets/ReportView.h"
 
 #include <QScrollBar>
@@ -10,25 +11,12 @@
 
 namespace vialwright {
 
-namespace {
-
 QAccessibleInterface* MakeReportViewAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String(ReportView::staticMetaObject.className()) && object &&
         object->isWidgetType())
         return new ReportViewAccessible(static_cast<ReportView*>(object));
     return nullptr;
-}
-
-} // namespace
-
-void InstallReportViewAccessible()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(MakeReportViewAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 ReportViewAccessible::ReportViewAccessible(ReportView* view)
@@ -114,9 +102,44 @@ QString ReportViewAccessible::text(int startOffset, int endOffset) const
     return view()->document().text(startOffset, endOffset);
 }
 
+// A word runs to the start of the next one, as AT-SPI counts words: the gap after it is read
+// with it, and the gap before a line's first word is a piece of its own. A line, a sentence and
+// a paragraph are the report's line with its line break: one potion, wrapped or not.
+std::pair<qint64, qint64>
+ReportViewAccessible::reportPieceAt(qint64 offset, QAccessible::TextBoundaryType type) const
+{
+    const ReportDocument& document = view()->document();
+    const qint64 size = document.characterCount();
+    offset = std::clamp<qint64>(offset, 0, size);
+    const qint64 paragraph = document.paragraphAt(offset);
+    const qint64 start = document.paragraphStart(paragraph);
+    const qint64 withBreak = std::min(start + document.paragraphLength(paragraph) + 1, size);
+    switch (type) {
+    case QAccessible::CharBoundary:
+        return {offset, std::min(offset + 1, size)};
+    case QAccessible::WordBoundary: {
+        const QList<std::pair<int, int>> words = ReportWords(document.paragraphText(paragraph));
+        const qint64 local = offset - start;
+        for (qsizetype i = words.size() - 1; i >= 0; --i) {
+            if (words[i].first <= local) {
+                const qint64 end = i + 1 < words.size() ? start + words[i + 1].first : withBreak;
+                return {start + words[i].first, std::min(end, size)};
+            }
+        }
+        return {start, words.isEmpty() ? withBreak : start + words.first().first};
+    }
+    case QAccessible::NoBoundary:
+        return {0, size};
+    default:
+        return {start, withBreak};
+    }
+}
+
 std::pair<qint64, qint64> ReportViewAccessible::boundaries(qint64 offset,
                                                            QAccessible::TextBoundaryType type) const
 {
+    if (view()->readAsReport())
+        return reportPieceAt(offset, type);
     const ReportView& v = *view();
     const ReportDocument& document = v.document();
     offset = std::clamp<qint64>(offset, 0, document.characterCount());
@@ -165,6 +188,10 @@ QString ReportViewAccessible::textBeforeOffset(int offset,
                                                int* startOffset, int* endOffset) const
 {
     const auto here = boundaries(offset, boundaryType);
+    if (view()->readAsReport() && here.first > 0)
+        return textAtOffset(int(here.first - 1), boundaryType, startOffset, endOffset);
+    // A plain box's piece may hold the offset before it too (a line end): the search goes on
+    // back to the first piece that differs.
     auto before = here;
     for (qint64 at = here.first - 1; at >= 0 && before == here; --at)
         before = boundaries(at, boundaryType);
@@ -177,11 +204,18 @@ QString ReportViewAccessible::textBeforeOffset(int offset,
     return text(*startOffset, *endOffset);
 }
 
-QString ReportViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+QString ReportViewAccessible::textAfterOffset(int offset,
+                                              QAccessible::TextBoundaryType boundaryType,
                                               int* startOffset, int* endOffset) const
 {
     const qint64 count = view()->document().characterCount();
     const auto here = boundaries(offset, boundaryType);
+    if (view()->readAsReport() && here.second < count)
+        return textAtOffset(int(here.second), boundaryType, startOffset, endOffset);
+    if (view()->readAsReport()) {
+        *startOffset = *endOffset = int(count);
+        return {};
+    }
     auto after = here;
     for (qint64 at = here.second; at <= count && after == here; ++at)
         after = boundaries(at, boundaryType);

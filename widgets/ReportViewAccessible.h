@@ -8,7 +8,9 @@ class ReportView;
 
 // The report view as a screen reader reads and edits it: a multi-line editable text whose
 // characters, lines, words, sentences and paragraphs are told from the paragraphs around the
-// offset asked for, never from the whole report.
+// offset asked for, never from the whole report. A view read as a report is read by its own
+// lines (a potion each) and words, as the report box read as a report is; any other as a plain
+// text box is read.
 class ReportViewAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface
@@ -49,9 +51,13 @@ private:
     // The span of the unit of text around offset.
     [[nodiscard]] std::pair<qint64, qint64> boundaries(qint64 offset,
                                                        QAccessible::TextBoundaryType type) const;
+    [[nodiscard]] std::pair<qint64, qint64> reportPieceAt(qint64 offset,
+                                                          QAccessible::TextBoundaryType type) const;
 };
 
-// Makes ReportViewAccessible the interface of every ReportView. Safe to call more than once.
-void InstallReportViewAccessible();
+// The interface of a ReportView, for the widget layer's accessibility factory; null for any
+// other object.
+[[nodiscard]] QAccessibleInterface* MakeReportViewAccessible(const QString& className,
+                                                             QObject* object);
 
 } // namespace vialwright

@@ -41,9 +41,8 @@ void ReportView::selectionMoved(qint64 oldCaret, qint64 oldAnchor)
     const bool caretMoved = oldCaret != m_caret;
     const bool hadSelection = oldCaret != oldAnchor;
     const bool selectionMovedToo =
-        (hadSelection || hasSelection()) &&
-        (std::min(oldCaret, oldAnchor) != selectionStart() ||
-         std::max(oldCaret, oldAnchor) != selectionEnd());
+        (hadSelection || hasSelection()) && (std::min(oldCaret, oldAnchor) != selectionStart() ||
+                                             std::max(oldCaret, oldAnchor) != selectionEnd());
     restartBlink();
     viewport()->update();
     if (hasFocus())
@@ -119,9 +118,9 @@ qint64 ReportView::nextPosition(qint64 position, bool words) const
     if (position == start + m_document.paragraphLength(paragraph))
         return position + 1;
     const QTextLayout* layout = layoutOf(paragraph);
-    return start + layout->nextCursorPosition(int(position - start),
-                                              words ? QTextLayout::SkipWords
-                                                    : QTextLayout::SkipCharacters);
+    return start +
+           layout->nextCursorPosition(int(position - start),
+                                      words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
 }
 
 qint64 ReportView::previousPosition(qint64 position, bool words) const
@@ -341,8 +340,7 @@ void ReportView::pageMove(int direction, bool keepAnchor)
         const QTextLayout* layout = layoutOf(p);
         const qreal diff = top - h;
         int line = 0;
-        while (line < layout->lineCount() &&
-               layout->lineAt(line).naturalTextRect().top() < diff)
+        while (line < layout->lineCount() && layout->lineAt(line).naturalTextRect().top() < diff)
             ++line;
         if (line == layout->lineCount()) {
             if (p < last && p + 1 != m_topParagraph) {
@@ -400,7 +398,8 @@ void ReportView::ensureCaretVisible()
             const int lines = layout->lineCount();
             const qreal voffset = lines ? layout->lineAt(0).naturalTextRect().top() : 0;
             int l = 0;
-            while (l < lines && h - voffset - layout->lineAt(l).naturalTextRect().top() > viewHeight)
+            while (l < lines &&
+                   h - voffset - layout->lineAt(l).naturalTextRect().top() > viewHeight)
                 ++l;
             if (l >= lines) {
                 p = below;

@@ -2,6 +2,8 @@
 
 #include "widgets/ReportView.h"
 
+#include "widgets/ReportBoxAccessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -64,9 +66,17 @@ bool ReportView::isOurShortcut(QKeyEvent* e) const
         if (e->key() < Qt::Key_Escape)
             return true;
         switch (e->key()) {
-        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Delete: case Qt::Key_Home:
-        case Qt::Key_End: case Qt::Key_Backspace: case Qt::Key_Left: case Qt::Key_Right:
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Tab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Delete:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Backspace:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
             return true;
         default:
             return false;
@@ -104,7 +114,7 @@ void ReportView::keyPressEvent(QKeyEvent* e)
         pageMove(-1, e->matches(K::SelectPreviousPage));
         return;
     }
-    if (moveByKey(e))
+    if ((m_readAsReport && moveAsReport(e)) || moveByKey(e))
         return;
     if (m_readOnly || !editByKey(e)) {
         e->ignore();
@@ -112,6 +122,62 @@ void ReportView::keyPressEvent(QKeyEvent* e)
     }
     restartBlink();
     ensureCaretVisible();
+}
+
+bool ReportView::moveAsReport(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    const int key = e->key();
+    const bool lineKey = (key == Qt::Key_Down || key == Qt::Key_Up) && !control;
+    const bool wordKey = (key == Qt::Key_Left || key == Qt::Key_Right) && control;
+    if ((modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) || !(lineKey || wordKey))
+        return false;
+    qint64 target = m_caret;
+    if (lineKey) {
+        const qint64 paragraph = m_document.paragraphAt(m_caret);
+        const qint64 to = key == Qt::Key_Down ? paragraph + 1 : paragraph - 1;
+        if (to >= 0 && to < m_document.paragraphCount()) {
+            const qint64 column = m_caret - m_document.paragraphStart(paragraph);
+            target =
+                m_document.paragraphStart(to) + std::min(column, m_document.paragraphLength(to));
+        }
+    } else {
+        target = reportWordStep(m_caret, key == Qt::Key_Right);
+    }
+    moveCaret(target, shift);
+    m_verticalX = -1;
+    ensureCaretVisible();
+    e->accept();
+    return true;
+}
+
+// Going on, the end of the word the position is in or the next one's; going back, the start of
+// the word before: the caret passes exactly one word, which is what a screen reader then reads.
+qint64 ReportView::reportWordStep(qint64 position, bool forward) const
+{
+    const qint64 paragraph = m_document.paragraphAt(position);
+    const qint64 start = m_document.paragraphStart(paragraph);
+    const qint64 local = position - start;
+    const QList<std::pair<int, int>> words = ReportWords(m_document.paragraphText(paragraph));
+    if (forward) {
+        for (const auto& [wordStart, wordEnd] : words) {
+            if (wordEnd > local)
+                return start + wordEnd;
+        }
+        const qint64 end = start + m_document.paragraphLength(paragraph);
+        return paragraph + 1 < m_document.paragraphCount() ? end + 1 : end;
+    }
+    for (qsizetype i = words.size() - 1; i >= 0; --i) {
+        if (words[i].first < local)
+            return start + words[i].first;
+    }
+    if (local > 0 || paragraph == 0)
+        return start;
+    const qint64 previous = m_document.paragraphStart(paragraph - 1);
+    const QList<std::pair<int, int>> before = ReportWords(m_document.paragraphText(paragraph - 1));
+    return previous + (before.isEmpty() ? 0 : before.last().first);
 }
 
 bool ReportView::editByKey(QKeyEvent* e)
@@ -159,7 +225,8 @@ bool ReportView::editByKey(QKeyEvent* e)
         removeTo(previousPosition(m_caret, true));
     } else if (e->matches(K::DeleteEndOfLine)) {
         const qint64 paragraph = m_document.paragraphAt(m_caret);
-        const qint64 end = m_document.paragraphStart(paragraph) + m_document.paragraphLength(paragraph);
+        const qint64 end =
+            m_document.paragraphStart(paragraph) + m_document.paragraphLength(paragraph);
         removeTo(m_caret + 1 == end ? nextPosition(m_caret, false) : end);
     } else if (IsTyping(e) || (!m_tabChangesFocus && e->text() == u"\t")) {
         typeText(e->text());

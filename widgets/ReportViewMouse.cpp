@@ -11,8 +11,8 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QIcon>
+#include <QInputMethod>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -166,7 +166,8 @@ void ReportView::extendByWords(qint64 position, qreal x)
     const qint64 start = m_document.paragraphStart(paragraph);
     const qint64 length = m_document.paragraphLength(paragraph);
     const QChar before = m_document.at(position - 1);
-    if (position - start == length && position > start && (before.isSpace() || IsWordSeparator(before)))
+    if (position - start == length && position > start &&
+        (before.isSpace() || IsWordSeparator(before)))
         return;
     const qint64 wordStart = startOfWord(position);
     if (wordStart - start >= length)
@@ -193,7 +194,8 @@ void ReportView::autoScroll()
     extendMouseSelection(m_lastMousePoint);
     const int deltaY =
         std::max(at.y() - visible.top(), visible.bottom() - at.y()) - visible.height();
-    const int deltaX = std::max(at.x() - visible.left(), visible.right() - at.x()) - visible.width();
+    const int deltaX =
+        std::max(at.x() - visible.left(), visible.right() - at.x()) - visible.width();
     int delta = std::max(deltaX, deltaY);
     if (delta < 0) {
         m_autoScrollTimer.stop();
@@ -360,9 +362,9 @@ QMenu* ReportView::createStandardContextMenu(QWidget* parent)
                           isRedoAvailable()),
                 &QAction::triggered, this, &ReportView::redo);
         menu->addSeparator();
-        connect(AddAction(menu, WithShortcut("Cu&t", QKeySequence::Cut), "edit-cut",
-                          hasSelection()),
-                &QAction::triggered, this, &ReportView::cut);
+        connect(
+            AddAction(menu, WithShortcut("Cu&t", QKeySequence::Cut), "edit-cut", hasSelection()),
+            &QAction::triggered, this, &ReportView::cut);
     }
     connect(AddAction(menu, WithShortcut("&Copy", QKeySequence::Copy), "edit-copy", hasSelection()),
             &QAction::triggered, this, &ReportView::copy);

@@ -8,10 +8,37 @@ namespace vialwright {
 [[nodiscard]] inline bool IsWordSeparator(QChar c)
 {
     switch (c.unicode()) {
-    case '.': case ',': case '?': case '!': case '@': case '#': case '$': case ':': case ';':
-    case '-': case '<': case '>': case '[': case ']': case '(': case ')': case '{': case '}':
-    case '=': case '/': case '+': case '%': case '&': case '^': case '*': case '\'': case '"':
-    case '`': case '~': case '|': case '\\':
+    case '.':
+    case ',':
+    case '?':
+    case '!':
+    case '@':
+    case '#':
+    case '$':
+    case ':':
+    case ';':
+    case '-':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '(':
+    case ')':
+    case '{':
+    case '}':
+    case '=':
+    case '/':
+    case '+':
+    case '%':
+    case '&':
+    case '^':
+    case '*':
+    case '\'':
+    case '"':
+    case '`':
+    case '~':
+    case '|':
+    case '\\':
         return true;
     default:
         return false;

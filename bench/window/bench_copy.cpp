@@ -1,11 +1,12 @@
 // Select all and copy of a long report, until the clipboard holds it, against Qt's own copy of
 // the same text from a plain QPlainTextEdit: the road the box took before it built its own
-// clipboard text. The old report box and the report view are timed alike. Both boxes are shown, filled in one call beforehand; only the copy is timed.
-// Runs offscreen unless a platform is named; under X11 (QT_QPA_PLATFORM=xcb, in a desktop
-// session or xvfb-run) it also times the copy until another program has read it back.
+// clipboard text. The old report box and the report view are timed alike. Both boxes are shown,
+// filled in one call beforehand; only the copy is timed. Runs offscreen unless a platform is named;
+// under X11 (QT_QPA_PLATFORM=xcb, in a desktop session or xvfb-run) it also times the copy until
+// another program has read it back.
 
-#include "catalogue/Ansi.h"
 #include "BenchFigures.h"
+#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
 #include "generation/Random.h"
 #include "generation/Report.h"

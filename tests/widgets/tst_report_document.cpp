@@ -24,7 +24,8 @@ bool SameAsPlain(const ReportDocument& document, const QString& plain)
     if (document.characterCount() != plain.size() || document.toPlainText() != plain)
         return false;
     const QStringList paragraphs = plain.split(u'\n');
-    if (document.paragraphCount() != paragraphs.size() || document.lineCount() != plain.count(u'\n'))
+    if (document.paragraphCount() != paragraphs.size() ||
+        document.lineCount() != plain.count(u'\n'))
         return false;
     qint64 start = 0;
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
@@ -115,9 +116,12 @@ void ReportDocumentTest::randomEditsKeepTheText()
 {
     // Blocks of a few lines each, so that edits cross them; the same edits on a plain string.
     QRandomGenerator random(29);
-    const QString pieces[] = {QStringLiteral("\n"), QStringLiteral("ab"),
-                              QStringLiteral("\u00A0\t"), QStringLiteral("\u20AC\n\n"),
-                              QStringLiteral("long line with words "), QString()};
+    const QString pieces[] = {QStringLiteral("\n"),
+                              QStringLiteral("ab"),
+                              QStringLiteral("\u00A0\t"),
+                              QStringLiteral("\u20AC\n\n"),
+                              QStringLiteral("long line with words "),
+                              QString()};
     ReportDocument document;
     QString plain;
     for (int i = 0; i < 40; ++i) {
@@ -159,8 +163,13 @@ void ReportDocumentTest::slicesAndCharacters()
     const QString text = Lines(50000, QStringLiteral("a\u00A0b\u2028c"));
     ReportDocument document;
     document.append(text);
-    for (const auto& [from, to] : std::initializer_list<std::pair<qint64, qint64>>{
-             {0, 0}, {0, 1}, {65530, 65545}, {1000, 70000}, {-5, 3}, {text.size() - 2, text.size() + 9}}) {
+    for (const auto& [from, to] :
+         std::initializer_list<std::pair<qint64, qint64>>{{0, 0},
+                                                          {0, 1},
+                                                          {65530, 65545},
+                                                          {1000, 70000},
+                                                          {-5, 3},
+                                                          {text.size() - 2, text.size() + 9}}) {
         const qint64 a = std::clamp<qint64>(from, 0, text.size());
         const qint64 b = std::clamp<qint64>(to, a, text.size());
         QCOMPARE(document.text(from, to), text.mid(a, b - a));
@@ -176,8 +185,9 @@ void ReportDocumentTest::visualLinesCountWrappedParagraphs()
     ReportDocument document;
     QString text;
     for (int i = 0; i < 300; ++i)
-        text += (i % 3 == 0 ? QString(60, u'w').replace(u'w', QStringLiteral("word ")) : QStringLiteral("short"))
-                + u'\n';
+        text += (i % 3 == 0 ? QString(60, u'w').replace(u'w', QStringLiteral("word "))
+                            : QStringLiteral("short")) +
+                u'\n';
     document.append(text);
     ReportLayout layout(document);
     QFont font(QStringLiteral("DejaVu Sans"), 10);
@@ -306,8 +316,8 @@ void ReportDocumentTest::undoAndRedoWalkTheSteps()
     edit(0, 5, QStringLiteral("HELLO"));
     QCOMPARE(document.toPlainText(), QStringLiteral("HELLO,\n world\n"));
 
-    const QStringList before = {QStringLiteral("hello,\n world\n"), QStringLiteral("hello, world\n"),
-                                QStringLiteral("hello world\n")};
+    const QStringList before = {QStringLiteral("hello,\n world\n"),
+                                QStringLiteral("hello, world\n"), QStringLiteral("hello world\n")};
     for (const QString& expected : before) {
         const ReportEdit* step = undo.undo();
         QVERIFY(step);

@@ -1,6 +1,7 @@
 // The report view against the box it replaces: the same keys, mouse and copies on both, and the
 // same text, caret, selection, screen reader answers and pixels after each sequence.
 
+#include "widgets/Accessibility.h"
 #include "widgets/Exceptions.h"
 #include "widgets/ReportBox.h"
 #include "widgets/ReportView.h"
@@ -25,6 +26,10 @@
 
 #include <memory>
 
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
 using namespace vialwright;
 
 namespace {
@@ -47,10 +52,11 @@ QString LongReport()
     QString text = ShortReport();
     for (int i = 4; i <= 120; ++i) {
         text += QString::number(i) + QStringLiteral("\t: Potion of Sight\t");
-        text += i % 7 == 0 ? QStringLiteral("silver-colored, bitter odor/taste, "
-                                            "Averyveryverylongwordthatcannotbreakanywhereatall"
-                                            "inthisnarrowboxofreports, clear appearance.\n")
-                           : QStringLiteral("green-colored, sweet odor/taste, opaque appearance.\n");
+        text += i % 7 == 0
+                    ? QStringLiteral("silver-colored, bitter odor/taste, "
+                                     "Averyveryverylongwordthatcannotbreakanywhereatall"
+                                     "inthisnarrowboxofreports, clear appearance.\n")
+                    : QStringLiteral("green-colored, sweet odor/taste, opaque appearance.\n");
     }
     return text;
 }
@@ -62,8 +68,9 @@ struct Shown
     QWidget window;
     Box* box = new Box(&window);
 
-    explicit Shown(const QString& report, QSize size = {420, 260})
+    explicit Shown(const QString& report, QSize size = {420, 260}, bool asReport = false)
     {
+        box->setReadAsReport(asReport);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(box);
@@ -204,6 +211,18 @@ QString Safe(QString name)
     return name;
 }
 
+// Qt tells events only while a screen reader is there: this takes its place.
+[[nodiscard]] bool SwitchAccessibility(QAccessible::UpdateHandler handler)
+{
+    QPlatformAccessibility* platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    if (!platform)
+        return false;
+    QAccessible::installUpdateHandler(handler);
+    platform->setActive(handler != nullptr);
+    return QAccessible::isActive() == (handler != nullptr);
+}
+
 struct Events
 {
     static inline QStringList log;
@@ -211,17 +230,21 @@ struct Events
     {
         const QAccessible::Event type = event->type();
         if (type == QAccessible::TextCaretMoved) {
-            log << QStringLiteral("caret %1").arg(
-                static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+            log << QStringLiteral("caret %1")
+                       .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
         } else if (type == QAccessible::TextSelectionChanged) {
             auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
-            log << QStringLiteral("selection %1-%2").arg(e->selectionStart()).arg(e->selectionEnd());
+            log << QStringLiteral("selection %1-%2")
+                       .arg(e->selectionStart())
+                       .arg(e->selectionEnd());
         } else if (type == QAccessible::TextInserted) {
             auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
             log << QStringLiteral("inserted %1 %2").arg(e->changePosition()).arg(e->textInserted());
         } else if (type == QAccessible::TextRemoved) {
             auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-            log << QStringLiteral("removed %1 %2").arg(e->changePosition()).arg(e->textRemoved().size());
+            log << QStringLiteral("removed %1 %2")
+                       .arg(e->changePosition())
+                       .arg(e->textRemoved().size());
         } else if (type == QAccessible::TextUpdated) {
             auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
             log << QStringLiteral("updated %1 %2").arg(e->changePosition()).arg(e->textInserted());
@@ -250,7 +273,9 @@ private slots:
     void dragCarriesTheSelection();
     void dragBelowTheViewScrollsOn();
     void inputMethodComposesAsInTheOldBox();
+    void screenReaderReadsAsInTheOldBox_data();
     void screenReaderReadsAsInTheOldBox();
+    void rewriteIsToldAsOneChange();
     void screenReaderHearsTheSameEvents();
     void limitsRefuseAsTheOldBox_data();
     void limitsRefuseAsTheOldBox();
@@ -273,61 +298,97 @@ void ReportViewTest::sequencesMatchTheOldBox_data()
 {
     QTest::addColumn<bool>("longReport");
     QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("asReport");
 
     QTest::newRow("arrows and selecting with Shift")
-        << false
-        << QStringList{"key:Right", "key:Right", "key:Shift+Right", "key:Shift+Right",
-                       "key:Shift+Down", "key:Left", "key:End", "key:Shift+Home", "key:Down",
-                       "key:Down", "key:Down", "key:Up"};
-    QTest::newRow("words") << false
-                           << QStringList{"key:Ctrl+Right", "key:Ctrl+Right", "key:Ctrl+Right",
-                                          "key:Ctrl+Shift+Right", "key:Ctrl+Shift+Left",
-                                          "key:Ctrl+Shift+Left", "key:Ctrl+Left"};
+        << false << QStringList{"key:Right",      "key:Right", "key:Shift+Right", "key:Shift+Right",
+                                "key:Shift+Down", "key:Left",  "key:End",         "key:Shift+Home",
+                                "key:Down",       "key:Down",  "key:Down",        "key:Up"}
+        << false;
+    QTest::newRow("words") << false << QStringList{"key:Ctrl+Right",      "key:Ctrl+Right",
+                                                   "key:Ctrl+Right",      "key:Ctrl+Shift+Right",
+                                                   "key:Ctrl+Shift+Left", "key:Ctrl+Shift+Left",
+                                                   "key:Ctrl+Left"}
+                           << false;
     QTest::newRow("page keys and the ends")
-        << true
-        << QStringList{"key:PgDown", "key:PgDown", "key:Shift+PgUp", "key:PgUp", "key:PgDown",
-                       "key:Ctrl+End", "key:Ctrl+Home", "key:Shift+Ctrl+End"};
+        << true << QStringList{"key:PgDown", "key:PgDown",   "key:Shift+PgUp", "key:PgUp",
+                               "key:PgDown", "key:Ctrl+End", "key:Ctrl+Home",  "key:Shift+Ctrl+End"}
+        << false;
     QTest::newRow("typing, a line break, undo and redo")
         << false
-        << QStringList{"click:30", "type:abc def", "key:Return", "type:xy", "key:Ctrl+Z",
-                       "key:Ctrl+Z", "key:Ctrl+Z", "key:Ctrl+Shift+Z", "key:Ctrl+Y"};
+        << QStringList{"click:30",   "type:abc def", "key:Return",       "type:xy",   "key:Ctrl+Z",
+                       "key:Ctrl+Z", "key:Ctrl+Z",   "key:Ctrl+Shift+Z", "key:Ctrl+Y"}
+        << false;
     QTest::newRow("typing over a selection")
         << false << QStringList{"click:5", "key:Shift+Right", "key:Shift+Right", "key:Shift+Down",
-                                "type:XY", "key:Ctrl+Z", "key:Ctrl+Z"};
+                                "type:XY", "key:Ctrl+Z",      "key:Ctrl+Z"}
+        << false;
     QTest::newRow("Backspace and Delete")
-        << false << QStringList{"click:40", "key:Backspace", "key:Backspace", "key:Delete",
-                                "key:Ctrl+Backspace", "key:Ctrl+Delete", "key:Ctrl+Z",
-                                "key:Home", "key:Backspace"};
+        << false << QStringList{"click:40",   "key:Backspace",      "key:Backspace",
+                                "key:Delete", "key:Ctrl+Backspace", "key:Ctrl+Delete",
+                                "key:Ctrl+Z", "key:Home",           "key:Backspace"}
+        << false;
     QTest::newRow("select all, delete, type")
-        << false << QStringList{"key:Ctrl+A", "key:Delete", "type:new", "key:Ctrl+Z", "key:Ctrl+Z"};
+        << false << QStringList{"key:Ctrl+A", "key:Delete", "type:new", "key:Ctrl+Z", "key:Ctrl+Z"}
+        << false;
     QTest::newRow("cut and paste")
-        << false << QStringList{"click:8", "key:Shift+Ctrl+Right", "key:Ctrl+X", "key:Down",
-                                "key:Ctrl+V", "key:Ctrl+V", "key:Ctrl+Z"};
-    QTest::newRow("click and Shift+click") << false << QStringList{"click:12", "shiftclick:70"};
-    QTest::newRow("double click a word") << false << QStringList{"dclick:8"};
-    QTest::newRow("double click the no-break spaces") << false << QStringList{"dclick:125"};
-    QTest::newRow("double click a bar") << false << QStringList{"dclick:84"};
-    QTest::newRow("double click and drag by words") << false << QStringList{"worddrag:8:100"};
-    QTest::newRow("triple click a line") << false << QStringList{"tclick:90"};
-    QTest::newRow("drag across lines") << false << QStringList{"drag:10:110"};
-    QTest::newRow("drag backwards") << false << QStringList{"drag:110:3"};
+        << false << QStringList{"click:8",    "key:Shift+Ctrl+Right", "key:Ctrl+X", "key:Down",
+                                "key:Ctrl+V", "key:Ctrl+V",           "key:Ctrl+Z"}
+        << false;
+    QTest::newRow("click and Shift+click")
+        << false << QStringList{"click:12", "shiftclick:70"} << false;
+    QTest::newRow("double click a word") << false << QStringList{"dclick:8"} << false;
+    QTest::newRow("double click the no-break spaces")
+        << false << QStringList{"dclick:125"} << false;
+    QTest::newRow("double click a bar") << false << QStringList{"dclick:84"} << false;
+    QTest::newRow("double click and drag by words")
+        << false << QStringList{"worddrag:8:100"} << false;
+    QTest::newRow("triple click a line") << false << QStringList{"tclick:90"} << false;
+    QTest::newRow("drag across lines") << false << QStringList{"drag:10:110"} << false;
+    QTest::newRow("drag backwards") << false << QStringList{"drag:110:3"} << false;
     QTest::newRow("wrapped lines: Up, Down, Home, End")
-        << true << QStringList{"click:700", "key:Down", "key:Down", "key:End", "key:Up",
-                               "key:Home", "key:Shift+Down", "key:Shift+End"};
+        << true << QStringList{"click:700", "key:Down", "key:Down",       "key:End",
+                               "key:Up",    "key:Home", "key:Shift+Down", "key:Shift+End"}
+        << false;
     QTest::newRow("typing a long line into wrapping")
-        << true << QStringList{"click:3", "type:lorem ipsum dolor sit amet consectetur adipiscing "
-                                          "elit sed do eiusmod tempor incididunt",
-                               "key:Return", "key:Return", "key:Ctrl+Z"};
+        << true
+        << QStringList{"click:3",
+                       "type:lorem ipsum dolor sit amet consectetur adipiscing "
+                       "elit sed do eiusmod tempor incididunt",
+                       "key:Return", "key:Return", "key:Ctrl+Z"}
+        << false;
+    // Read as a report, Down and Up go by potions and Ctrl with the arrows by words.
+    QTest::newRow("as a report: potions and words") << true
+                                                    << QStringList{"click:690",
+                                                                   "key:Down",
+                                                                   "key:Down",
+                                                                   "key:Up",
+                                                                   "key:Ctrl+Right",
+                                                                   "key:Ctrl+Right",
+                                                                   "key:Ctrl+Shift+Right",
+                                                                   "key:Ctrl+Left",
+                                                                   "key:Shift+Down",
+                                                                   "key:Ctrl+Home",
+                                                                   "key:Ctrl+Left",
+                                                                   "key:Up",
+                                                                   "key:Ctrl+End",
+                                                                   "key:Down",
+                                                                   "key:Ctrl+Right",
+                                                                   "key:Home",
+                                                                   "key:Ctrl+Left",
+                                                                   "key:Ctrl+Left"}
+                                                    << true;
 }
 
 void ReportViewTest::sequencesMatchTheOldBox()
 {
     QFETCH(bool, longReport);
     QFETCH(QStringList, steps);
+    QFETCH(bool, asReport);
 
     const QString report = longReport ? LongReport() : ShortReport();
-    Shown<ReportBox> old(report);
-    Shown<ReportView> now(report);
+    Shown<ReportBox> old(report, {420, 260}, asReport);
+    Shown<ReportView> now(report, {420, 260}, asReport);
     // The old box's caret and anchor after each step, to name the first step that differs.
     QList<std::pair<int, int>> oldCarets;
     QList<QPoint> points;
@@ -361,15 +422,18 @@ void ReportViewTest::sequencesMatchTheOldBox()
     // out, the new one those it has shown, so their sliders may stand a line apart.
     const bool whole = !old.box->verticalScrollBar()->isVisible();
     QVERIFY(old.focus());
-    const QImage oldPicture = (whole ? static_cast<QWidget*>(old.box) : old.box->viewport())->grab().toImage();
+    const QImage oldPicture =
+        (whole ? static_cast<QWidget*>(old.box) : old.box->viewport())->grab().toImage();
     QVERIFY(now.focus());
-    const QImage newPicture = (whole ? static_cast<QWidget*>(now.box) : now.box->viewport())->grab().toImage();
+    const QImage newPicture =
+        (whole ? static_cast<QWidget*>(now.box) : now.box->viewport())->grab().toImage();
     if (oldPicture != newPicture) {
         const QString base =
             QDir::temp().filePath(QStringLiteral("report-view-") + Safe(QTest::currentDataTag()));
         oldPicture.save(base + QStringLiteral("-old.png"));
         newPicture.save(base + QStringLiteral("-new.png"));
-        QFAIL(qPrintable(QStringLiteral("The pixels differ: see %1-old.png and -new.png").arg(base)));
+        QFAIL(
+            qPrintable(QStringLiteral("The pixels differ: see %1-old.png and -new.png").arg(base)));
     }
 }
 
@@ -615,11 +679,19 @@ void ReportViewTest::inputMethodComposesAsInTheOldBox()
     QVERIFY(now.box->toPlainText().startsWith(QStringLiteral("1\t\u00E9: ")));
 }
 
+void ReportViewTest::screenReaderReadsAsInTheOldBox_data()
+{
+    QTest::addColumn<bool>("asReport");
+    QTest::newRow("a plain text box") << false;
+    QTest::newRow("read as a report") << true;
+}
+
 void ReportViewTest::screenReaderReadsAsInTheOldBox()
 {
+    QFETCH(bool, asReport);
     const QString report = LongReport();
-    Shown<ReportBox> old(report);
-    Shown<ReportView> now(report);
+    Shown<ReportBox> old(report, {420, 260}, asReport);
+    Shown<ReportView> now(report, {420, 260}, asReport);
     QVERIFY(QTest::qWaitForWindowExposed(&now.window));
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(old.box);
     QAccessibleInterface* b = QAccessible::queryAccessibleInterface(now.box);
@@ -635,18 +707,31 @@ void ReportViewTest::screenReaderReadsAsInTheOldBox()
     QCOMPARE(bt->text(0, bt->characterCount()), at->text(0, at->characterCount()));
     QCOMPARE(bt->cursorPosition(), 0);
 
-    // Lines (as wrapped on screen), words, characters, sentences and paragraphs around every
-    // few offsets, as the old box answers them.
+    // Lines, words, characters, sentences and paragraphs at, before and after every few
+    // offsets, as the old box answers them.
     const QList<QAccessible::TextBoundaryType> types = {
         QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
         QAccessible::LineBoundary, QAccessible::ParagraphBoundary};
-    for (int offset = 0; offset < 1200; offset += 7) {
+    using Ask =
+        QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    const std::pair<const char*, Ask> asks[] = {
+        {"at", &QAccessibleTextInterface::textAtOffset},
+        {"before", &QAccessibleTextInterface::textBeforeOffset},
+        {"after", &QAccessibleTextInterface::textAfterOffset}};
+    // Asked by the plain box, Qt's own reader answers "before" and "after" from the whole
+    // text; only "at" is compared there.
+    const int kinds = asReport ? 3 : 1;
+    for (int offset = 0; offset <= report.size(); offset += offset < 1200 ? 7 : 997) {
         for (const QAccessible::TextBoundaryType type : types) {
-            int as = 0, ae = 0, bs = 0, be = 0;
-            const QString expected = at->textAtOffset(offset, type, &as, &ae);
-            const QString actual = bt->textAtOffset(offset, type, &bs, &be);
-            const QByteArray where = QByteArray::number(offset) + " type " + QByteArray::number(type);
-            QVERIFY2(actual == expected && as == bs && ae == be, where.constData());
+            for (int kind = 0; kind < kinds; ++kind) {
+                int as = 0, ae = 0, bs = 0, be = 0;
+                const QString expected = (at->*asks[kind].second)(offset, type, &as, &ae);
+                const QString actual = (bt->*asks[kind].second)(offset, type, &bs, &be);
+                const QByteArray where = QByteArray(asks[kind].first) + " offset " +
+                                         QByteArray::number(offset) + " type " +
+                                         QByteArray::number(type);
+                QVERIFY2(actual == expected && as == bs && ae == be, where.constData());
+            }
         }
     }
     // The caret and the selection set by a reader.
@@ -662,8 +747,7 @@ void ReportViewTest::screenReaderReadsAsInTheOldBox()
 
 void ReportViewTest::screenReaderHearsTheSameEvents()
 {
-    QAccessible::installUpdateHandler(Events::record);
-    QAccessible::setActive(true);
+    QVERIFY(SwitchAccessibility(Events::record));
     const auto run = [](QWidget* box, QWidget* window) {
         window->activateWindow();
         box->setFocus();
@@ -680,8 +764,8 @@ void ReportViewTest::screenReaderHearsTheSameEvents()
     const QStringList expected = Events::log;
     run(now.box, &now.window);
     const QStringList heard = Events::log;
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
+    QVERIFY(SwitchAccessibility(nullptr));
+    QVERIFY(expected.size() >= 4);
     // Each change the old box told is told by the new one, in the same order.
     QStringList told;
     for (const QString& event : expected) {
@@ -691,12 +775,58 @@ void ReportViewTest::screenReaderHearsTheSameEvents()
     QCOMPARE(told, expected);
 }
 
+void ReportViewTest::rewriteIsToldAsOneChange()
+{
+    // What the widget layer would let through to a screen reader: nothing of a muted object.
+    static QStringList told;
+    QVERIFY(SwitchAccessibility([](QAccessibleEvent* event) {
+        if (AccessibilityMuted(event->object()))
+            return;
+        const auto* box = qobject_cast<QWidget*>(event->object());
+        if (event->type() == QAccessible::TextUpdated && box) {
+            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            told << QStringLiteral("updated %1 from %2 to %3")
+                        .arg(e->changePosition())
+                        .arg(e->textRemoved())
+                        .arg(e->textInserted());
+        } else if (event->type() == QAccessible::TextInserted ||
+                   event->type() == QAccessible::TextRemoved) {
+            told << QStringLiteral("a piece");
+        }
+    }));
+    const auto rewrite = [](auto& box, auto rewriting) {
+        told.clear();
+        {
+            const typename std::remove_reference_t<decltype(box)>::Rewrite whole(box);
+            rewriting(box);
+        }
+        return told;
+    };
+    const auto fill = [](auto& box) {
+        box.clearReport();
+        box.appendLines(QStringLiteral("1\tnew\n"));
+        box.appendLines(QStringLiteral("2\tlines\n"));
+        box.setTabStopsInPoints(ReportStops);
+        box.showStart();
+    };
+    ReportBox old;
+    ReportView now;
+    old.appendLines(QStringLiteral("old\n"));
+    now.appendLines(QStringLiteral("old\n"));
+    const QStringList expected = rewrite(old, fill);
+    const QStringList heard = rewrite(now, fill);
+    QVERIFY(SwitchAccessibility(nullptr));
+    QCOMPARE(expected, QStringList{QStringLiteral("updated 0 from old\n to 1\tnew\n2\tlines\n")});
+    QCOMPARE(heard, expected);
+}
+
 void ReportViewTest::limitsRefuseAsTheOldBox_data()
 {
     QTest::addColumn<bool>("byLines");
     QTest::addColumn<int>("limit");
     QTest::newRow("characters, inside the second line") << false << 100;
-    QTest::newRow("characters, exactly two lines") << false << int(ShortReport().indexOf(u'\n', 60) + 1);
+    QTest::newRow("characters, exactly two lines")
+        << false << int(ShortReport().indexOf(u'\n', 60) + 1);
     QTest::newRow("two lines") << true << 2;
     QTest::newRow("no line at all") << true << 0;
 }
@@ -753,7 +883,8 @@ void ReportViewTest::longReportStaysResponsive()
 {
     // Past two million characters and a hundred thousand lines: every line keeps the tab stops,
     // an edit at the end and a copy of the whole still hold the text.
-    QString line = QStringLiteral("\t: Heal\u00A0All\tred-colored, sweet odor/taste, clear appearance.\n");
+    QString line =
+        QStringLiteral("\t: Heal\u00A0All\tred-colored, sweet odor/taste, clear appearance.\n");
     QString report;
     for (int i = 1; i <= 100'000; ++i)
         report += QString::number(i) + line;
