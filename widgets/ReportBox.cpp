@@ -258,6 +258,12 @@ void ReportBox::keyPressEvent(QKeyEvent* event)
     const bool shift = modifiers & Qt::ShiftModifier;
     const Qt::KeyboardModifiers others = modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier);
     const bool control = modifiers & Qt::ControlModifier;
+    // An Alt or Meta combination is a command, never text: one that no shortcut took is left
+    // to the window rather than typed.
+    if (others & (Qt::AltModifier | Qt::MetaModifier)) {
+        event->ignore();
+        return;
+    }
     const int key = event->key();
     const bool lineKey = (key == Qt::Key_Down || key == Qt::Key_Up) && !control;
     const bool wordKey = (key == Qt::Key_Left || key == Qt::Key_Right) && control;

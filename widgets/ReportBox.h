@@ -6,7 +6,8 @@
 namespace vialwright {
 
 // The report box: editable plain text shown in its own font, word-wrapped, filled a whole piece
-// at a time. Tab moves the focus on rather than typing a tab.
+// at a time. Tab moves the focus on rather than typing a tab, and an Alt or Meta combination
+// never types.
 //
 // The box holds at most MaximumCharacters characters (each line break counts as one) and at
 // most MaximumLines lines: a box filled to either limit stays well within the memory of a modest

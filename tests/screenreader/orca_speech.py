@@ -45,7 +45,12 @@ WALK = [
     ("Tab", ["Report text", "1\t: "]),
     # Down reads the next potion whole, however it wraps, and no more.
     ("Down", ["2\t: ", " appearance."], ["3\t: "]),
-    ("Tab", ["Generate push button", "Push to generate potions."]),
+    ("Tab", ["Generate push button", "Alt+G", "Push to generate potions."]),
+    # Each control's shortcut goes to it; Orca says a button's and a check box's with them.
+    ("alt+e", ["Edit Potion List check box not checked", "Alt+E"], ["box checked"]),
+    ("alt+n", ["Number to generate: 10 spin button"]),
+    ("alt+p", ["Potion Types avaliable", "Mending", "120"]),
+    ("alt+r", ["Report text"]),
 ]
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
 KEY_WAIT = 8  # seconds for the speech after one key
