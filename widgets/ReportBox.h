@@ -20,13 +20,15 @@ class ReportBox : public QPlainTextEdit
 public:
     static constexpr qint64 MaximumCharacters = 100'000'000;
     static constexpr qint64 MaximumLines = 1'500'000;
+    static constexpr int ToldCharacters = 100'000;
 
     explicit ReportBox(QWidget* parent = nullptr);
     ~ReportBox() override;
 
     // A new report written over the old one, told to a screen reader as one change: while it
     // lives, the box tells nothing of the pieces going in; when it goes, it tells the old text
-    // replaced by the new.
+    // replaced by the new, each up to its first ToldCharacters. A reader reads nothing from the
+    // change itself, and one of tens of megabytes would keep it busy, deaf to keys, for seconds.
     class Rewrite
     {
     public:

@@ -51,6 +51,12 @@ WALK = [
     ("alt+n", ["Number to generate: 10 spin button"]),
     ("alt+p", ["Potion Types avaliable", "Mending", "120"]),
     ("alt+r", ["Report text"]),
+    # A long run: its progress box is presented as the dialog it is, and after Escape the window
+    # is active again, with the focus where it was, with or without a window manager.
+    ("alt+n", ["Number to generate: 10 spin button"]),
+] + [(digit, [digit]) for digit in "1400000"] + [
+    ("alt+g", ["Vialwright 1.2 dialog", "Cancel push button"]),
+    ("Escape", ["Vialwright 1.2 frame", "Number to generate: 1400000 spin button"]),
 ]
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
 KEY_WAIT = 8  # seconds for the speech after one key
