@@ -40,6 +40,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     buildControls();
     setUpTypeGrid();
     setUpGenerationControls();
+    setUpShortcuts();
     // The catalogue starts as its member initialisers set it: empty lists, counts 0,
     // FirstActivation set, GenerateCount 10, Populating cleared.
     SeedRandom(m_random, options.seed ? *options.seed : ClockSeed());

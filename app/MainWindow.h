@@ -125,6 +125,9 @@ private:
 
     // Generation controls (MainWindowGeneration.cpp).
     void setUpGenerationControls();
+    // Alt+G presses Generate; Alt+N, Alt+P, Alt+E and Alt+R go to the count, the grid, the
+    // check box and the report (MainWindowShortcuts.cpp).
+    void setUpShortcuts();
     void GeneratePotions();
     // Fills the report box with the report of GenerateCount potions, piece by piece, until the
     // end or Cancel.

@@ -1,5 +1,6 @@
 #include "widgets/Accessibility.h"
 
+#include "widgets/ControlShortcut.h"
 #include "widgets/ReportBox.h"
 #include "widgets/ReportBoxAccessible.h"
 #include "widgets/ReportViewAccessible.h"
@@ -25,8 +26,9 @@ QAccessibleInterface* MakeReportBoxAccessible(const QString& className, QObject*
 
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
 {
-    for (const auto make : {MakeWindowAccessible, MakeUpDownFieldAccessible, MakeGridAccessible,
-                            MakeReportBoxAccessible, MakeReportViewAccessible}) {
+    for (const auto make :
+         {MakeWindowAccessible, MakeUpDownFieldAccessible, MakeGridAccessible,
+          MakeReportBoxAccessible, MakeReportViewAccessible, MakeShortcutButtonAccessible}) {
         if (QAccessibleInterface* iface = make(className, object))
             return iface;
     }

@@ -1,5 +1,7 @@
 #include "widgets/LineEditAccessible.h"
 
+#include "widgets/ControlShortcut.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 
@@ -173,6 +175,13 @@ void LineEditAccessible::replaceText(int startOffset, int endOffset, const QStri
     // Through the selection, as an edit by hand: the field's checks and notifications apply.
     setSelection(0, startOffset, endOffset);
     field()->insert(text);
+}
+
+QStringList LineEditAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    if (actionName == actionNames().value(0))
+        return ControlKeyBindings(widget());
+    return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
 } // namespace vialwright

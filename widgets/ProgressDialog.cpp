@@ -1,9 +1,12 @@
 #include "widgets/ProgressDialog.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -13,6 +16,9 @@
 namespace vialwright {
 
 namespace {
+
+// The time given to a screen reader's questions at each look at Cancel, while one is active.
+constexpr int ScreenReaderAnswerMs = 4;
 
 class ProgressBox final : public Progress
 {
@@ -52,6 +58,13 @@ public:
         if (!m_dialog)
             return m_cancelled;
         QCoreApplication::processEvents();
+        // A screen reader asks one question at a time and waits for each answer: given a moment,
+        // it gets through a good many, so that it can present the box while the run goes on.
+        if (QAccessible::isActive()) {
+            QEventLoop answering;
+            QTimer::singleShot(ScreenReaderAnswerMs, &answering, &QEventLoop::quit);
+            answering.exec();
+        }
         if (m_dialog && m_dialog->wasCanceled())
             m_cancelled = true;
         return m_cancelled;

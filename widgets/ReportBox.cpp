@@ -94,11 +94,26 @@ ReportBox::ReportBox(QWidget* parent) : QPlainTextEdit(parent)
 
 ReportBox::~ReportBox() = default;
 
+namespace {
+
+// The start of the box's text, at most ToldCharacters long, with line feeds for its line breaks.
+QString ToldText(const QTextDocument& document)
+{
+    QTextCursor start(const_cast<QTextDocument*>(&document));
+    start.setPosition(std::min<int>(ReportBox::ToldCharacters, document.characterCount() - 1),
+                      QTextCursor::KeepAnchor);
+    QString text = start.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+} // namespace
+
 ReportBox::Rewrite::Rewrite(ReportBox& box) : m_box(box), m_told(QAccessible::isActive())
 {
     // The old text is kept only for a screen reader, which is told what went.
     if (m_told)
-        m_old = box.document()->toRawText();
+        m_old = ToldText(*box.document());
     SetAccessibilityMuted(&m_box, true);
 }
 
@@ -107,10 +122,7 @@ ReportBox::Rewrite::~Rewrite()
     SetAccessibilityMuted(&m_box, false);
     if (!m_told || !QAccessible::isActive())
         return;
-    QString text = m_box.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    m_old.replace(QChar::ParagraphSeparator, u'\n');
-    QAccessibleTextUpdateEvent change(&m_box, 0, m_old, text);
+    QAccessibleTextUpdateEvent change(&m_box, 0, m_old, ToldText(*m_box.document()));
     QAccessible::updateAccessibility(&change);
 }
 
@@ -258,6 +270,12 @@ void ReportBox::keyPressEvent(QKeyEvent* event)
     const bool shift = modifiers & Qt::ShiftModifier;
     const Qt::KeyboardModifiers others = modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier);
     const bool control = modifiers & Qt::ControlModifier;
+    // An Alt or Meta combination is a command, never text: one that no shortcut took is left
+    // to the window rather than typed.
+    if (others & (Qt::AltModifier | Qt::MetaModifier)) {
+        event->ignore();
+        return;
+    }
     const int key = event->key();
     const bool lineKey = (key == Qt::Key_Down || key == Qt::Key_Up) && !control;
     const bool wordKey = (key == Qt::Key_Left || key == Qt::Key_Right) && control;

@@ -6,7 +6,8 @@
 namespace vialwright {
 
 // The report box: editable plain text shown in its own font, word-wrapped, filled a whole piece
-// at a time. Tab moves the focus on rather than typing a tab.
+// at a time. Tab moves the focus on rather than typing a tab, and an Alt or Meta combination
+// never types.
 //
 // The box holds at most MaximumCharacters characters (each line break counts as one) and at
 // most MaximumLines lines: a box filled to either limit stays well within the memory of a modest
@@ -19,13 +20,15 @@ class ReportBox : public QPlainTextEdit
 public:
     static constexpr qint64 MaximumCharacters = 100'000'000;
     static constexpr qint64 MaximumLines = 1'500'000;
+    static constexpr int ToldCharacters = 100'000;
 
     explicit ReportBox(QWidget* parent = nullptr);
     ~ReportBox() override;
 
     // A new report written over the old one, told to a screen reader as one change: while it
     // lives, the box tells nothing of the pieces going in; when it goes, it tells the old text
-    // replaced by the new.
+    // replaced by the new, each up to its first ToldCharacters. A reader reads nothing from the
+    // change itself, and one of tens of megabytes would keep it busy, deaf to keys, for seconds.
     class Rewrite
     {
     public:

@@ -1,5 +1,7 @@
 #include "widgets/ReportBoxAccessible.h"
 
+#include "widgets/ControlShortcut.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -275,6 +277,13 @@ void ReportBoxAccessible::replaceText(int startOffset, int endOffset, const QStr
     // Through the box's own caret, as an edit by hand: its undo and notifications apply.
     setSelection(0, startOffset, endOffset);
     box()->insertPlainText(text);
+}
+
+QStringList ReportBoxAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    if (actionName == actionNames().value(0))
+        return ControlKeyBindings(widget());
+    return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
 } // namespace vialwright

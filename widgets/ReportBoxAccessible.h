@@ -20,6 +20,8 @@ public:
 
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] void* interface_cast(QAccessible::InterfaceType t) override;
+    // The control's shortcut (SetControlShortcut), as the binding of its first action.
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& actionName) const override;
 
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
     [[nodiscard]] int selectionCount() const override;

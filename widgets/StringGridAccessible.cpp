@@ -1,5 +1,6 @@
 #include "widgets/StringGridAccessible.h"
 
+#include "widgets/ControlShortcut.h"
 #include "widgets/StringGrid.h"
 
 #include <QLineEdit>
@@ -492,6 +493,13 @@ void StringGridEditorAccessible::selection(int selectionIndex, int* startOffset,
 int StringGridEditorAccessible::selectionCount() const
 {
     return field()->hasFocus() ? LineEditAccessible::selectionCount() : 0;
+}
+
+QStringList StringGridAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    if (actionName == actionNames().value(0))
+        return ControlKeyBindings(widget());
+    return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
 } // namespace vialwright

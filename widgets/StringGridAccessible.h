@@ -25,6 +25,8 @@ public:
     ~StringGridAccessible() override;
 
     [[nodiscard]] void* interface_cast(QAccessible::InterfaceType t) override;
+    // The control's shortcut (SetControlShortcut), as the binding of its first action.
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& actionName) const override;
     [[nodiscard]] int childCount() const override;
     [[nodiscard]] QAccessibleInterface* child(int index) const override;
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override;

@@ -181,6 +181,32 @@ def check_grid(recorder):
                          and e["data"] == "7" and e["role"] == "table cell")
 
 
+def check_shortcuts(recorder, frame):
+    """Alt+R goes to the report, where an Alt combination types nothing and Alt+G presses
+    Generate with the focus left where it is; Generate tells its shortcut as its key binding."""
+    recorder.clear()
+    press("alt+r")
+    report = recorder.await_event("the focus on the report after Alt+R",
+                                  lambda e: e in recorder.focuses() and e["name"] == "Report")
+    text = report["source"].queryText()
+    before = text.getText(0, -1)
+    recorder.clear()
+    press("alt+x")
+    pump(SETTLE)
+    if text.getText(0, -1) != before:
+        raise Failure("Alt+X typed into the report: %s" % recorder.summary())
+    press("alt+g")
+    recorder.await_event("the new report after Alt+G", lambda e: e["type"].startswith(
+        "object:text-changed:insert") and e.get("name") == "Report")
+    pump(SETTLE)
+    if recorder.focuses() or text.getText(0, -1) == before:
+        raise Failure("Alt+G in the report gave %s" % recorder.summary())
+    generate = next(o for o in descendants(frame) if o.name == "Generate")
+    binding = generate.queryAction().getKeyBinding(0)
+    if binding.split(";")[-1] != "Alt+G":
+        raise Failure("Generate's key binding is %r" % binding)
+
+
 def check_box(recorder):
     tab_to(recorder, "check box", "Edit Potion List")
     recorder.clear()
@@ -200,6 +226,7 @@ def check(program, folder, work):
         check_count(recorder)
         check_grid(recorder)
         check_box(recorder)
+        check_shortcuts(recorder, frame)
         warnings = [line for line in window.errors().splitlines() if "ccessib" in line]
         if warnings:
             raise Failure("accessibility warnings on standard error: %s" % warnings[:3])

@@ -45,7 +45,18 @@ WALK = [
     ("Tab", ["Report text", "1\t: "]),
     # Down reads the next potion whole, however it wraps, and no more.
     ("Down", ["2\t: ", " appearance."], ["3\t: "]),
-    ("Tab", ["Generate push button", "Push to generate potions."]),
+    ("Tab", ["Generate push button", "Alt+G", "Push to generate potions."]),
+    # Each control's shortcut goes to it; Orca says a button's and a check box's with them.
+    ("alt+e", ["Edit Potion List check box not checked", "Alt+E"], ["box checked"]),
+    ("alt+n", ["Number to generate: 10 spin button"]),
+    ("alt+p", ["Potion Types avaliable", "Mending", "120"]),
+    ("alt+r", ["Report text"]),
+    # A long run: its progress box is presented as the dialog it is, and after Escape the window
+    # is active again, with the focus where it was, with or without a window manager.
+    ("alt+n", ["Number to generate: 10 spin button"]),
+] + [(digit, [digit]) for digit in "1400000"] + [
+    ("alt+g", ["Vialwright 1.2 dialog", "Cancel push button"]),
+    ("Escape", ["Vialwright 1.2 frame", "Number to generate: 1400000 spin button"]),
 ]
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
 KEY_WAIT = 8  # seconds for the speech after one key
