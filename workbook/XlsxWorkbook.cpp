@@ -7,12 +7,16 @@
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
+
 namespace vialwright {
 
 namespace {
 
 // Set when the workbook could not even be made, for close() to tell.
 constexpr int NotMade = -1;
+
+constexpr std::size_t RowFileBufferBytes = std::size_t(1) << 20;
 
 } // namespace
 
@@ -31,6 +35,13 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, const char* sheetName)
         m_error = NotMade;
         return;
     }
+    // The rows wait in a temporary file, written and then read back through the C library's
+    // buffer: one far larger than its default saves a system call for every few kilobytes.
+    if (m_sheet->optimize_tmpfile) {
+        m_rowFileBuffer = std::make_unique<char[]>(RowFileBufferBytes);
+        (void)std::setvbuf(m_sheet->optimize_tmpfile, m_rowFileBuffer.get(), _IOFBF,
+                           RowFileBufferBytes);
+    }
     makeStyles();
 }
 
@@ -46,6 +57,9 @@ void XlsxWorkbook::makeStyles()
     format_set_text_wrap(wrapped);
     format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
     format_set_num_format(made(Style::Percent), "0.00%");
+    lxw_format* percentTop = made(Style::PercentTop);
+    format_set_num_format(percentTop, "0.00%");
+    format_set_align(percentTop, LXW_ALIGN_VERTICAL_TOP);
     format_set_bold(made(Style::Title));
     lxw_format* numberTitle = made(Style::NumberTitle);
     format_set_bold(numberTitle);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,7 @@ public:
         Top,         // at the top of a row made taller for another cell's lines
         Wrapped,     // a text whose line breaks show as such, at the top of its row
         Percent,     // a fraction of 1 shown as a percentage
+        PercentTop,  // the same at the top of a taller row
         Title,       // the header row
         NumberTitle, // the header over a column of numbers, right-aligned as they are
         Count,
@@ -83,6 +85,7 @@ private:
     bool keep(int error);
 
     QByteArray m_temporaryFolder; // kept for the writer, which holds on to it
+    std::unique_ptr<char[]> m_rowFileBuffer; // the rows' file's, until the writer closes it
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     std::array<lxw_format*, std::size_t(Style::Count)> m_styles{}; // null for Plain
