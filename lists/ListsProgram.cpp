@@ -49,8 +49,11 @@ int WriteOut(const QString& what, const QString& text)
     const bool journal = interrupt != nullptr;
     const auto saved = SaveAllOrNone(files, keepBackups, journal,
                                      [interrupt] { return interrupt && interrupt->raised(); });
-    if (saved)
+    if (saved) {
+        if (interrupt)
+            interrupt->holdUntilExit();
         return ExitStatus::Success;
+    }
     const SaveAllFailure& failure = saved.error();
     if (failure.stopped && interrupt) {
         Messages.complain(

@@ -15,9 +15,15 @@ public:
     InterruptFlag& operator=(const InterruptFlag&) = delete;
 
     [[nodiscard]] bool raised() const;
+    // The work is done: a request from now on is noted and passed over, also after this goes,
+    // so that a program ending with its work complete does not end as if it had been cut short.
+    void holdUntilExit() { m_restore = false; }
     // Ends the program as the request would have ended it, had nobody been watching, so that
     // a shell reports it as it always does (130 after SIGINT, 143 after SIGTERM).
     [[noreturn]] void endAsRequested();
+
+private:
+    bool m_restore = true;
 };
 
 } // namespace vialwright

@@ -40,6 +40,8 @@ InterruptFlag::InterruptFlag()
 
 InterruptFlag::~InterruptFlag()
 {
+    if (!m_restore)
+        return;
     for (std::size_t i = 0; i < Watched.size(); ++i)
         ::sigaction(Watched[i], &g_old[i], nullptr);
 }

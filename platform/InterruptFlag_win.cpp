@@ -38,6 +38,8 @@ InterruptFlag::InterruptFlag()
 
 InterruptFlag::~InterruptFlag()
 {
+    if (!m_restore)
+        return;
     ::SetConsoleCtrlHandler(NoteEvent, FALSE);
 }
 
