@@ -64,12 +64,12 @@ struct Cell
 {
     // A Windows-1252 byte is one character.
     if (ansi.size() > XlsxCellCharacters)
-        return {QByteArray(), Style::Plain, 1, true};
+        return {QByteArray(), Style::Plain, 1, true, QString()};
     QByteArray text = CellText(ansi);
     if (!text.contains('\n'))
-        return {std::move(text), Style::Plain, 1, false};
+        return {std::move(text), Style::Plain, 1, false, QString()};
     const int lines = LinesOf(text, width);
-    return {std::move(text), Style::Wrapped, lines, false};
+    return {std::move(text), Style::Wrapped, lines, false, QString()};
 }
 
 // A row taller than one line has every other cell at its top, beside the lines of the tall one.
