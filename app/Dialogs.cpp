@@ -4,8 +4,11 @@
 #include "app/SaveNotices.h"
 #include "widgets/ProgressDialog.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace vialwright {
 
@@ -74,6 +77,29 @@ public:
     std::unique_ptr<Progress> startProgress(qint64 total) override
     {
         return MakeProgressDialog(m_parent, total, QStringLiteral("Generating potions..."));
+    }
+
+    std::optional<SaveFileAnswer> askSaveFile(const SaveFileQuestion& question) override
+    {
+        QFileDialog dialog(m_parent, question.caption, question.folder);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(question.filters);
+        dialog.selectFile(question.fileName);
+        // A name typed without an extension gets the chosen filter's.
+        const auto suffixOf = [&question](const QString& filter) {
+            return question.extensions.value(question.filters.indexOf(filter));
+        };
+        dialog.setDefaultSuffix(suffixOf(question.filters.value(0)));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffixOf](const QString& filter) {
+                             dialog.setDefaultSuffix(suffixOf(filter));
+                         });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return SaveFileAnswer{dialog.selectedFiles().constFirst(),
+                              std::max<qsizetype>(0, question.filters.indexOf(
+                                                         dialog.selectedNameFilter()))};
     }
 
 private:

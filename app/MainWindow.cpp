@@ -41,9 +41,11 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     setUpTypeGrid();
     setUpGenerationControls();
     setUpShortcuts();
+    setUpSavePotions();
     // The catalogue starts as its member initialisers set it: empty lists, counts 0,
     // FirstActivation set, GenerateCount 10, Populating cleared.
-    SeedRandom(m_random, options.seed ? *options.seed : ClockSeed());
+    m_seed = options.seed ? *options.seed : ClockSeed();
+    SeedRandom(m_random, m_seed);
 }
 
 MainWindow::~MainWindow()

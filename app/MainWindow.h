@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BatchFile.h"
 #include "app/Dialogs.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -65,6 +67,7 @@ private slots:
     void onCountEdited();     // MainWindowGeneration.cpp
     void onTypeCellEdited();  // MainWindowTypeGrid.cpp
     void onEditListClicked(); // MainWindowTypeGrid.cpp
+    void onSavePotionsAs();   // MainWindowSavePotions.cpp
 
 private:
     // The tests' and benchmarks' one way inside (tests/support/MainWindowProbe.h).
@@ -93,6 +96,7 @@ private:
     Dialogs* m_dialogs = nullptr;
     Catalogue m_catalogue;
     RandomState m_random;
+    quint32 m_seed = 0;
     ListFolder m_folder;
     LoadReport m_loadReport;
     // Nothing is written over "Types.pot" before the lists have been read from it.
@@ -132,6 +136,13 @@ private:
     // Fills the report box with the report of GenerateCount potions, piece by piece, until the
     // end or Cancel.
     void fillReport();
+    // What the last press made, for Save Potions As.
+    GeneratedBatch m_lastBatch;
+
+    // Save Potions As, in the report box's context menu and on Ctrl+S there
+    // (MainWindowSavePotions.cpp).
+    void setUpSavePotions();
+    QAction* m_savePotionsAction = nullptr;
 };
 
 } // namespace vialwright

@@ -11,6 +11,7 @@
 #include "widgets/UpDown.h"
 
 #include <QElapsedTimer>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -102,10 +103,14 @@ void MainWindow::GeneratePotions()
 {
     const ReportBox::Rewrite rewrite(*m_reportBox);
     m_reportBox->clearReport();
-    // A run that fails leaves the lines made so far without the tab layout.
+    m_lastBatch = {m_catalogue, m_random, 0, m_seed};
+    // A run that fails leaves the lines made so far without the tab layout, and counts as typed
+    // into: the box may hold lines of a piece that the batch has not.
+    m_reportBox->document()->setModified(true);
     fillReport();
     m_reportBox->setTabStopsInPoints(ReportTabStopsInPoints);
     m_reportBox->showStart();
+    m_reportBox->document()->setModified(false);
 }
 
 void MainWindow::fillReport()
@@ -125,6 +130,7 @@ void MainWindow::fillReport()
             AppendWholeReport(*m_reportBox, DecodeAnsi(bytes));
         else
             m_reportBox->appendLines(DecodeAnsi(bytes));
+        m_lastBatch.count = qint32(composer.nextNumber() - 1);
         pieceLines = NextPieceLines(pieceLines, pieceClock.nsecsElapsed());
         if (composer.atEnd())
             break;

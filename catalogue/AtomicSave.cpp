@@ -103,18 +103,6 @@ Expected<QString, SaveRefusal> WriteChecked(const QString& path, const ChunkSour
     return Replace(*staged, target, check);
 }
 
-// Writing through anything but a regular file would feed a pipe, fill a device or create the
-// file a dangling link points to, and a rename over it would put a file where the user keeps
-// something else: such a target is left alone, with the reason.
-Expected<void> RefusedTarget(const QString& path)
-{
-    const FileCheck target = CheckFile(path);
-    if (target.isRegular() || target.isMissing())
-        return {};
-    return Unexpected{QStringLiteral("%1 %2, so it was not written")
-                          .arg(QFileInfo(path).fileName(), target.description())};
-}
-
 // Copies the file as it is now to "<file>.bak", replacing an older copy, a piece at a time
 // (the file may be too large to be read whole). A file that is gone has nothing to keep.
 Expected<void> KeepBackup(const QString& path)
@@ -124,7 +112,7 @@ Expected<void> KeepBackup(const QString& path)
         return Unexpected{QStringLiteral("could not keep the old file as %1 (%2)")
                               .arg(QFileInfo(backupPath).fileName(), reason)};
     };
-    if (const Expected<void> usable = RefusedTarget(backupPath); !usable)
+    if (const Expected<void> usable = UsableSaveTarget(backupPath); !usable)
         return failed(usable.error());
     RegularFile old(path);
     if (old.check().isMissing())
@@ -162,6 +150,15 @@ QString FileToReplace(const QString& path)
         return path;
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
+}
+
+Expected<void> UsableSaveTarget(const QString& path)
+{
+    const FileCheck target = CheckFile(path);
+    if (target.isRegular() || target.isMissing())
+        return {};
+    return Unexpected{QStringLiteral("%1 %2, so it was not written")
+                          .arg(QFileInfo(path).fileName(), target.description())};
 }
 
 QString BackupPath(const QString& path)
@@ -222,7 +219,7 @@ Expected<void> WriteAtomically(const QString& path, const ChunkSource& source)
 Expected<QString, SaveRefusal> SaveCheckingReplaced(const QString& path, const QByteArray& bytes,
                                                     bool keepBackup, const ReplacedCheck& check)
 {
-    if (const Expected<void> usable = RefusedTarget(path); !usable)
+    if (const Expected<void> usable = UsableSaveTarget(path); !usable)
         return Refuse(usable.error());
     RemoveLeftovers(FileToReplace(path));
     RemoveLeftovers(FileToReplace(BackupPath(path)));

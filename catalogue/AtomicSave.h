@@ -50,6 +50,11 @@ Expected<void> SaveAtomically(const QString& path, const QByteArray& bytes, bool
 Expected<QString, SaveRefusal> SaveCheckingReplaced(const QString& path, const QByteArray& bytes,
                                                     bool keepBackup, const ReplacedCheck& check);
 
+// Writing through anything but a regular file would feed a pipe, fill a device or create the
+// file a dangling link points to, and a rename over it would put a file where the user keeps
+// something else: such a target is refused, with the reason; a regular file or none is fine.
+Expected<void> UsableSaveTarget(const QString& path);
+
 // Hands over the bytes of a file one piece at a time: false when there are no more, with the
 // reason set when that is because reading them failed.
 using ChunkSource = std::function<bool(QByteArrayView& chunk, QString& error)>;

@@ -6,9 +6,11 @@
 #include "widgets/ReportBoxAccessible.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -208,6 +210,26 @@ void ReportBox::showStart()
     }
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void ReportBox::addContextMenuAction(QAction* action)
+{
+    m_menuActions.append(action);
+}
+
+void ReportBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // As the box's own menu: it pops up and goes when it closes.
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    for (QAction* action : std::as_const(m_menuActions)) {
+        if (action)
+            menu->addAction(action);
+    }
+    menu->popup(event->globalPos());
 }
 
 QMimeData* ReportBox::createMimeDataFromSelection() const

@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QPlainTextEdit>
+#include <QPointer>
+
+class QAction;
 
 namespace vialwright {
 
@@ -77,8 +80,14 @@ public:
     void setReadAsReport(bool on);
     [[nodiscard]] bool readAsReport() const { return m_readAsReport; }
 
+    // Adds action at the end of the box's standard context menu (Undo ... Select All), after a
+    // separator. The box does not own it.
+    void addContextMenuAction(QAction* action);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
     // What a copy, a cut and a drag take: exactly the characters of the selection, with a line
     // feed for each line break. Qt's own copy builds the text through a document fragment, which
     // walks every block (seconds for a long report) and turns no-break spaces into plain spaces.
@@ -87,6 +96,7 @@ protected:
 private:
     void insertAtEnd(const QString& text);
 
+    QList<QPointer<QAction>> m_menuActions;
     qint64 m_characterLimit = MaximumCharacters;
     qint64 m_lineLimit = MaximumLines;
     bool m_readAsReport = false;

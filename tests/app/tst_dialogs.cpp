@@ -3,6 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -73,6 +76,8 @@ private slots:
     void saveFailedBox();
     void changedFileBox_data();
     void changedFileBox();
+    void saveFileDialog_data();
+    void saveFileDialog();
 };
 
 void DialogsTest::errorBox()
@@ -154,6 +159,73 @@ void DialogsTest::changedFileBox()
     seen.buttons.sort();
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Keep the file's version"),
                                         QStringLiteral("Replace it")}));
+}
+
+void DialogsTest::saveFileDialog_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter"); // chosen in the dialog; -1 none
+    QTest::addColumn<QString>("path");  // in the folder; empty for Cancel
+    QTest::addColumn<qsizetype>("answeredFilter");
+
+    QTest::newRow("the offered name") << QString() << -1 << "potions.txt" << qsizetype(0);
+    QTest::newRow("a name without an extension gets the filter's")
+        << "notes" << 2 << "notes.csv" << qsizetype(2);
+    QTest::newRow("a name's own extension stays") << "notes.md" << 1 << "notes.md" << qsizetype(1);
+    QTest::newRow("cancel") << "notes" << -1 << QString() << qsizetype(0);
+}
+
+void DialogsTest::saveFileDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, path);
+    QFETCH(qsizetype, answeredFilter);
+
+    const QTemporaryDir folder;
+    const Dialogs::SaveFileQuestion question{
+        "Save Potions As", folder.path(), "potions.txt",
+        {"Text (*.txt)", "Markdown (*.md)", "CSV (*.csv)"}, {"txt", "md", "csv"}};
+    const std::unique_ptr<Dialogs> dialogs = MakeWidgetDialogs(nullptr);
+    QString title;
+    QStringList filters;
+    QString directory;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        directory = dialog->directory().absolutePath();
+        if (filter >= 0) {
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            types->setCurrentIndex(filter);
+            // As a user picks it from the list: the box tells both.
+            emit types->activated(filter);
+            emit types->textActivated(types->currentText());
+        }
+        if (!typed.isEmpty())
+            dialog->selectFile(typed);
+        if (path.isEmpty())
+            dialog->reject();
+        else
+            QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer->start();
+    const std::optional<Dialogs::SaveFileAnswer> answer = dialogs->askSaveFile(question);
+
+    QCOMPARE(title, question.caption);
+    QCOMPARE(filters, question.filters);
+    QCOMPARE(directory, QDir(folder.path()).absolutePath());
+    QCOMPARE(answer.has_value(), !path.isEmpty());
+    if (answer) {
+        QCOMPARE(answer->path, QDir(folder.path()).filePath(path));
+        QCOMPARE(answer->filter, answeredFilter);
+    }
 }
 
 QTEST_MAIN(DialogsTest)

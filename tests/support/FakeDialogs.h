@@ -30,6 +30,9 @@ public:
     int cancelAfterChecks = -1; // never
     // Runs at every look at Cancel, where the real box handles events.
     std::function<void()> onCancelCheck;
+    // The save dialogs asked, and the answers, in order; once they run out, Cancel.
+    QList<SaveFileQuestion> saveFileQuestions;
+    QList<SaveFileAnswer> saveFileAnswers;
 
     void showError(const QString& text) override { errors << text; }
     void showLoadWarning(const QString& text) override { loadWarnings << text; }
@@ -52,6 +55,14 @@ public:
     {
         progressTotals << total;
         return std::make_unique<FakeProgress>(*this);
+    }
+
+    std::optional<SaveFileAnswer> askSaveFile(const SaveFileQuestion& question) override
+    {
+        saveFileQuestions << question;
+        if (saveFileAnswers.isEmpty())
+            return std::nullopt;
+        return saveFileAnswers.takeFirst();
     }
 
 private:
