@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -74,8 +77,13 @@ void SavePotionsAs(Dialogs& dialogs, const QString& listsFolder, const Generated
     const BatchFormat format = BatchFormatOfFile(answer->path)
                                    .value_or(offered[std::size_t(std::clamp<qsizetype>(
                                        answer->filter, 0, qsizetype(offered.size()) - 1))]);
+    // A batch of many potions takes a few seconds as a workbook.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    auto restored = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const Expected<void> saved =
         WriteBatchFile(answer->path, format, batch, ReportTextSource(report));
+    restored.dismiss();
+    QGuiApplication::restoreOverrideCursor();
     if (!saved) {
         dialogs.showError(QStringLiteral("The potions could not be saved to \"%1\": %2")
                               .arg(QDir::toNativeSeparators(answer->path), saved.error()));
