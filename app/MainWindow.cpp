@@ -46,6 +46,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     // FirstActivation set, GenerateCount 10, Populating cleared.
     m_seed = options.seed ? *options.seed : ClockSeed();
     SeedRandom(m_random, m_seed);
+    m_lastBatch = {m_catalogue, m_random, 0, m_seed};
 }
 
 MainWindow::~MainWindow()

@@ -75,7 +75,16 @@ struct Cell
 // A row taller than one line has every other cell at its top, beside the lines of the tall one.
 [[nodiscard]] Style InRow(Style style, int rowLines)
 {
-    return rowLines > 1 && style == Style::Plain ? Style::Top : style;
+    if (rowLines == 1)
+        return style;
+    switch (style) {
+    case Style::Plain:
+        return Style::Top;
+    case Style::Percent:
+        return Style::PercentTop;
+    default:
+        return style;
+    }
 }
 
 bool WriteCell(XlsxWorkbook& workbook, qint64 row, int column, const Cell& cell, int rowLines)
@@ -178,7 +187,8 @@ Expected<void> WriteXlsxOdds(const QString& path, const Catalogue& catalogue, co
         if (!(lines == 1 || workbook.setRowLines(row, lines)) ||
             !WriteCell(workbook, row, 0, name, lines) ||
             !workbook.writeNumber(row, 1, catalogue.Weights[i], InRow(Style::Plain, lines)) ||
-            !workbook.writeNumber(row, 2, Chance(odds.typeDraws[i]), Style::Percent))
+            !workbook.writeNumber(row, 2, Chance(odds.typeDraws[i]),
+                                  InRow(Style::Percent, lines)))
             return Finished(workbook);
     }
     (void)(workbook.writeText(row, 0,

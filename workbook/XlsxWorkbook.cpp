@@ -46,6 +46,9 @@ void XlsxWorkbook::makeStyles()
     format_set_text_wrap(wrapped);
     format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
     format_set_num_format(made(Style::Percent), "0.00%");
+    lxw_format* percentTop = made(Style::PercentTop);
+    format_set_num_format(percentTop, "0.00%");
+    format_set_align(percentTop, LXW_ALIGN_VERTICAL_TOP);
     format_set_bold(made(Style::Title));
     lxw_format* numberTitle = made(Style::NumberTitle);
     format_set_bold(numberTitle);

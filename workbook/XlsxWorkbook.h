@@ -34,6 +34,7 @@ public:
         Top,         // at the top of a row made taller for another cell's lines
         Wrapped,     // a text whose line breaks show as such, at the top of its row
         Percent,     // a fraction of 1 shown as a percentage
+        PercentTop,  // the same at the top of a taller row
         Title,       // the header row
         NumberTitle, // the header over a column of numbers, right-aligned as they are
         Count,

@@ -73,6 +73,25 @@ bool SameWorkbooks(const QString& a, const QString& b)
     return compare.waitForFinished(60000) && compare.exitCode() == 0;
 }
 
+// The "text" of each potion of a JSON Lines file, each followed by its line feed.
+QString JsonLinesTexts(const QByteArray& jsonl, qsizetype& potions)
+{
+    QString texts;
+    potions = 0;
+    for (const QByteArray& line : jsonl.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        texts += QJsonDocument::fromJson(line).object()["text"].toString() + u'\n';
+        ++potions;
+    }
+    return texts;
+}
+
+QString BoxText(const QTextDocument& document)
+{
+    return document.toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
 struct Window
 {
     QTemporaryDir lists;
@@ -120,6 +139,8 @@ private slots:
     void theQuestion();
     void typedChangesGoOnlyIntoText();
     void laterPressesAreTheirOwnBatch();
+    void cancelledRunSavesWhatTheBoxHolds();
+    void runCutByTheBoxLimit();
     void itemInTheContextMenu();
     void emptyReportDisables();
     void shortcutOnlyInTheReport();
@@ -235,14 +256,45 @@ void SavePotionsTest::laterPressesAreTheirOwnBatch()
     const QString path = window.out.filePath("second.jsonl");
     window.saveAs(path);
     QCOMPARE(window.dialogs.errors, QStringList());
-    QStringList texts;
-    for (const QByteArray& line : ReadAll(path).split('\n')) {
-        if (!line.isEmpty())
-            texts << QJsonDocument::fromJson(line).object()["text"].toString();
-    }
-    QCOMPARE(texts.size(), 12);
-    QCOMPARE(texts.join(u'\n') + u'\n',
-             window.box()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'));
+    qsizetype potions = 0;
+    QCOMPARE(JsonLinesTexts(ReadAll(path), potions), BoxText(*window.box()->document()));
+    QCOMPARE(potions, 12);
+}
+
+void SavePotionsTest::cancelledRunSavesWhatTheBoxHolds()
+{
+    Window window;
+    QVERIFY(window.open());
+    window.dialogs.cancelAfterChecks = 2;
+    window.generate(100000);
+    const QString path = window.out.filePath("cancelled.jsonl");
+    window.saveAs(path);
+    QCOMPARE(window.dialogs.errors, QStringList());
+    QCOMPARE(window.dialogs.saveFileQuestions.last().caption, QStringLiteral("Save Potions As"));
+    qsizetype potions = 0;
+    QCOMPARE(JsonLinesTexts(ReadAll(path), potions), BoxText(*window.box()->document()));
+    QVERIFY(potions > 0 && potions < 100000);
+}
+
+void SavePotionsTest::runCutByTheBoxLimit()
+{
+    // The box refuses the line past its limit and keeps those before it, some of a piece the
+    // batch does not count: the batch is the pieces the box took whole, and the report counts
+    // as changed.
+    Window window;
+    QVERIFY(window.open());
+    window.box()->setLineLimit(3000);
+    window.generate(20000);
+    QCOMPARE(window.dialogs.errors.size(), 1);
+    const QString path = window.out.filePath("cut.jsonl");
+    window.saveAs(path);
+    QCOMPARE(window.dialogs.errors.size(), 1);
+    QCOMPARE(window.dialogs.saveFileQuestions.last().caption,
+             QString::fromUtf16(SaveTypedPotionsCaption));
+    qsizetype potions = 0;
+    const QString texts = JsonLinesTexts(ReadAll(path), potions);
+    QVERIFY(BoxText(*window.box()->document()).startsWith(texts));
+    QVERIFY(potions <= window.box()->lineCount());
 }
 
 void SavePotionsTest::itemInTheContextMenu()
