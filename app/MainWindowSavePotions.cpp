@@ -5,9 +5,47 @@
 #include "widgets/ReportBox.h"
 
 #include <QAction>
+#include <QTextBlock>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace vialwright {
+
+namespace {
+
+// Characters of the report gathered before they go out as UTF-8.
+constexpr qsizetype PieceCharacters = qsizetype(64) << 10;
+
+// The box's text a piece at a time: its blocks are its lines, and the last one ends where the
+// text does. Nothing is converted, a no-break space stays one.
+ChunkSource ReportTextSource(const QTextDocument& report)
+{
+    struct Reading
+    {
+        QTextBlock block;
+        QString text;
+        QByteArray utf8;
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->block = report.begin();
+    return [reading](QByteArrayView& chunk, QString&) {
+        reading->text.resize(0);
+        while (reading->block.isValid() && reading->text.size() < PieceCharacters) {
+            reading->text += reading->block.text();
+            reading->block = reading->block.next();
+            if (reading->block.isValid())
+                reading->text += u'\n';
+        }
+        if (reading->text.isEmpty())
+            return false;
+        reading->utf8 = reading->text.toUtf8();
+        chunk = reading->utf8;
+        return true;
+    };
+}
+
+} // namespace
 
 void MainWindow::setUpSavePotions()
 {
@@ -28,7 +66,9 @@ void MainWindow::setUpSavePotions()
 void MainWindow::onSavePotionsAs()
 {
     RunHandler(*m_dialogs, [this] {
-        SavePotionsAs(*m_dialogs, m_folder.path(), m_lastBatch, *m_reportBox->document());
+        const QTextDocument& report = *m_reportBox->document();
+        SavePotionsAs(*m_dialogs, m_folder.path(), m_lastBatch,
+                      {ReportTextSource(report), report.isModified()});
     });
 }
 

@@ -1,15 +1,12 @@
 #include "app/SavePotions.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScopeGuard>
-#include <QTextBlock>
-#include <QTextDocument>
 
+#include <algorithm>
 #include <array>
-#include <memory>
 
 namespace vialwright {
 
@@ -25,45 +22,15 @@ std::array<BatchFormat, 7> OfferedFormats()
             BatchFormatOf(ReportFormat::Jsonl)};
 }
 
-// Characters of the report gathered before they go out as UTF-8.
-constexpr qsizetype PieceCharacters = qsizetype(64) << 10;
-
 } // namespace
 
-ChunkSource ReportTextSource(const QTextDocument& report)
-{
-    struct Reading
-    {
-        QTextBlock block;
-        QString text;
-        QByteArray utf8;
-    };
-    auto reading = std::make_shared<Reading>();
-    reading->block = report.begin();
-    return [reading](QByteArrayView& chunk, QString&) {
-        reading->text.resize(0);
-        while (reading->block.isValid() && reading->text.size() < PieceCharacters) {
-            reading->text += reading->block.text();
-            reading->block = reading->block.next();
-            // Blocks are the lines; the last one ends where the text does.
-            if (reading->block.isValid())
-                reading->text += u'\n';
-        }
-        if (reading->text.isEmpty())
-            return false;
-        reading->utf8 = reading->text.toUtf8();
-        chunk = reading->utf8;
-        return true;
-    };
-}
-
 void SavePotionsAs(Dialogs& dialogs, const QString& listsFolder, const GeneratedBatch& batch,
-                   const QTextDocument& report)
+                   const ReportAsItStands& report)
 {
     const std::array<BatchFormat, 7> offered = OfferedFormats();
     Dialogs::SaveFileQuestion question;
-    question.caption = QString::fromUtf16(report.isModified() ? SaveTypedPotionsCaption
-                                                              : SavePotionsCaption);
+    question.caption =
+        QString::fromUtf16(report.typedSince ? SaveTypedPotionsCaption : SavePotionsCaption);
     question.folder = QDir(listsFolder).absolutePath();
     question.fileName = QStringLiteral("potions.") + offered[0].extension.toString();
     for (const BatchFormat& format : offered) {
@@ -81,7 +48,7 @@ void SavePotionsAs(Dialogs& dialogs, const QString& listsFolder, const Generated
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     auto restored = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const Expected<void> saved =
-        WriteBatchFile(answer->path, format, batch, ReportTextSource(report));
+        WriteBatchFile(answer->path, format, batch, report.text);
     restored.dismiss();
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
@@ -208,8 +209,9 @@ void DialogsTest::saveFileDialog()
             emit types->activated(filter);
             emit types->textActivated(types->currentText());
         }
+        // As a user types it (selectFile() leaves a name field that has the focus alone).
         if (!typed.isEmpty())
-            dialog->selectFile(typed);
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
         if (path.isEmpty())
             dialog->reject();
         else
