@@ -7,12 +7,16 @@
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
+
 namespace vialwright {
 
 namespace {
 
 // Set when the workbook could not even be made, for close() to tell.
 constexpr int NotMade = -1;
+
+constexpr std::size_t RowFileBufferBytes = std::size_t(1) << 20;
 
 } // namespace
 
@@ -30,6 +34,13 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, const char* sheetName)
     if (!m_sheet) {
         m_error = NotMade;
         return;
+    }
+    // The rows wait in a temporary file, written and then read back through the C library's
+    // buffer: one far larger than its default saves a system call for every few kilobytes.
+    if (m_sheet->optimize_tmpfile) {
+        m_rowFileBuffer = std::make_unique<char[]>(RowFileBufferBytes);
+        (void)std::setvbuf(m_sheet->optimize_tmpfile, m_rowFileBuffer.get(), _IOFBF,
+                           RowFileBufferBytes);
     }
     makeStyles();
 }

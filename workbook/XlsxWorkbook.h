@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -84,6 +85,7 @@ private:
     bool keep(int error);
 
     QByteArray m_temporaryFolder; // kept for the writer, which holds on to it
+    std::unique_ptr<char[]> m_rowFileBuffer; // the rows' file's, until the writer closes it
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     std::array<lxw_format*, std::size_t(Style::Count)> m_styles{}; // null for Plain
