@@ -36,7 +36,9 @@ ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent), m_layout(
     setFont(font);
     m_layout.setFont(this->font());
     m_layout.setGeometryChanged([this] {
-        if (!m_adjusting)
+        if (m_placing)
+            m_geometryWaiting = true;
+        else if (!m_adjusting)
             adjustScrollBars();
     });
     setFocusPolicy(Qt::StrongFocus);
@@ -102,6 +104,7 @@ void ReportView::setPlainText(const QString& text)
     m_verticalX = -1;
     m_topParagraph = 0;
     m_topLine = 0;
+    m_topFraction = 0;
     tellTextChange(0, removed, inserted);
     adjustScrollBars();
     horizontalScrollBar()->setValue(0);

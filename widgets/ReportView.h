@@ -198,6 +198,9 @@ private:
     void setTop(qint64 paragraph, int line);
     void updateTextWidth();
     [[nodiscard]] qreal topOffset() const;
+    // How far the view's top lies below the paragraph's top, for its first visible line.
+    [[nodiscard]] qreal lineOffset(qint64 paragraph, int line) const;
+    void placeTop(qint64 paragraph, int line);
     [[nodiscard]] int horizontalOffset() const;
     [[nodiscard]] Placed placeOf(qint64 paragraph) const;
     [[nodiscard]] QTextLayout* layoutOf(qint64 paragraph) const;
@@ -258,8 +261,12 @@ private:
 
     qint64 m_topParagraph = 0;
     int m_topLine = 0;
+    // What a scroll by whole pixels left over, as a text box keeps it.
+    qreal m_topFraction = 0;
     bool m_adjusting = false;
     bool m_adjustPending = false;
+    bool m_placing = false;
+    bool m_geometryWaiting = false;
 
     // A mouse selection by words or lines, after a double or a triple click.
     enum class Unit

@@ -32,14 +32,49 @@ QTextLayout* ReportView::layoutOf(qint64 paragraph) const
     return m_layout.layout(paragraph);
 }
 
+qreal ReportView::lineOffset(qint64 paragraph, int line) const
+{
+    qreal offset = 0;
+    if (line > 0) {
+        const QTextLayout* layout = layoutOf(paragraph);
+        if (line <= layout->lineCount())
+            offset = layout->lineAt(line - 1).naturalTextRect().bottom();
+    }
+    return paragraph == 0 && line == 0 ? offset - Margin : offset;
+}
+
 qreal ReportView::topOffset() const
 {
-    if (m_topLine > 0) {
-        const QTextLayout* layout = layoutOf(m_topParagraph);
-        if (m_topLine <= layout->lineCount())
-            return -layout->lineAt(m_topLine - 1).naturalTextRect().bottom();
+    return -(lineOffset(m_topParagraph, m_topLine) + m_topFraction);
+}
+
+void ReportView::placeTop(qint64 paragraph, int line)
+{
+    paragraph = std::clamp<qint64>(paragraph, 0, m_document.paragraphCount() - 1);
+    line = std::clamp(line, 0, std::max(layoutOf(paragraph)->lineCount() - 1, 0));
+    if (paragraph == m_topParagraph && line == m_topLine)
+        return;
+    // A shown view moves its page by whole pixels, as a text box scrolls it, and keeps the rest
+    // of the move: the lines stay where a text box draws them.
+    // The bars follow the paragraphs laid out on the way once the top is in place.
+    qreal fraction = 0;
+    if (viewport()->updatesEnabled() && viewport()->isVisible()) {
+        m_placing = true;
+        const qreal paragraphTop = placeOf(paragraph).top - topOffset();
+        const qreal move = -paragraphTop - topOffset() - lineOffset(paragraph, line);
+        m_placing = false;
+        fraction = move - qreal(int(move));
+        if (int(move) == 0)
+            fraction = 0;
     }
-    return m_topParagraph == 0 && m_topLine == 0 ? Margin : 0;
+    m_topParagraph = paragraph;
+    m_topLine = line;
+    m_topFraction = fraction;
+    viewport()->update();
+    if (m_geometryWaiting) {
+        m_geometryWaiting = false;
+        adjustScrollBars();
+    }
 }
 
 int ReportView::horizontalOffset() const
@@ -189,17 +224,12 @@ void ReportView::adjustScrollBars()
     // The range may have moved the top back.
     int line = 0;
     const qint64 top = m_layout.paragraphOfVisualLine(vbar->value(), &line);
-    if (top != m_topParagraph || line != m_topLine) {
-        m_topParagraph = top;
-        m_topLine = std::min(line, std::max(layoutOf(top)->lineCount() - 1, 0));
-        viewport()->update();
-    }
+    placeTop(top, line);
 }
 
 void ReportView::setTop(qint64 paragraph, int line)
 {
-    m_topParagraph = std::clamp<qint64>(paragraph, 0, m_document.paragraphCount() - 1);
-    m_topLine = std::clamp(line, 0, std::max(layoutOf(m_topParagraph)->lineCount() - 1, 0));
+    placeTop(paragraph, line);
     adjustScrollBars();
     viewport()->update();
 }
@@ -213,9 +243,7 @@ void ReportView::scrollContentsBy(int dx, int dy)
     }
     int line = 0;
     const qint64 top = m_layout.paragraphOfVisualLine(verticalScrollBar()->value(), &line);
-    m_topParagraph = top;
-    m_topLine = std::min(line, std::max(layoutOf(top)->lineCount() - 1, 0));
-    viewport()->update();
+    placeTop(top, line);
 }
 
 void ReportView::resizeEvent(QResizeEvent* e)
