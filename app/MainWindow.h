@@ -130,7 +130,7 @@ private:
     // Generation controls (MainWindowGeneration.cpp).
     void setUpGenerationControls();
     // Alt+G presses Generate; Alt+N, Alt+P, Alt+E and Alt+R go to the count, the grid, the
-    // check box and the report (MainWindowShortcuts.cpp).
+    // check box and the report; the focus shown from the start (MainWindowShortcuts.cpp).
     void setUpShortcuts();
     void GeneratePotions();
     // Fills the report box with the report of GenerateCount potions, piece by piece, until the

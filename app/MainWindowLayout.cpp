@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/WindowPlacement.h"
+#include "widgets/CheckBox.h"
 #include "widgets/ReportBox.h"
 #include "widgets/StringGrid.h"
 #include "widgets/UpDown.h"
@@ -115,7 +116,7 @@ void MainWindow::buildControls()
     m_typeGrid = Make<StringGrid>(m_controlPanel, "TypeGrid");
     SetSizes(m_typeGrid, QSizePolicy::Fixed, QSizePolicy::Expanding, {161, 0}, {161, Unbounded});
     m_typeGrid->setTabKeyNavigation(false);
-    m_editListCheck = Make<QCheckBox>(m_controlPanel, "EditCheck");
+    m_editListCheck = Make<CheckBox>(m_controlPanel, "EditCheck");
     SetSizes(m_editListCheck, QSizePolicy::Fixed, QSizePolicy::Fixed, {97, 17}, {Unbounded, 17});
 
     column->addSpacing(13);
@@ -145,6 +146,7 @@ void MainWindow::buildControls()
     m_reportBox->setTabChangesFocus(true);
     // Read and walked potion by potion and word by word, as a screen reader reads a report.
     m_reportBox->setReadAsReport(true);
+    m_reportBox->setFocusMarked(true);
     reportLayout->addWidget(m_reportBox);
     windowLayout->addWidget(m_reportPanel);
 

@@ -18,6 +18,9 @@ void MainWindow::setUpShortcuts()
     SetControlShortcut(m_typeGrid, QKeySequence(Qt::ALT | Qt::Key_P));
     SetControlShortcut(m_editListCheck, QKeySequence(Qt::ALT | Qt::Key_E));
     SetControlShortcut(m_reportBox, QKeySequence(Qt::ALT | Qt::Key_R));
+    // The focus is shown from the start, as after a move by the keyboard: the window is made for
+    // the keyboard, and Generate starts with the focus.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 } // namespace vialwright

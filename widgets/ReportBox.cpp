@@ -3,6 +3,7 @@
 #include "widgets/AccessibleCache.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Exceptions.h"
+#include "widgets/FocusMark.h"
 #include "widgets/ReportBoxAccessible.h"
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -318,6 +320,48 @@ void ReportBox::keyPressEvent(QKeyEvent* event)
     }
     setTextCursor(caret);
     event->accept();
+}
+
+bool ReportBox::event(QEvent* event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    // The box's own paint event draws its frame; the viewport's paints go elsewhere.
+    if (event->type() == QEvent::Paint && m_focusMarked && hasFocus()) {
+        QPainter painter(this);
+        DrawFocusMark(this, painter, rect());
+    }
+    return handled;
+}
+
+void ReportBox::setFocusMarked(bool on)
+{
+    m_focusMarked = on;
+    update();
+    viewport()->update();
+}
+
+void ReportBox::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // The frame is thinner than the mark: the viewport's edge takes the rest of it.
+    if (m_focusMarked && hasFocus()) {
+        QPainter painter(viewport());
+        DrawFocusMark(this, painter, viewport()->rect().adjusted(-1, -1, 1, 1));
+    }
+}
+
+void ReportBox::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    update();
+    viewport()->update();
+}
+
+void ReportBox::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    update();
+    viewport()->update();
 }
 
 qint64 ReportBox::characterCount() const

@@ -84,9 +84,19 @@ public:
     // separator. The box does not own it.
     void addContextMenuAction(QAction* action);
 
+    // With a focus mark, the box draws a focus frame in the palette's highlight along its edge
+    // while it has the focus: the style leaves a text box's frame as it is, and the caret alone
+    // is easily missed. Off by default, as in any plain text box.
+    void setFocusMarked(bool on);
+    [[nodiscard]] bool focusMarked() const { return m_focusMarked; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     // What a copy, a cut and a drag take: exactly the characters of the selection, with a line
     // feed for each line break. Qt's own copy builds the text through a document fragment, which
@@ -100,6 +110,7 @@ private:
     qint64 m_characterLimit = MaximumCharacters;
     qint64 m_lineLimit = MaximumLines;
     bool m_readAsReport = false;
+    bool m_focusMarked = false;
 };
 
 } // namespace vialwright

@@ -1,6 +1,7 @@
 #include "widgets/StringGrid.h"
 
 #include "widgets/AccessibleCache.h"
+#include "widgets/FocusMark.h"
 #include "widgets/Accessibility.h"
 #include "widgets/StringGridAccessible.h"
 #include "widgets/StringGridDelegate.h"
@@ -34,6 +35,24 @@ constexpr int MaxFixed = 1;
 constexpr int WheelNotch = 120;
 constexpr int DefaultColWidth = 64;
 constexpr int DefaultRowHeight = 24;
+
+// The editor has no frame of its own, which would not fit a cell: it shows the focus with the
+// style's focus frame, also over an empty cell, where the caret alone is easily missed.
+class CellEditor : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        DrawFocusMark(this, painter, rect());
+    }
+};
 
 } // namespace
 
@@ -73,7 +92,7 @@ StringGrid::StringGrid(QWidget* parent)
                 qOverload<>(&QWidget::update));
     }
 
-    m_editor = new QLineEdit(viewport());
+    m_editor = new CellEditor(viewport());
     m_editor->setFrame(false);
     m_editor->installEventFilter(this);
     setFocusProxy(m_editor);
