@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -136,6 +137,7 @@ private slots:
     void sameBytesAsTheProgram_data();
     void sameBytesAsTheProgram();
     void workbookAsTheProgram();
+    void libreOfficeOpensTheWorkbook();
     void theQuestion();
     void typedChangesGoOnlyIntoText();
     void laterPressesAreTheirOwnBatch();
@@ -198,6 +200,48 @@ void SavePotionsTest::workbookAsTheProgram()
     (void)ReportBytes(window.lists.path(), {"--output", expected});
     QVERIFY(ReadAll(path).startsWith("PK\x03\x04"));
     QVERIFY(SameWorkbooks(path, expected));
+}
+
+// The rows of a CSV past its header, as Python's csv reads them.
+QJsonArray CsvRows(const QString& python, const QByteArray& csv)
+{
+    QProcess reader;
+    reader.start(python, {"-c", "import csv, io, json, sys\n"
+                                "rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, "
+                                "encoding='utf-8', newline='')))\n"
+                                "json.dump(rows[1:], sys.stdout)"});
+    reader.write(csv);
+    reader.closeWriteChannel();
+    reader.waitForFinished(60000);
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+}
+
+void SavePotionsTest::libreOfficeOpensTheWorkbook()
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (soffice.isEmpty() || python.isEmpty())
+        QSKIP("LibreOffice (soffice) or python3 is not installed");
+    Window window;
+    QVERIFY(window.open());
+    window.generate();
+    const QString path = window.out.filePath("batch.xlsx");
+    window.saveAs(path);
+    QCOMPARE(window.dialogs.errors, QStringList());
+
+    QProcess convert;
+    convert.start(soffice, {"-env:UserInstallation=file://" + window.out.filePath("profile"),
+                            "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                            "--outdir", window.out.path(), path});
+    QVERIFY(convert.waitForFinished(120000));
+    QCOMPARE(convert.exitCode(), 0);
+    const QByteArray converted = ReadAll(window.out.filePath("batch.csv"));
+    QVERIFY2(!converted.isEmpty(), convert.readAllStandardError().constData());
+    // The potions the report shows, each line's fields as the program's CSV has them.
+    const QJsonArray expected =
+        CsvRows(python, ReportBytes(window.lists.path(), {"--format", "csv"}));
+    QCOMPARE(expected.size(), Count);
+    QCOMPARE(CsvRows(python, converted), expected);
 }
 
 void SavePotionsTest::theQuestion()
