@@ -97,9 +97,9 @@ public:
                          });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return SaveFileAnswer{dialog.selectedFiles().constFirst(),
-                              std::max<qsizetype>(0, question.filters.indexOf(
-                                                         dialog.selectedNameFilter()))};
+        return SaveFileAnswer{
+            dialog.selectedFiles().constFirst(),
+            std::max<qsizetype>(0, question.filters.indexOf(dialog.selectedNameFilter()))};
     }
 
 private:

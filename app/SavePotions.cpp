@@ -16,8 +16,8 @@ namespace {
 // spreadsheet, then the rest.
 std::array<BatchFormat, 7> OfferedFormats()
 {
-    return {BatchFormatOf(ReportFormat::Text), WorkbookFormat(),
-            BatchFormatOf(ReportFormat::Csv),  BatchFormatOf(ReportFormat::Tsv),
+    return {BatchFormatOf(ReportFormat::Text),     WorkbookFormat(),
+            BatchFormatOf(ReportFormat::Csv),      BatchFormatOf(ReportFormat::Tsv),
             BatchFormatOf(ReportFormat::Markdown), BatchFormatOf(ReportFormat::Json),
             BatchFormatOf(ReportFormat::Jsonl)};
 }
@@ -47,8 +47,7 @@ void SavePotionsAs(Dialogs& dialogs, const QString& listsFolder, const Generated
     // A batch of many potions takes a few seconds as a workbook.
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     auto restored = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const Expected<void> saved =
-        WriteBatchFile(answer->path, format, batch, report.text);
+    const Expected<void> saved = WriteBatchFile(answer->path, format, batch, report.text);
     restored.dismiss();
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {

@@ -10,11 +10,11 @@ const std::array<BatchFormat, ReportFormats.size() + 1>& BatchFormats()
 {
     static const auto formats = [] {
         std::array<BatchFormat, ReportFormats.size() + 1> all;
-        std::transform(ReportFormats.begin(), ReportFormats.end(), all.begin(),
-                       [](const ReportFormatName& named) {
-                           return BatchFormat{named.format, named.name, named.extension,
-                                              named.title};
-                       });
+        std::transform(
+            ReportFormats.begin(), ReportFormats.end(), all.begin(),
+            [](const ReportFormatName& named) {
+                return BatchFormat{named.format, named.name, named.extension, named.title};
+            });
         all.back() = {std::nullopt, u"xlsx", u"xlsx", u"Spreadsheet (xlsx)"};
         return all;
     }();

@@ -187,8 +187,7 @@ Expected<void> WriteXlsxOdds(const QString& path, const Catalogue& catalogue, co
         if (!(lines == 1 || workbook.setRowLines(row, lines)) ||
             !WriteCell(workbook, row, 0, name, lines) ||
             !workbook.writeNumber(row, 1, catalogue.Weights[i], InRow(Style::Plain, lines)) ||
-            !workbook.writeNumber(row, 2, Chance(odds.typeDraws[i]),
-                                  InRow(Style::Percent, lines)))
+            !workbook.writeNumber(row, 2, Chance(odds.typeDraws[i]), InRow(Style::Percent, lines)))
             return Finished(workbook);
     }
     (void)(workbook.writeText(row, 0,

@@ -84,7 +84,7 @@ private:
     void makeStyles();
     bool keep(int error);
 
-    QByteArray m_temporaryFolder; // kept for the writer, which holds on to it
+    QByteArray m_temporaryFolder;            // kept for the writer, which holds on to it
     std::unique_ptr<char[]> m_rowFileBuffer; // the rows' file's, until the writer closes it
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;

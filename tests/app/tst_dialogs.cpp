@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -165,8 +165,8 @@ void DialogsTest::changedFileBox()
 void DialogsTest::saveFileDialog_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("filter"); // chosen in the dialog; -1 none
-    QTest::addColumn<QString>("path");  // in the folder; empty for Cancel
+    QTest::addColumn<int>("filter");   // chosen in the dialog; -1 none
+    QTest::addColumn<QString>("path"); // in the folder; empty for Cancel
     QTest::addColumn<qsizetype>("answeredFilter");
 
     QTest::newRow("the offered name") << QString() << -1 << "potions.txt" << qsizetype(0);
@@ -184,9 +184,11 @@ void DialogsTest::saveFileDialog()
     QFETCH(qsizetype, answeredFilter);
 
     const QTemporaryDir folder;
-    const Dialogs::SaveFileQuestion question{
-        "Save Potions As", folder.path(), "potions.txt",
-        {"Text (*.txt)", "Markdown (*.md)", "CSV (*.csv)"}, {"txt", "md", "csv"}};
+    const Dialogs::SaveFileQuestion question{"Save Potions As",
+                                             folder.path(),
+                                             "potions.txt",
+                                             {"Text (*.txt)", "Markdown (*.md)", "CSV (*.csv)"},
+                                             {"txt", "md", "csv"}};
     const std::unique_ptr<Dialogs> dialogs = MakeWidgetDialogs(nullptr);
     QString title;
     QStringList filters;

@@ -62,15 +62,15 @@ bool SameWorkbooks(const QString& a, const QString& b)
     if (python.isEmpty())
         return false;
     QProcess compare;
-    compare.start(python,
-                  {"-c",
-                   "import sys, zipfile\n"
-                   "def parts(path):\n"
-                   "    with zipfile.ZipFile(path) as z:\n"
-                   "        return {n: z.read(n) for n in z.namelist() if n != 'docProps/core.xml'}\n"
-                   "a, b = parts(sys.argv[1]), parts(sys.argv[2])\n"
-                   "sys.exit(0 if a == b and 'xl/worksheets/sheet1.xml' in a else 1)\n",
-                   a, b});
+    compare.start(
+        python, {"-c",
+                 "import sys, zipfile\n"
+                 "def parts(path):\n"
+                 "    with zipfile.ZipFile(path) as z:\n"
+                 "        return {n: z.read(n) for n in z.namelist() if n != 'docProps/core.xml'}\n"
+                 "a, b = parts(sys.argv[1]), parts(sys.argv[2])\n"
+                 "sys.exit(0 if a == b and 'xl/worksheets/sheet1.xml' in a else 1)\n",
+                 a, b});
     return compare.waitForFinished(60000) && compare.exitCode() == 0;
 }
 
@@ -230,9 +230,10 @@ void SavePotionsTest::libreOfficeOpensTheWorkbook()
     QCOMPARE(window.dialogs.errors, QStringList());
 
     QProcess convert;
-    convert.start(soffice, {"-env:UserInstallation=file://" + window.out.filePath("profile"),
-                            "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
-                            "--outdir", window.out.path(), path});
+    convert.start(soffice,
+                  {"-env:UserInstallation=file://" + window.out.filePath("profile"), "--headless",
+                   "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir",
+                   window.out.path(), path});
     QVERIFY(convert.waitForFinished(120000));
     QCOMPARE(convert.exitCode(), 0);
     const QByteArray converted = ReadAll(window.out.filePath("batch.csv"));
@@ -255,10 +256,9 @@ void SavePotionsTest::theQuestion()
     QCOMPARE(question.caption, QStringLiteral("Save Potions As"));
     QCOMPARE(question.folder, QDir(window.lists.path()).absolutePath());
     QCOMPARE(question.fileName, QStringLiteral("potions.txt"));
-    QCOMPARE(question.filters,
-             QStringList({"Text (*.txt)", "Spreadsheet (xlsx) (*.xlsx)", "CSV (*.csv)",
-                          "TSV (*.tsv)", "Markdown (*.md)", "JSON (*.json)",
-                          "JSON Lines (*.jsonl)"}));
+    QCOMPARE(question.filters, QStringList({"Text (*.txt)", "Spreadsheet (xlsx) (*.xlsx)",
+                                            "CSV (*.csv)", "TSV (*.tsv)", "Markdown (*.md)",
+                                            "JSON (*.json)", "JSON Lines (*.jsonl)"}));
     QCOMPARE(question.extensions,
              QStringList({"txt", "xlsx", "csv", "tsv", "md", "json", "jsonl"}));
 }
@@ -278,7 +278,8 @@ void SavePotionsTest::typedChangesGoOnlyIntoText()
     for (const Dialogs::SaveFileQuestion& question : window.dialogs.saveFileQuestions)
         QCOMPARE(question.caption, QString::fromUtf16(SaveTypedPotionsCaption));
     // The caret was at the start of the report.
-    QVERIFY(ReadAll(window.out.filePath("typed.txt")) == "Notes: " + ReportBytes(window.lists.path(), {}));
+    QVERIFY(ReadAll(window.out.filePath("typed.txt")) ==
+            "Notes: " + ReportBytes(window.lists.path(), {}));
     QVERIFY(ReadAll(window.out.filePath("batch.csv")) ==
             ReportBytes(window.lists.path(), {"--format", "csv"}));
 
@@ -416,10 +417,14 @@ void SavePotionsTest::failureIsToldAndKeepsTheFile_data()
     QTest::addColumn<QString>("target"); // inside the output folder
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("a folder in the file's place") << "taken.csv" << "(a folder)";
-    QTest::newRow("a missing folder") << "missing/batch.csv" << "";
-    QTest::newRow("a workbook into a missing folder") << "missing/batch.xlsx" << "";
-    QTest::newRow("text into a missing folder") << "missing/batch.txt" << "";
+    QTest::newRow("a folder in the file's place") << "taken.csv"
+                                                  << "(a folder)";
+    QTest::newRow("a missing folder") << "missing/batch.csv"
+                                      << "";
+    QTest::newRow("a workbook into a missing folder") << "missing/batch.xlsx"
+                                                      << "";
+    QTest::newRow("text into a missing folder") << "missing/batch.txt"
+                                                << "";
 }
 
 void SavePotionsTest::failureIsToldAndKeepsTheFile()
@@ -440,8 +445,9 @@ void SavePotionsTest::failureIsToldAndKeepsTheFile()
              qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     // Nothing new beside the folder, not even a part of the file.
-    QCOMPARE(QDir(window.out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"taken.csv"});
+    QCOMPARE(
+        QDir(window.out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{"taken.csv"});
     // The report is as it was, and a second try works.
     window.saveAs(window.out.filePath("batch.csv"));
     QCOMPARE(window.dialogs.errors.size(), 1);

@@ -262,8 +262,8 @@ void CliFormatsTest::fileNameChoosesFormat_data()
         << "batch.csv" << QStringList{"--format", "tsv"} << "tsv";
     QTest::newRow("--format text wins over .xlsx")
         << "batch.xlsx" << QStringList{"--format", "text"} << "text";
-    QTest::newRow("a format name in any case") << "batch" << QStringList{"--format", "MarkDown"}
-                                               << "markdown";
+    QTest::newRow("a format name in any case")
+        << "batch" << QStringList{"--format", "MarkDown"} << "markdown";
 }
 
 void CliFormatsTest::fileNameChoosesFormat()

@@ -87,8 +87,9 @@ struct Cell
 Cell CellAt(const QJsonObject& cells, qsizetype row, qsizetype column)
 {
     const QJsonArray c = cells["rows"].toArray()[row].toArray()[column].toArray();
-    return {c[0],           c[1].toString(), c[2].toBool(), c[3].toBool(), c[4].toString(),
-            c[5].toString(), c[6].toString()};
+    return {c[0],           c[1].toString(), c[2].toBool(),
+            c[3].toBool(),  c[4].toString(), c[5].toString(),
+            c[6].toString()};
 }
 
 QList<QJsonObject> JsonLines(const QByteArray& jsonl)
@@ -522,9 +523,9 @@ void CliXlsxTest::libreOfficePrintsOnePageWide()
     QCOMPARE(potions.size(), 50);
 
     QProcess convert;
-    convert.start(soffice, {"-env:UserInstallation=file://" + folder.filePath("profile"),
-                            "--headless", "--convert-to", "pdf", "--outdir", folder.path(),
-                            workbook});
+    convert.start(soffice,
+                  {"-env:UserInstallation=file://" + folder.filePath("profile"), "--headless",
+                   "--convert-to", "pdf", "--outdir", folder.path(), workbook});
     QVERIFY(convert.waitForFinished(120000));
     QCOMPARE(convert.exitCode(), 0);
     QProcess text;
