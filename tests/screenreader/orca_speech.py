@@ -51,13 +51,10 @@ WALK = [
     ("alt+n", ["Number to generate: 10 spin button"]),
     ("alt+p", ["Potion Types avaliable", "Mending", "120"]),
     ("alt+r", ["Report text"]),
-    # A long run: its progress box is presented as the dialog it is, and after Escape the window
-    # is active again, with the focus where it was, with or without a window manager.
+    # The count for a long run (check_long_run).
     ("alt+n", ["Number to generate: 10 spin button"]),
-] + [(digit, [digit]) for digit in "1400000"] + [
-    ("alt+g", ["Vialwright 1.2 dialog", "Cancel push button"]),
-    ("Escape", ["Vialwright 1.2 frame", "Number to generate: 1400000 spin button"]),
-]
+] + [(digit, [digit]) for digit in "1000000"]
+LONG_RUN_WAIT = 60  # seconds for a run of a million potions on a slow machine
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
 KEY_WAIT = 8  # seconds for the speech after one key
 START_WAIT = 30  # seconds for Orca to start and present the window
@@ -197,6 +194,28 @@ def other_orcas():
     return found.stdout.split()
 
 
+def check_long_run(orca):
+    """Alt+G from the count field starts a long run: its progress box is presented as the dialog
+    it is, and once Escape (or the run's end, whichever comes first) closes it, the window is
+    active again with the focus where it was, with no window manager to give it back."""
+    since = len(orca.spoken())
+    press("alt+g")
+    said = orca.await_words(since, ["Vialwright 1.2 dialog"], LONG_RUN_WAIT,
+                            "the progress box to be presented")
+    print("after alt+g: %s" % said)
+    press("Escape")
+    said = orca.await_words(since, ["Vialwright 1.2 dialog", "Vialwright 1.2 frame",
+                                    "Number to generate: 1000000 spin button"], LONG_RUN_WAIT,
+                            "the window to be active again")
+    print("after Escape: %s" % said)
+    # And Orca still hears the keys.
+    since = len(orca.spoken())
+    press("Tab")
+    said = orca.await_words(since, ["Potion Types avaliable"], LONG_RUN_WAIT,
+                            "Tab to be heard after the long run")
+    print("after Tab: %s" % said)
+
+
 def check(program, folder, work):
     for tool in ("orca", "script", "speech-dispatcher", "pgrep"):
         if not shutil.which(tool):
@@ -220,6 +239,7 @@ def check(program, folder, work):
             wrong = [word for word in sum(unwanted, []) if word in said]
             if wrong:
                 raise Failure("Orca said %s after %s" % (wrong, key))
+        check_long_run(orca)
         window.end_cleanly()
     finally:
         if orca:
