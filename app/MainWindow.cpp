@@ -4,7 +4,6 @@
 #include "app/LoadWarning.h"
 #include "app/SaveNotices.h"
 #include "catalogue/Recovery.h"
-#include "catalogue/TypesWriting.h"
 #include "platform/StreamOutput.h"
 #include "widgets/Accessibility.h"
 #include "widgets/StringGrid.h"
@@ -99,7 +98,7 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
     // The session's commit saved these types already, and the end that follows it may neither
     // ask again nor leave a second recovery file. Types changed since (a logout that another
     // program cancelled) are saved anew.
-    const QByteArray bytes = TypesFileBytes(m_catalogue);
+    const QByteArray bytes = m_folder.typesFile(m_catalogue).bytes;
     if (m_endSaved == bytes) {
         // A save that failed then is tried once more, in silence: the disk may have been freed
         // since, and if not, the recovery file already holds these types.
@@ -164,6 +163,14 @@ void MainWindow::keepUnsavedTypes(const QString& saveError, bool inABox)
 
 void MainWindow::tellChangedCopy(const SaveResult& result, bool inABox)
 {
+    // Told once: the save after it writes UTF-8 anyway.
+    if (!result.savedAsUtf8.isEmpty()) {
+        if (inABox)
+            m_dialogs->showInformation(result.savedAsUtf8 + QLatin1Char('.'));
+        else
+            TellOnStandardError(QStringLiteral("vialwright: ") + result.savedAsUtf8 +
+                                QStringLiteral(".\n"));
+    }
     // A save tried again after a failure keeps no second copy and names the same one.
     if (result.changedCopy.isEmpty() || result.changedCopy == m_changedCopyTold)
         return;

@@ -116,6 +116,7 @@ private:
     // window's types in a recovery file, and tells where.
     void keepTypesBesideFile();
     // Tells where the save kept a "Types.pot" that another program had changed, once per copy.
+    // Tells what a save did beside saving: a changed file kept aside, a file saved in UTF-8.
     void tellChangedCopy(const SaveResult& result, bool inABox);
     QString m_changedCopyTold;
     void showLoadFindings();

@@ -3,7 +3,6 @@
 #include "app/ErrorDisplay.h"
 #include "app/Errors.h"
 #include "app/ReportColumns.h"
-#include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
 #include "generation/Report.h"
 #include "generation/ReportPieces.h"
@@ -78,7 +77,7 @@ void MainWindow::onCountEdited()
 {
     RunHandler(*m_dialogs, [this] {
         const QString text = m_countField->text();
-        const TypedInteger count = ReadTypedInteger(EncodeAnsi(text));
+        const TypedInteger count = ReadTypedInteger(text.toUtf8());
         switch (count.kind) {
         case TypedInteger::Kind::Value:
             m_catalogue.GenerateCount = count.value;
@@ -127,9 +126,9 @@ void MainWindow::fillReport()
         pieceClock.start();
         ComposePieceOfLines(composer, bytes, pieceLines);
         if (!progress && composer.atEnd())
-            AppendWholeReport(*m_reportBox, DecodeAnsi(bytes));
+            AppendWholeReport(*m_reportBox, QString::fromUtf8(bytes));
         else
-            m_reportBox->appendLines(DecodeAnsi(bytes));
+            m_reportBox->appendLines(QString::fromUtf8(bytes));
         m_lastBatch.count = qint32(composer.nextNumber() - 1);
         pieceLines = NextPieceLines(pieceLines, pieceClock.nsecsElapsed());
         if (composer.atEnd())

@@ -3,7 +3,6 @@
 #include "app/ErrorDisplay.h"
 #include "app/Errors.h"
 #include "app/TypeEdits.h"
-#include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
 #include "widgets/StringGrid.h"
 
@@ -51,8 +50,8 @@ void MainWindow::FillTypeGrid()
     const auto done = qScopeGuard([this] { m_catalogue.Populating = false; });
     const int count = m_catalogue.Counts[TypeList];
     for (int i = 0; i < count; ++i) {
-        m_typeGrid->setCell(NameCol, i + 1, DecodeAnsi(m_catalogue.Lists[TypeList][i]));
-        m_typeGrid->setCell(WeightCol, i + 1, DecodeAnsi(IntegerToText(m_catalogue.Weights[i])));
+        m_typeGrid->setCell(NameCol, i + 1, QString::fromUtf8(m_catalogue.Lists[TypeList][i]));
+        m_typeGrid->setCell(WeightCol, i + 1, QString::fromUtf8(IntegerToText(m_catalogue.Weights[i])));
     }
     // A row more per type and one less at the end, as a single change: the grid keeps the texts
     // of rows it does not show yet, and lays itself out once rather than once per type.
@@ -82,22 +81,14 @@ void MainWindow::applyTypeCellEdit()
     const int col = m_typeGrid->col();
     const int row = m_typeGrid->row();
     const QString typed = m_typeGrid->cell(col, row);
-    const Text bytes = EncodeAnsi(typed);
-
     const TypeEditResult result =
-        ApplyTypeEdit(m_catalogue, m_editListCheck->isChecked(), col, row, bytes);
+        ApplyTypeEdit(m_catalogue, m_editListCheck->isChecked(), col, row, typed.toUtf8());
     if (result.conversionError)
         RaiseConvertError(typed);
 
-    // A name is kept in Windows-1252: a character it lacks was stored as '?', and the cell
-    // shows what was stored.
-    if (result.nameStored) {
-        const QString stored = DecodeAnsi(bytes);
-        if (stored != typed)
-            m_typeGrid->replaceCurrentText(stored);
-    }
     if (result.write)
-        m_typeGrid->setCell(result.write->col, result.write->row, DecodeAnsi(result.write->text));
+        m_typeGrid->setCell(result.write->col, result.write->row,
+                            QString::fromUtf8(result.write->text));
     if (result.addRow)
         m_typeGrid->setRowCount(m_typeGrid->rowCount() + 1);
     if (result.listFull && !m_listFullTold) {

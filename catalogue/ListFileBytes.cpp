@@ -1,20 +1,25 @@
 #include "catalogue/ListFileBytes.h"
 
-#include "catalogue/TextStreams.h"
-#include "catalogue/TokenCodec.h"
-#include "catalogue/TypesWriting.h"
+#include "catalogue/TypesEncoding.h"
+
+#include <span>
 
 namespace vialwright {
 
-QByteArray ListFileBytes(const Catalogue& catalogue, int list)
+EncodedTypesFile EncodeListFile(const Catalogue& catalogue, int list, const CodePage& codePage)
 {
+    const auto count = std::size_t(qBound(0, catalogue.Counts[list], ListCapacity));
     if (list == TypeList)
-        return TypesFileBytes(catalogue);
-    TextOutStream out;
-    const qint32 count = qBound(0, catalogue.Counts[list], ListCapacity);
-    for (qint32 i = 0; i < count; ++i)
-        WriteToken(catalogue.Lists[list][i], out, true);
-    return out.bytes();
+        return EncodeTypesFile(std::span(catalogue.Lists[TypeList]).first(count),
+                               std::span(catalogue.Weights).first(count), ListEncoding::CodePage,
+                               codePage);
+    return EncodeAttributeFile(std::span(catalogue.Lists[list]).first(count),
+                               ListEncoding::CodePage, codePage);
+}
+
+QByteArray ListFileBytes(const Catalogue& catalogue, int list, const CodePage& codePage)
+{
+    return EncodeListFile(catalogue, list, codePage).bytes;
 }
 
 } // namespace vialwright

@@ -68,6 +68,11 @@ ListFileTokens::ListFileTokens(ByteReader file, const DetectedEncoding& known,
 {
 }
 
+ListFileTokens::ListFileTokens(TextInStream eightBit, const CodePage& codePage)
+    : m_codePage(codePage), m_page(codePage), m_stream(std::move(eightBit))
+{
+}
+
 void ListFileTokens::openFirstPiece(ByteReader file)
 {
     QByteArray piece(FirstPieceBytes, Qt::Uninitialized);
@@ -125,6 +130,17 @@ void ListFileTokens::readToken(Text& destination)
         return;
     }
     ReadCodePageToken(destination, m_stream, m_codePage);
+}
+
+Text ListFileTokens::tokenOf(const QByteArray& peeked) const
+{
+    TextInStream stream{QByteArray(peeked)};
+    Text token;
+    if (m_eightBit)
+        ReadCodePageToken(token, stream, m_codePage);
+    else
+        ReadListToken(token, stream);
+    return token;
 }
 
 std::optional<DetectedEncoding> ListFileTokens::rereadIn()

@@ -28,12 +28,16 @@ public:
     ListFileTokens(ByteReader file, const CodePage& codePage);
     // A file whose encoding is known: the second reading after rereadIn().
     ListFileTokens(ByteReader file, const DetectedEncoding& known, const CodePage& codePage);
+    // An 8-bit file already open as a stream.
+    ListFileTokens(TextInStream eightBit, const CodePage& codePage);
 
     // The stream the tokens come from: its conditions, lines and integer fields are the file's.
     [[nodiscard]] TextInStream& stream() { return m_stream; }
     // As ReadToken: destination is replaced, and the stream's conditions tell whether a token
     // was found.
     void readToken(Text& destination);
+    // The token that bytes peeked from the stream (TextInStream::peekToken) are read as.
+    [[nodiscard]] Text tokenOf(const QByteArray& peeked) const;
     // Whether the stream holds the file's own bytes, 8-bit text, rather than list text.
     [[nodiscard]] bool readsEightBit() const { return m_eightBit; }
 

@@ -1,6 +1,7 @@
 #include "catalogue/ListFolder.h"
 
 #include "catalogue/ImportJournal.h"
+#include "catalogue/ListFileTokens.h"
 #include "catalogue/ListReading_p.h"
 #include "catalogue/Recovery.h"
 #include "catalogue/TypesReading.h"
@@ -15,7 +16,10 @@
 
 namespace vialwright {
 
-ListFolder::ListFolder(QString path) : m_path(std::move(path)) {}
+ListFolder::ListFolder(QString path, CodePage codePage)
+    : m_path(std::move(path)), m_codePage(std::move(codePage))
+{
+}
 
 QString PathInFolder(const QString& folder, const QString& name)
 {
@@ -49,10 +53,8 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
     for (int k = ColorList; k <= TranslucencyList; ++k)
         bytes[k] = OpenListBytes(filePath(k), QString::fromLatin1(ListFileNames[k]), report);
     const QString types = QString::fromLatin1(ListFileNames[TypeList]);
-    Utf8Check typesUtf8;
     FileStateReader typesState;
-    TextInStream typesStream =
-        OpenListFile(filePath(TypeList), types, report, &typesUtf8, &typesState);
+    ByteReader typesBytes = OpenListBytes(filePath(TypeList), types, report, nullptr, &typesState);
 
     for (int k = ColorList; k <= TranslucencyList; ++k) {
         if (!bytes[k])
@@ -63,33 +65,65 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
             LoadReport again;
             return OpenListBytes(filePath(k), file, again);
         };
-        ReadAttributeFile(catalogue, k, std::move(bytes[k]), reopen, file, report);
+        ReadAttributeFile(catalogue, k, std::move(bytes[k]), reopen, file, report, m_codePage);
     }
 
     const qint32 typesFrom = catalogue.Counts[TypeList];
+    const qsizetype typesFindingsFrom = report.findings.size();
     bool typesInFull = false;
-    if (typesStream.isOpen())
-        typesInFull = ReadTypesList(catalogue, typesStream, types, report);
-    NoteUtf8(catalogue, TypeList, typesFrom, typesUtf8, types, report);
+    m_typesEncoding = ListEncoding::CodePage;
+    if (typesBytes) {
+        ListFileTokens tokens(std::move(typesBytes), m_codePage);
+        typesInFull = ReadTypesList(catalogue, tokens, types, report);
+        DetectedEncoding detected;
+        if (const std::optional<DetectedEncoding> again = tokens.rereadIn()) {
+            // Read again in its own encoding, the file's state taken from the second reading.
+            CutList(catalogue, TypeList, typesFrom);
+            report.findings.resize(typesFindingsFrom);
+            typesState = FileStateReader();
+            typesInFull = false;
+            LoadReport said;
+            if (ByteReader second =
+                    OpenListBytes(filePath(TypeList), types, said, nullptr, &typesState)) {
+                ListFileTokens secondTokens(std::move(second), *again, m_codePage);
+                typesInFull = ReadTypesList(catalogue, secondTokens, types, report);
+            }
+            detected = *again;
+        } else {
+            detected = tokens.detected();
+        }
+        m_typesEncoding = detected.encoding;
+        if (detected.looksLikeUtf16)
+            report.findings.append({types, 0, Utf16WithoutMarkProblem(detected, m_codePage)});
+    }
     // What was not read would be lost by the next save, so that save keeps a copy first. A
     // file that did not exist has nothing to lose.
     const bool typesMissing = report.builtInUsed.contains(types);
     m_backupPending = !typesInFull && !typesMissing;
     // A file not read to its end is Unknown, and the backup keeps it whole.
     m_lastState = typesMissing ? FileState{FileState::Kind::Missing, 0, 0} : typesState.state();
-    m_savedBytes = TypesFileBytes(catalogue);
+    m_savedBytes = typesFile(catalogue).bytes;
     return report;
+}
+
+EncodedTypesFile ListFolder::typesFile(const Catalogue& catalogue) const
+{
+    const qsizetype count = qBound(0, catalogue.Counts[TypeList], ListCapacity);
+    return EncodeTypesFile(std::span(catalogue.Lists[TypeList]).first(std::size_t(count)),
+                           std::span(catalogue.Weights).first(std::size_t(count)),
+                           m_typesEncoding, m_codePage);
 }
 
 bool ListFolder::typesAsSaved(const Catalogue& catalogue) const
 {
-    return m_savedBytes && *m_savedBytes == TypesFileBytes(catalogue);
+    return m_savedBytes && *m_savedBytes == typesFile(catalogue).bytes;
 }
 
 SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenChanged)
 {
     const QString path = filePath(TypeList);
-    const QByteArray bytes = TypesFileBytes(catalogue);
+    const EncodedTypesFile encoded = typesFile(catalogue);
+    const QByteArray& bytes = encoded.bytes;
     const bool unchanged = m_savedBytes == bytes;
     const Expected<QString, SaveRefusal> saved = SaveCheckingReplaced(
         path, bytes, m_backupPending, [&](const FileNow& replaced) {
@@ -105,7 +139,14 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenCha
     m_lastState = StateOfBytes(bytes);
     m_savedBytes = bytes;
     m_keptCopy.clear();
-    return {true, QString(), *saved, false};
+    QString savedAsUtf8;
+    if (encoded.firstUnheld >= 0) {
+        // Read back as UTF-8 from now on, so the next save keeps it so without a word.
+        savedAsUtf8 = SavedAsUtf8Notice(QString::fromLatin1(ListFileNames[TypeList]),
+                                        catalogue.Lists[TypeList][encoded.firstUnheld], m_codePage);
+        m_typesEncoding = encoded.encoding;
+    }
+    return {true, QString(), *saved, false, savedAsUtf8};
 }
 
 ReplacedVerdict ListFolder::judgeReplaced(const FileNow& replaced, const QByteArray& bytes,

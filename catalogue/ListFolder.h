@@ -4,6 +4,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileState.h"
 #include "catalogue/LoadReport.h"
+#include "catalogue/TypesEncoding.h"
+#include "platform/CodePage.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,9 @@ struct SaveResult
     // types were still those read or written here; without, because the save was told to
     // refuse (WhenChanged::Refuse).
     bool fileLeft = false;
+    // Set when the file was written in UTF-8 because its code page cannot hold a name: what
+    // to tell the user, once (SavedAsUtf8Notice).
+    QString savedAsUtf8;
 };
 
 // The five names, in the order above.
@@ -41,11 +46,19 @@ struct SaveResult
 class ListFolder
 {
 public:
-    // An empty path means the current working directory, by bare file name.
-    explicit ListFolder(QString path = QString());
+    // An empty path means the current working directory, by bare file name. 8-bit list files
+    // are read, and a new "Types.pot" written, in codePage.
+    explicit ListFolder(QString path = QString(), CodePage codePage = CodePage());
 
     [[nodiscard]] QString path() const { return m_path; }
     [[nodiscard]] QString filePath(int list) const;
+    [[nodiscard]] const CodePage& codePage() const { return m_codePage; }
+    // The encoding "Types.pot" was read in, which the save writes it in; the code page for a
+    // file that was not there.
+    [[nodiscard]] ListEncoding typesEncoding() const { return m_typesEncoding; }
+    // The bytes SaveTypes would write for the catalogue's types, in typesEncoding() when it
+    // holds every name.
+    [[nodiscard]] EncodedTypesFile typesFile(const Catalogue& catalogue) const;
 
     // Reads the five files into the catalogue, from each list's current count onward. Only
     // regular files of at most ListFileByteLimit bytes are read; only a file that is not
@@ -78,7 +91,10 @@ private:
     [[nodiscard]] ReplacedVerdict judgeReplaced(const FileNow& replaced, const QByteArray& bytes,
                                                 bool typesUnchanged, WhenChanged whenChanged);
 
+
     QString m_path;
+    CodePage m_codePage;
+    ListEncoding m_typesEncoding = ListEncoding::CodePage;
     bool m_backupPending = false;
     // Types.pot as last read or written here; none before the first load or save.
     std::optional<FileState> m_lastState;

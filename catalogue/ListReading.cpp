@@ -1,15 +1,12 @@
 #include "catalogue/ListReading_p.h"
 
-#include "catalogue/Ansi.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFileTokens.h"
 #include "catalogue/TokenCodec.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -104,49 +101,17 @@ void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, R
     };
 }
 
-// The first entry of a UTF-8 or UTF-16 list that Windows-1252 could not hold, by its line.
-struct Unheld
-{
-    int line = 0;
-    Text entry;
-};
-
-// Reads one list from a file's tokens, each entry as the catalogue holds it.
+// Reads one list from a file's tokens, each entry as UTF-8.
 void ReadFileTokens(Catalogue& catalogue, int list, ListFileTokens& tokens, const QString& file,
-                    LoadReport& report, Unheld& unheld)
+                    LoadReport& report)
 {
     TextInStream& stream = tokens.stream();
     const qint32 from = catalogue.Counts[list];
     const qsizetype findingsBefore = report.findings.size();
-    if (tokens.readsEightBit()) {
-        ReadAttributeTokens(
-            catalogue, list, stream, [&stream](Text& token) { ReadToken(token, stream); }, file,
-            report);
-    } else {
-        static const CodePage Western;
-        ReadAttributeTokens(
-            catalogue, list, stream,
-            [&](Text& token) {
-                stream.skipWhitespace();
-                const int line = stream.line();
-                tokens.readToken(token);
-                const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-                if (std::none_of(token.begin(), token.end(), beyondAscii))
-                    return;
-                const QString text = QString::fromUtf8(token);
-                CodePageBytes held = Western.encode(text);
-                if (held.firstUnheld >= 0) {
-                    held.bytes = EncodeAnsi(text);
-                    if (unheld.line == 0)
-                        unheld = {line, held.bytes};
-                }
-                token = held.bytes;
-            },
-            file, report);
-    }
+    ReadAttributeTokens(
+        catalogue, list, stream, [&tokens](Text& token) { tokens.readToken(token); }, file,
+        report);
     DropPartialRead(catalogue, list, from, findingsBefore, stream, file, report);
-    if (!stream.readError().isEmpty())
-        unheld = Unheld(); // the entries are gone
 }
 
 } // namespace
@@ -170,37 +135,27 @@ ByteReader OpenListBytes(const QString& path, const QString& file, LoadReport& r
 
 void ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
                        const std::function<ByteReader()>& reopen, const QString& file,
-                       LoadReport& report)
+                       LoadReport& report, const CodePage& codePage)
 {
     const qint32 from = catalogue.Counts[list];
     const qsizetype findingsBefore = report.findings.size();
-    static const CodePage Western;
-    ListFileTokens tokens(std::move(bytes), Western);
-    Unheld unheld;
-    ReadFileTokens(catalogue, list, tokens, file, report, unheld);
+    ListFileTokens tokens(std::move(bytes), codePage);
+    ReadFileTokens(catalogue, list, tokens, file, report);
     DetectedEncoding detected;
     if (const std::optional<DetectedEncoding> again = tokens.rereadIn()) {
         // What the first reading made of it goes; the second reads it in its own encoding.
         CutList(catalogue, list, from);
         report.findings.resize(findingsBefore);
-        unheld = Unheld();
         if (ByteReader second = reopen()) {
-            ListFileTokens secondTokens(std::move(second), *again, Western);
-            ReadFileTokens(catalogue, list, secondTokens, file, report, unheld);
+            ListFileTokens secondTokens(std::move(second), *again, codePage);
+            ReadFileTokens(catalogue, list, secondTokens, file, report);
         }
         detected = *again;
     } else {
         detected = tokens.detected();
     }
     if (detected.looksLikeUtf16)
-        report.findings.append({file, 0, Utf16WithoutMarkProblem(detected, Western)});
-    if (unheld.line > 0)
-        report.findings.append(
-            {file, unheld.line,
-             QStringLiteral("is in %1, and the lists are still held in Windows-1252: a letter "
-                            "that it lacks comes out as \"?\"; the first entry with one reads "
-                            "as \"%2\"")
-                 .arg(ListEncodingName(detected.encoding, Western), QuotedText(unheld.entry))});
+        report.findings.append({file, 0, Utf16WithoutMarkProblem(detected, codePage)});
 }
 
 TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& report,
@@ -213,37 +168,9 @@ TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& 
 void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
                        LoadReport& report)
 {
-    const qint32 from = catalogue.Counts[list];
-    const qsizetype findingsBefore = report.findings.size();
-    ReadAttributeTokens(
-        catalogue, list, stream, [&stream](Text& token) { ReadToken(token, stream); }, file,
-        report);
-    DropPartialRead(catalogue, list, from, findingsBefore, stream, file, report);
-}
-
-void NoteUtf8(const Catalogue& catalogue, int list, qint32 from, const Utf8Check& utf8,
-              const QString& file, LoadReport& report)
-{
-    if (!utf8.looksLikeUtf8())
-        return;
-    const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-    for (qint32 i = from; i < catalogue.Counts[list]; ++i) {
-        const Text& entry = catalogue.Lists[list][i];
-        if (std::none_of(entry.begin(), entry.end(), beyondAscii))
-            continue;
-        const QString lines = list == TypeList
-                                  ? QStringLiteral("a name, a tab and a weight a line, without "
-                                                   "the header")
-                                  : QStringLiteral("one entry a line");
-        report.findings.append(
-            {file, utf8.firstLine(),
-             QStringLiteral("looks like UTF-8 but is read as Windows-1252, so every letter "
-                            "beyond ASCII comes out as others: the first entry with one reads "
-                            "as \"%1\". To convert it, save it as %2.txt (%3) in a folder of "
-                            "its own and run \"vialwright-lists import\" on that folder")
-                 .arg(QuotedText(entry), QFileInfo(file).completeBaseName(), lines)});
-        return;
-    }
+    ListFileTokens tokens(std::move(stream), CodePage());
+    ReadFileTokens(catalogue, list, tokens, file, report);
+    stream = std::move(tokens.stream());
 }
 
 void DropPartialRead(Catalogue& catalogue, int list, qint32 from, qsizetype findingsBefore,

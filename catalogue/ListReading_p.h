@@ -8,6 +8,7 @@
 #include "catalogue/LoadReport.h"
 #include "catalogue/TextStreams.h"
 #include "catalogue/Utf8Check.h"
+#include "platform/CodePage.h"
 
 #include <QString>
 
@@ -32,24 +33,17 @@ namespace vialwright {
 
 // Reads one attribute list from its file's bytes into list k, in whatever encoding the file
 // is in, as LoadCatalogue does; reopen gives the bytes again for a file that must be read
-// twice (ListFileTokens). The entries are Windows-1252, as the catalogue's texts still are: an
-// 8-bit file's are its bytes as ever, and a letter of a UTF-8 or UTF-16 file that Windows-1252
-// lacks becomes "?", which a finding tells. So does a file that looks like UTF-16 without a
-// byte-order mark.
+// twice (ListFileTokens). The entries are UTF-8; an 8-bit file is read in codePage. A file
+// that looks like UTF-16 without a byte-order mark gets a finding.
 void ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
                        const std::function<ByteReader()>& reopen, const QString& file,
-                       LoadReport& report);
+                       LoadReport& report, const CodePage& codePage = CodePage());
 
-// Reads one attribute list from a stream into list k, as LoadCatalogue does for a file.
+// Reads one attribute list from a stream of an 8-bit file in Windows-1252 into list k.
 // A stream that fails with a readError() leaves the list as it was, and that reason is then
 // the one finding about the file.
 void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,
                        LoadReport& report);
-
-// Says so when the file read into list k from entry from onward looks like UTF-8: it is read
-// as Windows-1252 all the same, and the finding names the first entry that this changes.
-void NoteUtf8(const Catalogue& catalogue, int list, qint32 from, const Utf8Check& utf8,
-              const QString& file, LoadReport& report);
 
 // A file that could not be read to its end gives nothing: takes list k back to the count it
 // had before the read and puts the stream's read error in place of the findings made since.

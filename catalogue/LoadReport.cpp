@@ -1,15 +1,20 @@
 #include "catalogue/LoadReport.h"
 
-#include "catalogue/Ansi.h"
 #include "catalogue/Catalogue.h"
 
 namespace vialwright {
 
 QString QuotedText(const Text& text)
 {
-    if (text.size() <= QuotedLength)
-        return DecodeAnsi(text);
-    return DecodeAnsi(text.first(QuotedLength)) + QStringLiteral("...");
+    // Cut after the character that makes QuotedLength, at the start of the next one.
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters++ == QuotedLength)
+            return QString::fromUtf8(text.first(i)) + QStringLiteral("...");
+    }
+    return QString::fromUtf8(text);
 }
 
 QString ListHoldsAtMost(int list)

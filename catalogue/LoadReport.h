@@ -30,7 +30,7 @@ struct LoadReport
 // huge token cannot flood it.
 inline constexpr qsizetype QuotedLength = 60;
 
-// A text of a list file as a finding quotes it: decoded, and cut after QuotedLength bytes.
+// A text of a list file as a finding quotes it: cut after QuotedLength characters.
 [[nodiscard]] QString QuotedText(const Text& text);
 
 // "the list holds at most 100 entries" ("potion types" for the types), for the finding about

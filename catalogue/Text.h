@@ -4,8 +4,9 @@
 
 namespace vialwright {
 
-// Catalogue texts are 8-bit strings in the Windows-1252 code page, shared on copy.
-// QByteArray gives exactly that: implicit sharing, embedded NULs, no encoding of its own.
+// Catalogue texts are UTF-8, shared on copy, whatever encoding their file was in: the report,
+// the formats and the terminal take them as they are. QByteArray gives exactly that: implicit
+// sharing, embedded NULs, no encoding of its own.
 using Text = QByteArray;
 
 } // namespace vialwright

@@ -60,22 +60,28 @@ void AppendUnicodeName(const Text& name, QByteArray& out)
     return bytes;
 }
 
+// The lines of a list file: for the types (weights given) the header, then a name and its
+// weight a line; for an attribute list an entry a line.
 template <typename AppendName>
-[[nodiscard]] QByteArray Lines(std::span<const Text> names, std::span<const qint32> weights,
+[[nodiscard]] QByteArray Lines(std::span<const Text> names, const std::span<const qint32>* weights,
                                QByteArrayView middleDot, AppendName appendName)
 {
     QByteArray out;
-    out.append("Name").append(middleDot).append("\tWeight").append(middleDot).append("\r\n");
-    const std::size_t count = qMin(names.size(), weights.size());
+    if (weights)
+        out.append("Name").append(middleDot).append("\tWeight").append(middleDot).append("\r\n");
+    const std::size_t count = weights ? qMin(names.size(), weights->size()) : names.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (!appendName(names[i], out))
             return {};
-        out.append(middleDot).append('\t').append(QByteArray::number(weights[i])).append("\r\n");
+        out.append(middleDot);
+        if (weights)
+            out.append('\t').append(QByteArray::number((*weights)[i]));
+        out.append("\r\n");
     }
     return out;
 }
 
-[[nodiscard]] QByteArray Utf8Lines(std::span<const Text> names, std::span<const qint32> weights)
+[[nodiscard]] QByteArray Utf8Lines(std::span<const Text> names, const std::span<const qint32>* weights)
 {
     return Lines(names, weights, "\xC2\xB7", [](const Text& name, QByteArray& out) {
         AppendUnicodeName(name, out);
@@ -91,13 +97,12 @@ template <typename AppendName>
     return ByteOrderMark(encoding).toByteArray() + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
 }
 
-} // namespace
-
-EncodedTypesFile EncodeTypesFile(std::span<const Text> names, std::span<const qint32> weights,
+EncodedTypesFile EncodeListLines(std::span<const Text> names, const std::span<const qint32>* weights,
                                  ListEncoding encoding, const CodePage& codePage)
 {
     EncodedTypesFile file;
     file.encoding = encoding;
+    const std::size_t count = weights ? qMin(names.size(), weights->size()) : names.size();
     if (encoding == ListEncoding::CodePage) {
         std::size_t at = 0;
         file.bytes = Lines(names, weights, "\xB7", [&](const Text& name, QByteArray& out) {
@@ -108,7 +113,7 @@ EncodedTypesFile EncodeTypesFile(std::span<const Text> names, std::span<const qi
             ++at;
             return true;
         });
-        if (at == qMin(names.size(), weights.size()))
+        if (at == count)
             return file;
         file.firstUnheld = qsizetype(at);
         file.encoding = ListEncoding::Utf8;
@@ -124,6 +129,20 @@ EncodedTypesFile EncodeTypesFile(std::span<const Text> names, std::span<const qi
         break;
     }
     return file;
+}
+
+} // namespace
+
+EncodedTypesFile EncodeTypesFile(std::span<const Text> names, std::span<const qint32> weights,
+                                 ListEncoding encoding, const CodePage& codePage)
+{
+    return EncodeListLines(names, &weights, encoding, codePage);
+}
+
+EncodedTypesFile EncodeAttributeFile(std::span<const Text> entries, ListEncoding encoding,
+                                     const CodePage& codePage)
+{
+    return EncodeListLines(entries, nullptr, encoding, codePage);
 }
 
 QString SavedAsUtf8Notice(const QString& file, const Text& name, const CodePage& codePage)

@@ -30,6 +30,11 @@ struct EncodedTypesFile
                                                std::span<const qint32> weights,
                                                ListEncoding encoding, const CodePage& codePage);
 
+// An attribute list file as the program writes one: an entry a line, each ended by a middle
+// dot and CR LF, in an encoding as EncodeTypesFile has it.
+[[nodiscard]] EncodedTypesFile EncodeAttributeFile(std::span<const Text> entries,
+                                                   ListEncoding encoding, const CodePage& codePage);
+
 // What the save says when it wrote UTF-8 in place of the code page: once, naming the name.
 [[nodiscard]] QString SavedAsUtf8Notice(const QString& file, const Text& name,
                                         const CodePage& codePage);

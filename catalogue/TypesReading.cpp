@@ -1,5 +1,6 @@
 #include "catalogue/TypesReading.h"
 
+#include "catalogue/ListFileTokens.h"
 #include "catalogue/ListReading_p.h"
 #include "catalogue/TokenCodec.h"
 
@@ -19,15 +20,16 @@ namespace {
 
 // The first two tokens are the header whatever they hold; when they are not the header, they
 // were a type, and the next save would drop it for good. False then, with the finding.
-[[nodiscard]] bool ReadHeader(TextInStream& stream, const QString& file, LoadReport& report)
+[[nodiscard]] bool ReadHeader(ListFileTokens& tokens, const QString& file, LoadReport& report)
 {
+    TextInStream& stream = tokens.stream();
     stream.skipWhitespace();
     const int line = stream.line();
     QStringList skipped;
     bool isHeader = true;
     for (const char* expected : {"Name", "Weight"}) {
         Text token;
-        ReadToken(token, stream);
+        tokens.readToken(token);
         if (stream.fail())
             break;
         skipped.append(QStringLiteral("\"%1\"").arg(QuotedText(token)));
@@ -48,20 +50,18 @@ namespace {
 // Bytes peeked ahead in the file, quoted as the token they are read as (a middle dot as a
 // space, trimmed), so that a text is quoted alike in every finding, whether it was read or
 // only looked at.
-[[nodiscard]] QString QuotedPeek(const Text& bytes)
+[[nodiscard]] QString QuotedPeek(const ListFileTokens& tokens, const QByteArray& bytes)
 {
-    TextInStream peeked{QByteArray(bytes)};
-    Text token;
-    ReadToken(token, peeked);
-    return QuotedText(token);
+    return QuotedText(tokens.tokenOf(bytes));
 }
 
 // Reads the integer field after the name, as the format reads one: it ends before the first
 // byte that is not a digit, and the rest of the token is the next name. Without a value the
 // finding says why, except where a 0x1A ended the data, which the end of the file tells.
-[[nodiscard]] std::optional<qint32> ReadWeight(TextInStream& stream, const Text& name, int line,
+[[nodiscard]] std::optional<qint32> ReadWeight(ListFileTokens& tokens, const Text& name, int line,
                                                const QString& file, LoadReport& report)
 {
+    TextInStream& stream = tokens.stream();
     stream.skipWhitespace();
     const Text field = stream.peekToken(QuotedLength + 1);
     qint32 weight = 0;
@@ -75,7 +75,7 @@ namespace {
                                 "as the next name")
                      .arg(QuotedText(name))
                      .arg(weight)
-                     .arg(QuotedPeek(field), QuotedPeek(stream.peekToken(QuotedLength + 1)))});
+                     .arg(QuotedPeek(tokens, field), QuotedPeek(tokens, stream.peekToken(QuotedLength + 1)))});
         return weight;
     }
     if (field.isEmpty()) {
@@ -92,18 +92,18 @@ namespace {
          WithBackup(QStringLiteral("the weight of \"%1\" is \"%2\", not a whole number from "
                                    "-2147483648 to 2147483647; the types from this line on were "
                                    "left out")
-                        .arg(QuotedText(name), QuotedPeek(field)),
+                        .arg(QuotedText(name), QuotedPeek(tokens, field)),
                     file)});
     return std::nullopt;
 }
 
 // True when another token follows a full list, with the finding.
-[[nodiscard]] bool MoreTypesFollow(TextInStream& stream, int line, const QString& file,
+[[nodiscard]] bool MoreTypesFollow(ListFileTokens& tokens, int line, const QString& file,
                                    LoadReport& report)
 {
     Text extra;
-    ReadToken(extra, stream);
-    if (stream.fail())
+    tokens.readToken(extra);
+    if (tokens.stream().fail())
         return false;
     report.findings.append(
         {file, line,
@@ -125,25 +125,26 @@ namespace {
     return false;
 }
 
-[[nodiscard]] bool ReadTypePairs(Catalogue& catalogue, TextInStream& stream, const QString& file,
+[[nodiscard]] bool ReadTypePairs(Catalogue& catalogue, ListFileTokens& tokens, const QString& file,
                                  LoadReport& report)
 {
+    TextInStream& stream = tokens.stream();
     auto& names = catalogue.Lists[TypeList];
     qint32& count = catalogue.Counts[TypeList];
-    const bool header = ReadHeader(stream, file, report);
+    const bool header = ReadHeader(tokens, file, report);
     while (!stream.eof() && !stream.fail()) {
         stream.skipWhitespace();
         const int line = stream.line();
         if (count >= ListCapacity) {
-            if (MoreTypesFollow(stream, line, file, report))
+            if (MoreTypesFollow(tokens, line, file, report))
                 return false;
             break;
         }
-        ReadToken(names[count], stream);
+        tokens.readToken(names[count]);
         if (stream.fail())
             break;
         const qsizetype findingsBefore = report.findings.size();
-        const std::optional<qint32> weight = ReadWeight(stream, names[count], line, file, report);
+        const std::optional<qint32> weight = ReadWeight(tokens, names[count], line, file, report);
         if (!weight) {
             names[count] = Text();
             if (report.findings.size() == findingsBefore)
@@ -157,14 +158,24 @@ namespace {
 
 } // namespace
 
-bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
+bool ReadTypesList(Catalogue& catalogue, ListFileTokens& tokens, const QString& file,
                    LoadReport& report)
 {
     const qint32 from = catalogue.Counts[TypeList];
     const qsizetype findingsBefore = report.findings.size();
-    const bool inFull = ReadTypePairs(catalogue, stream, file, report);
+    const bool inFull = ReadTypePairs(catalogue, tokens, file, report);
+    const TextInStream& stream = tokens.stream();
     DropPartialRead(catalogue, TypeList, from, findingsBefore, stream, file, report);
     return inFull && stream.readError().isEmpty();
+}
+
+bool ReadTypesList(Catalogue& catalogue, TextInStream& stream, const QString& file,
+                   LoadReport& report)
+{
+    ListFileTokens tokens(std::move(stream), CodePage());
+    const bool inFull = ReadTypesList(catalogue, tokens, file, report);
+    stream = std::move(tokens.stream());
+    return inFull;
 }
 
 } // namespace vialwright

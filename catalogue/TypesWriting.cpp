@@ -1,22 +1,18 @@
 #include "catalogue/TypesWriting.h"
 
-#include "catalogue/TextStreams.h"
-#include "catalogue/TokenCodec.h"
+#include "catalogue/TypesEncoding.h"
+
+#include <span>
 
 namespace vialwright {
 
-QByteArray TypesFileBytes(const Catalogue& catalogue)
+QByteArray TypesFileBytes(const Catalogue& catalogue, const CodePage& codePage)
 {
-    TextOutStream out;
-    WriteToken(QByteArrayLiteral("Name"), out, false);
-    WriteToken(QByteArrayLiteral("Weight"), out, true);
-    const int count = qBound(0, catalogue.Counts[TypeList], ListCapacity);
-    for (int i = 0; i < count; ++i) {
-        WriteToken(catalogue.Lists[TypeList][i], out, false);
-        out.writeInteger(catalogue.Weights[i]);
-        out.put('\n');
-    }
-    return out.bytes();
+    const auto count = std::size_t(qBound(0, catalogue.Counts[TypeList], ListCapacity));
+    return EncodeTypesFile(std::span(catalogue.Lists[TypeList]).first(count),
+                           std::span(catalogue.Weights).first(count), ListEncoding::CodePage,
+                           codePage)
+        .bytes;
 }
 
 } // namespace vialwright

@@ -1,7 +1,5 @@
 #include "generation/FieldEscapes.h"
 
-#include "catalogue/Ansi.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -14,9 +12,9 @@ namespace vialwright {
 
 namespace {
 
-// What one byte of a text becomes in a field. Bytes from 0x80 up only ever convert to UTF-8
-// (every escape the formats need is of an ASCII byte), at most three bytes; the longest escape
-// is JSON's \u00XX.
+// What one byte of a text becomes in a field. Bytes from 0x80 up, the rest of UTF-8 sequences,
+// always stand as they are (every escape the formats need is of an ASCII byte); the longest
+// escape is JSON's \u00XX.
 struct Escape
 {
     std::array<char, 8> bytes{};
@@ -78,13 +76,13 @@ enum Style
     StyleCount,
 };
 
-// Every byte starts as its UTF-8 form, the character the window shows for it.
+// Every byte starts as itself.
 EscapeTable MakeTable(Style style)
 {
     EscapeTable table;
     for (int byte = 0; byte < 0x100; ++byte) {
-        const Utf8OfAnsi& utf8 = AnsiUtf8Table()[std::size_t(byte)];
-        Set(table.escapes[std::size_t(byte)], QByteArrayView(utf8.bytes.data(), utf8.size));
+        const char itself = char(byte);
+        Set(table.escapes[std::size_t(byte)], QByteArrayView(&itself, 1));
     }
     if (style == Json) {
         constexpr char Hex[] = "0123456789abcdef";
@@ -149,9 +147,9 @@ const EscapeTable& TableOf(ReportFormat format, bool quoted)
     return tables[Plain];
 }
 
-[[nodiscard]] bool CsvNeedsQuotes(QByteArrayView ansi)
+[[nodiscard]] bool CsvNeedsQuotes(QByteArrayView utf8)
 {
-    return std::any_of(ansi.begin(), ansi.end(),
+    return std::any_of(utf8.begin(), utf8.end(),
                        [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; });
 }
 
@@ -159,22 +157,22 @@ const EscapeTable& TableOf(ReportFormat format, bool quoted)
 // this at once.
 constexpr qsizetype PartBytes = qsizetype(16) << 10;
 
-// Appends the field form of ansi[from, to). A byte's neighbour is looked up in the whole text,
+// Appends the field form of utf8[from, to). A byte's neighbour is looked up in the whole text,
 // so that the parts of a text together are the same as the text escaped at once.
-void AppendEscaped(QByteArray& out, const EscapeTable& table, QByteArrayView ansi, qsizetype from,
+void AppendEscaped(QByteArray& out, const EscapeTable& table, QByteArrayView utf8, qsizetype from,
                    qsizetype to)
 {
     const qsizetype used = out.size();
     out.resize(used + (to - from) * MostBytesPerByte + qsizetype(sizeof(Escape::bytes)));
     char* p = out.data() + used;
     for (qsizetype i = from; i < to; ++i) {
-        const auto byte = static_cast<unsigned char>(ansi[i]);
+        const auto byte = static_cast<unsigned char>(utf8[i]);
         if (table.asItIs[byte]) {
             *p++ = char(byte);
             continue;
         }
         const Escape& escape = table.escapes[byte];
-        if (escape.joinsLineFeed && i + 1 < ansi.size() && ansi[i + 1] == '\n')
+        if (escape.joinsLineFeed && i + 1 < utf8.size() && utf8[i + 1] == '\n')
             continue;
         std::memcpy(p, escape.bytes.data(), escape.bytes.size());
         p += escape.size;
@@ -184,26 +182,26 @@ void AppendEscaped(QByteArray& out, const EscapeTable& table, QByteArrayView ans
 
 } // namespace
 
-LongField::LongField(ReportFormat format, QByteArrayView ansi)
-    : format(format), ansi(ansi), quoted(format == ReportFormat::Csv && CsvNeedsQuotes(ansi))
+LongField::LongField(ReportFormat format, QByteArrayView utf8)
+    : format(format), utf8(utf8), quoted(format == ReportFormat::Csv && CsvNeedsQuotes(utf8))
 {
 }
 
-void AppendField(QByteArray& out, ReportFormat format, QByteArrayView ansi)
+void AppendField(QByteArray& out, ReportFormat format, QByteArrayView utf8)
 {
-    const LongField field(format, ansi);
+    const LongField field(format, utf8);
     const EscapeTable& table = TableOf(format, field.quoted);
     if (field.quoted)
         out += '"';
-    for (qsizetype at = 0; at < ansi.size(); at += PartBytes)
-        AppendEscaped(out, table, ansi, at, std::min(at + PartBytes, ansi.size()));
+    for (qsizetype at = 0; at < utf8.size(); at += PartBytes)
+        AppendEscaped(out, table, utf8, at, std::min(at + PartBytes, utf8.size()));
     if (field.quoted)
         out += '"';
 }
 
-qsizetype MostFieldBytes(QByteArrayView ansi)
+qsizetype MostFieldBytes(QByteArrayView utf8)
 {
-    return ansi.size() * MostBytesPerByte + 2;
+    return utf8.size() * MostBytesPerByte + 2;
 }
 
 void FieldParts::start(const LongField& field)
@@ -221,8 +219,8 @@ bool FieldParts::append(QByteArray& out, qsizetype maxBytes)
     while (maxBytes > 0 && !(m_finished && m_heldAt == m_held.size())) {
         if (m_heldAt == m_held.size()) {
             // A part that surely fits goes straight into out, saving a copy.
-            const qsizetype next = std::min(PartBytes, m_field.ansi.size() - m_read);
-            if (maxBytes >= MostFieldBytes(m_field.ansi.sliced(m_read, next))) {
+            const qsizetype next = std::min(PartBytes, m_field.utf8.size() - m_read);
+            if (maxBytes >= MostFieldBytes(m_field.utf8.sliced(m_read, next))) {
                 const qsizetype before = out.size();
                 escapeNextPart(out);
                 maxBytes -= out.size() - before;
@@ -245,10 +243,10 @@ void FieldParts::escapeNextPart(QByteArray& into)
     if (!m_started && m_field.quoted)
         into += '"';
     m_started = true;
-    const qsizetype to = std::min(m_read + PartBytes, m_field.ansi.size());
-    AppendEscaped(into, TableOf(m_field.format, m_field.quoted), m_field.ansi, m_read, to);
+    const qsizetype to = std::min(m_read + PartBytes, m_field.utf8.size());
+    AppendEscaped(into, TableOf(m_field.format, m_field.quoted), m_field.utf8, m_read, to);
     m_read = to;
-    if (m_read == m_field.ansi.size()) {
+    if (m_read == m_field.utf8.size()) {
         if (m_field.quoted)
             into += '"';
         m_finished = true;

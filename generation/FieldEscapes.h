@@ -7,14 +7,13 @@
 
 namespace vialwright {
 
-// Appends a catalogue text (Windows-1252) to out as one field of the format, in UTF-8: decoded
-// exactly as the window shows it, then escaped so that the field reads back as that text. For
-// JSON only the inside of the string, without its quotes, so that it can also stand within a
-// longer string. Text is the decoded text as it is.
-void AppendField(QByteArray& out, ReportFormat format, QByteArrayView ansi);
+// Appends a catalogue text (UTF-8) to out as one field of the format, escaped so that the field
+// reads back as that text. For JSON only the inside of the string, without its quotes, so that
+// it can also stand within a longer string. Text is the text as it is.
+void AppendField(QByteArray& out, ReportFormat format, QByteArrayView utf8);
 
-// The most bytes AppendField can write for ansi, in any format.
-[[nodiscard]] qsizetype MostFieldBytes(QByteArrayView ansi);
+// The most bytes AppendField can write for utf8, in any format.
+[[nodiscard]] qsizetype MostFieldBytes(QByteArrayView utf8);
 
 // A text to be written as one field a part at a time, by FieldParts. CSV must know whether the
 // field is quoted before its first byte goes out, so the text is scanned for that once, here,
@@ -22,10 +21,10 @@ void AppendField(QByteArray& out, ReportFormat format, QByteArrayView ansi);
 struct LongField
 {
     LongField() = default;
-    LongField(ReportFormat format, QByteArrayView ansi);
+    LongField(ReportFormat format, QByteArrayView utf8);
 
     ReportFormat format = ReportFormat::Text;
-    QByteArrayView ansi;
+    QByteArrayView utf8;
     bool quoted = false;
 };
 
@@ -47,7 +46,7 @@ private:
     void escapeNextPart(QByteArray& into);
 
     LongField m_field;
-    qsizetype m_read = 0;    // bytes of m_field.ansi escaped so far
+    qsizetype m_read = 0;    // bytes of m_field.utf8 escaped so far
     bool m_started = false;  // the opening quote, if any, is escaped
     bool m_finished = false; // the whole field is escaped
     QByteArray m_held;       // a part escaped without room for it in out, from m_heldAt on

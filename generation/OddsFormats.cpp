@@ -2,6 +2,7 @@
 
 #include "generation/FieldEscapes.h"
 #include "generation/PotionFields.h"
+#include "generation/TextColumns.h"
 
 #include <algorithm>
 
@@ -61,10 +62,10 @@ public:
     // the row, so it shows as a space there, as the table's way of writing one; every other
     // byte goes out as it is, as in every format a pipe takes (a terminal gets them through
     // its filter).
-    void addName(ReportFormat format, QByteArrayView ansi)
+    void addName(ReportFormat format, QByteArrayView utf8)
     {
         FieldParts parts;
-        parts.start(LongField(format, ansi));
+        parts.start(LongField(format, utf8));
         for (bool done = false; !done;) {
             const qsizetype from = m_piece.size();
             done = parts.append(m_piece, PieceBytes);
@@ -100,12 +101,14 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
 {
     const auto& names = catalogue.Lists[TypeList];
     const qsizetype types = odds.typeDraws.size();
-    // Windows-1252 gives one character per byte, so a name's width is its length in bytes.
+    // A name's width is the columns its characters take, not its bytes.
     const auto& [name, weight, chance] = OddsColumns;
     qsizetype nameWidth = qsizetype(NoTypeName.size());
     qsizetype weightWidth = qsizetype(weight.title.size());
+    QList<qsizetype> nameColumns(types);
     for (qsizetype i = 0; i < types; ++i) {
-        nameWidth = std::max(nameWidth, std::min(OddsNameColumn, names[i].size()));
+        nameColumns[i] = TextColumns(names[i], OddsNameColumn);
+        nameWidth = std::max(nameWidth, std::min(OddsNameColumn, nameColumns[i]));
         weightWidth = std::max(weightWidth, QByteArray::number(catalogue.Weights[i]).size());
     }
     weightWidth = std::max(weightWidth, QByteArray::number(odds.totalWeight).size());
@@ -131,7 +134,7 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
     for (qsizetype i = 0; i < types; ++i) {
         const quint64 draws = odds.typeDraws[i];
         out.addName(ReportFormat::Text, QByteArrayView(names[i]));
-        rest(names[i].size(), QByteArray::number(catalogue.Weights[i]), PercentText(draws).toUtf8(),
+        rest(nameColumns[i], QByteArray::number(catalogue.Weights[i]), PercentText(draws).toUtf8(),
              Bar(draws));
     }
     out.add(NoTypeName);

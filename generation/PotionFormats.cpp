@@ -315,7 +315,7 @@ const LongField* FormattedReport::longTextOf(std::size_t step) const
     const Step& row = m_row[step - 1];
     const LongField& text =
         m_longTables[row.table][std::size_t(m_partWay.index[std::size_t(row.list)])];
-    return text.ansi.isEmpty() ? nullptr : &text;
+    return text.utf8.isEmpty() ? nullptr : &text;
 }
 
 } // namespace vialwright

@@ -61,7 +61,7 @@ private:
     qint64 m_last;
 };
 
-// The whole report at once, lines ended by '\n' (Windows-1252 bytes).
+// The whole report at once, lines ended by '\n' (UTF-8).
 [[nodiscard]] QByteArray ComposeReport(const Catalogue& catalogue, RandomState& state,
                                        qint32 count);
 

@@ -1,6 +1,5 @@
 #include "lists/ListsText.h"
 
-#include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
 #include "catalogue/LoadReport.h"
 #include "catalogue/TextStreams.h"
@@ -60,10 +59,6 @@ Expected<void> Taken(char32_t c)
     default:
         break;
     }
-    if (AnsiByteOf(c) < 0)
-        return Unexpected{
-            QStringLiteral("%1 is not in Windows-1252, the code page of the list files")
-                .arg(Named(c))};
     return {};
 }
 
@@ -75,13 +70,15 @@ Expected<void, TextProblem> ToEntry(const std::u32string& chars, size_t begin, s
         ++begin;
     while (end > begin && TrimmedAtEnds(chars[end - 1]))
         --end;
-    entry = Text(qsizetype(end - begin), Qt::Uninitialized);
+    std::u32string text;
+    text.reserve(end - begin);
     for (size_t i = begin; i < end; ++i) {
         const char32_t c = chars[i];
         if (const Expected<void> taken = Taken(c); !taken)
             return Unexpected{TextProblem{line, int(i + 1), taken.error()}};
-        entry[qsizetype(i - begin)] = c == LineBreakMark ? '\n' : static_cast<char>(AnsiByteOf(c));
+        text.push_back(c == LineBreakMark ? U'\n' : c);
     }
+    entry = QString::fromUcs4(text.data(), qsizetype(text.size())).toUtf8();
     return {};
 }
 
@@ -178,11 +175,11 @@ QByteArray ListTextBytes(const Catalogue& catalogue, int list)
     QByteArray text;
     const qint32 count = qBound(0, catalogue.Counts[list], ListCapacity);
     for (qint32 i = 0; i < count; ++i) {
-        QString shown = DecodeAnsi(catalogue.Lists[list][i]);
-        shown.replace(QLatin1Char('\n'), QLatin1Char('|'));
+        QByteArray shown = catalogue.Lists[list][i];
+        shown.replace('\n', '|');
         if (shown.isEmpty() && list != TypeList)
-            shown = QStringLiteral("|");
-        text += shown.toUtf8();
+            shown = "|";
+        text += shown;
         if (list == TypeList)
             text += '\t' + QByteArray::number(catalogue.Weights[i]);
         text += '\n';

@@ -10,7 +10,6 @@
 #include "generation/Report.h"
 #include "platform/ProcessStart.h"
 #include "platform/StreamOutput.h"
-#include "report/AnsiToUtf8.h"
 #include "report/OutputCheck.h"
 #include "report/ReportArguments.h"
 #include "report/ReportUsage.h"
@@ -54,16 +53,13 @@ int WriteAndFinish(ProgramOutput& output, const QString& what, QByteArrayView te
     return Finish(output, what, output.write(text));
 }
 
-// The report in Windows-1252 chunks of about ChunkBytes, each written as UTF-8.
+// The report in chunks of about ChunkBytes.
 [[nodiscard]] bool WriteReport(ReportComposer& composer, ProgramOutput& output)
 {
-    const AnsiToUtf8 toUtf8;
     QByteArray lines;
-    QByteArray utf8;
-    const auto put = [&](QByteArrayView ansi) {
-        for (qsizetype at = 0; at < ansi.size(); at += ChunkBytes) {
-            if (!output.write(
-                    toUtf8.convert(ansi.sliced(at, std::min(ChunkBytes, ansi.size() - at)), utf8)))
+    const auto put = [&](QByteArrayView utf8) {
+        for (qsizetype at = 0; at < utf8.size(); at += ChunkBytes) {
+            if (!output.write(utf8.sliced(at, std::min(ChunkBytes, utf8.size() - at))))
                 return false;
         }
         return true;

@@ -60,12 +60,23 @@ struct Cell
     return int(lines);
 }
 
-[[nodiscard]] Cell CellOf(QByteArrayView ansi, double width)
+// The length of a UTF-8 text in UTF-16 code units, as a cell counts its characters.
+[[nodiscard]] qsizetype Utf16Length(QByteArrayView utf8)
 {
-    // A Windows-1252 byte is one character.
-    if (ansi.size() > XlsxCellCharacters)
+    qsizetype units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80 ? 1 : 0;
+        units += byte >= 0xF0 ? 1 : 0; // beyond U+FFFF: a surrogate pair
+    }
+    return units;
+}
+
+[[nodiscard]] Cell CellOf(QByteArrayView utf8, double width)
+{
+    if (utf8.size() > XlsxCellCharacters && Utf16Length(utf8) > XlsxCellCharacters)
         return {QByteArray(), Style::Plain, 1, true, QString()};
-    QByteArray text = CellText(ansi);
+    QByteArray text = CellText(utf8);
     if (!text.contains('\n'))
         return {std::move(text), Style::Plain, 1, false, QString()};
     const int lines = LinesOf(text, width);

@@ -1,6 +1,5 @@
 #include "workbook/XlsxWorkbook.h"
 
-#include "catalogue/Ansi.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,10 +150,9 @@ bool XlsxWorkbook::keep(int error)
     return error == 0;
 }
 
-QByteArray CellText(QByteArrayView ansi)
+QByteArray CellText(QByteArrayView utf8)
 {
-    QByteArray utf8 = DecodeAnsi(ansi).toUtf8();
-    return utf8.replace('\0', "_x0000_");
+    return utf8.toByteArray().replace('\0', "_x0000_");
 }
 
 } // namespace vialwright

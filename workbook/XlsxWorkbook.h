@@ -93,8 +93,8 @@ private:
     QString m_tooLongEntry;
 };
 
-// A catalogue text from Windows-1252 as a cell takes it: UTF-8, with a NUL, which no cell
-// can hold as it is, written as the spreadsheet's own escape of it.
-[[nodiscard]] QByteArray CellText(QByteArrayView ansi);
+// A catalogue text as a cell takes it: its UTF-8, with a NUL, which no cell can hold as it is,
+// written as the spreadsheet's own escape of it.
+[[nodiscard]] QByteArray CellText(QByteArrayView utf8);
 
 } // namespace vialwright

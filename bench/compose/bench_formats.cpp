@@ -12,7 +12,6 @@
 #include "generation/Random.h"
 #include "generation/Report.h"
 #include "platform/RegularFile.h"
-#include "report/AnsiToUtf8.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,19 +49,15 @@ void Measure(benchmark::State& bench, Report report)
 
 void TextReport(benchmark::State& bench)
 {
-    const AnsiToUtf8 toUtf8;
     QByteArray lines;
-    QByteArray utf8;
     Measure(bench, [&](RandomState& state) {
         qint64 bytes = 0;
         ReportComposer composer(BuiltInCatalogue(), state, Potions);
         while (!composer.atEnd()) {
             lines.resize(0);
-            utf8.resize(0);
             composer.composeLines(lines, composer.potionCount(), PieceBytes);
-            toUtf8.append(utf8, lines);
-            benchmark::DoNotOptimize(utf8.data());
-            bytes += utf8.size();
+            benchmark::DoNotOptimize(lines.data());
+            bytes += lines.size();
         }
         return bytes;
     });
