@@ -1,7 +1,6 @@
 // Feeds arbitrary texts to the field escapes of every format, and checks what must always hold:
 // each field reads back as the text the window shows, written in parts it is the same bytes as
 // written at once, and it never passes the bound the writers reserve room by.
-#include "catalogue/Ansi.h"
 #include "generation/FieldEscapes.h"
 
 #include <QJsonArray>
@@ -93,11 +92,11 @@ QByteArray ReadJson(const QByteArray& field)
     return document.array().at(0).toString().toUtf8();
 }
 
-// What a field must read back as: the text as the window shows it, in UTF-8; for Markdown,
-// whose line breaks are all one, every CR LF, CR and LF a line feed.
-QByteArray Shown(ReportFormat format, QByteArrayView ansi)
+// What a field must read back as: the text itself; for Markdown, whose line breaks are all
+// one, every CR LF, CR and LF a line feed.
+QByteArray Shown(ReportFormat format, QByteArrayView text)
 {
-    QByteArray utf8 = DecodeAnsi(ansi).toUtf8();
+    QByteArray utf8 = text.toByteArray();
     if (format == ReportFormat::Markdown)
         utf8.replace("\r\n", "\n").replace('\r', '\n');
     return utf8;
@@ -120,14 +119,14 @@ QByteArray ReadBack(ReportFormat format, const QByteArray& field)
     }
 }
 
-QByteArray InParts(ReportFormat format, QByteArrayView ansi, qsizetype partBytes)
+QByteArray InParts(ReportFormat format, QByteArrayView utf8Text, qsizetype partBytes)
 {
-    const LongField field(format, ansi);
+    const LongField field(format, utf8Text);
     FieldParts parts;
     parts.start(field);
     QByteArray out;
     for (qsizetype calls = 0;; ++calls) {
-        Check(calls <= MostFieldBytes(ansi) / partBytes + 2);
+        Check(calls <= MostFieldBytes(utf8Text) / partBytes + 2);
         const qsizetype before = out.size();
         const bool done = parts.append(out, partBytes);
         Check(out.size() - before <= partBytes);
@@ -144,14 +143,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The first byte sets the size of the parts, the rest is the text.
     const qsizetype partBytes = 1 + data[0] % 64;
-    const QByteArrayView ansi(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
+    // A catalogue text is always UTF-8: what the input holds, made valid.
+    const QByteArray text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1).toUtf8();
+    const QByteArrayView utf8Text(text);
     for (const ReportFormat format : Formats) {
         QByteArray field("x");
-        AppendField(field, format, ansi);
+        AppendField(field, format, utf8Text);
         field.remove(0, 1);
-        Check(field.size() <= MostFieldBytes(ansi));
-        Check(ReadBack(format, field) == Shown(format, ansi));
-        Check(InParts(format, ansi, partBytes) == field);
+        Check(field.size() <= MostFieldBytes(utf8Text));
+        Check(ReadBack(format, field) == Shown(format, utf8Text));
+        Check(InParts(format, utf8Text, partBytes) == field);
     }
     return 0;
 }

@@ -49,7 +49,7 @@ QString ReportText(qint32 lines)
     (void)ListFolder(empty.path()).LoadCatalogue(catalogue);
     RandomState state;
     SeedRandom(state, Seed);
-    return DecodeAnsi(ComposeReport(catalogue, state, lines));
+    return QString::fromUtf8(ComposeReport(catalogue, state, lines));
 }
 
 // Milliseconds from select all to the clipboard's text in hand; -1 when it is not the text.

@@ -115,7 +115,7 @@ struct Window
     [[nodiscard]] QString finishedText(qint32 count) const
     {
         RandomState state = Parts(*mainWindow).randomState();
-        return DecodeAnsi(ComposeReport(Parts(*mainWindow).catalogue(), state, count));
+        return QString::fromUtf8(ComposeReport(Parts(*mainWindow).catalogue(), state, count));
     }
 
     // Until the first page is painted: the window's box paints it now, if the press left it

@@ -101,7 +101,7 @@ QStringList LibraryLines(const QString& folder, RandomState& state, qint32 count
 {
     Catalogue catalogue;
     (void)ListFolder(folder).LoadCatalogue(catalogue);
-    return DecodeAnsi(ComposeReport(catalogue, state, count)).split(u'\n');
+    return QString::fromUtf8(ComposeReport(catalogue, state, count)).split(u'\n');
 }
 
 // The box's paragraphs, as stored: one per line, and the open one after the last line break.
@@ -606,7 +606,7 @@ void GenerateTest::copyOfTheReportIsTheReport()
     SeedRandom(state, Seed);
     Catalogue catalogue;
     (void)ListFolder(w.dir.path()).LoadCatalogue(catalogue);
-    const QString report = DecodeAnsi(ComposeReport(catalogue, state, 50));
+    const QString report = QString::fromUtf8(ComposeReport(catalogue, state, 50));
     QVERIFY(report.contains(u'\u00A0'));
 
     QApplication::clipboard()->clear();

@@ -47,7 +47,7 @@ private slots:
     void statesOnlyCodeMakes();
     void emptyCatalogue();
     void fullListTakesNoMore();
-    void namesAreWindows1252();
+    void namesKeepEveryCharacter();
     void generateUsesTheChangedWeight();
     void closeSavesTheEdits();
 
@@ -448,7 +448,7 @@ void TypeGridWindowTest::fullListTakesNoMore()
     QCOMPARE(savedTypes(), TypesFile(names, weights));
 }
 
-void TypeGridWindowTest::namesAreWindows1252()
+void TypeGridWindowTest::namesKeepEveryCharacter()
 {
     writeLists(TypesHeader + "Ros\xE9\xB7\t3\r\n\x80uro\xB7\t4\r\n");
     open();
@@ -456,21 +456,25 @@ void TypeGridWindowTest::namesAreWindows1252()
     QCOMPARE(grid->cell(0, 1), QStringLiteral("Rosé"));
     QCOMPARE(grid->cell(0, 2), QStringLiteral("€uro"));
 
-    run({"tick", "<End>", QStringLiteral("ü☕"), "!"});
-    const QByteArray stored = Parts(*m_window).catalogue().Lists[TypeList][0];
-    QCOMPARE(stored, QByteArray("Ros\xE9\xFC?!"));
-    QVERIFY(!stored.contains('\x1A'));
-    // The grid shows what was stored, and typing went on where it was.
-    QCOMPARE(grid->cell(0, 1), QStringLiteral("Roséü?!"));
-    QCOMPARE(grid->editor()->text(), QStringLiteral("Roséü?!"));
-    QCOMPARE(grid->editor()->cursorPosition(), 7);
-
-    run({"<Down>", "<End>", QStringLiteral("\u2122")});
-    QCOMPARE(Parts(*m_window).catalogue().Lists[TypeList][1], QByteArray("\x80uro\x99"));
+    // Typed where Windows-1252 holds it, the file stays Windows-1252.
+    run({"tick", "<Down>", "<End>", QStringLiteral("\u2122")});
+    QCOMPARE(Parts(*m_window).catalogue().Lists[TypeList][1], QByteArray("€uro™"));
     QCOMPARE(grid->cell(0, 2), QStringLiteral("€uro™"));
 
+    run({"<Up>", "<End>", QStringLiteral("ü☕"), "!"});
+    QCOMPARE(Parts(*m_window).catalogue().Lists[TypeList][0], QByteArray("Roséü☕!"));
+    QCOMPARE(grid->cell(0, 1), QStringLiteral("Roséü☕!"));
+    QCOMPARE(grid->editor()->cursorPosition(), 7);
+    QVERIFY(m_dialogs.informations.isEmpty());
+
+    // A name that Windows-1252 lacks: the whole file in UTF-8, said once, in a box at close.
     m_window->close();
-    QCOMPARE(savedTypes(), TypesHeader + "Ros\xE9\xFC?!\xB7\t3\r\n\x80uro\x99\xB7\t4\r\n");
+    QCOMPARE(savedTypes(), QByteArray("Name\xC2\xB7\tWeight\xC2\xB7\r\nRos\xC3\xA9\xC3\xBC\xE2\x98\x95!"
+                                      "\xC2\xB7\t3\r\n\xE2\x82\xAC"
+                                      "uro\xE2\x84\xA2\xC2\xB7\t4\r\n"));
+    QCOMPARE(m_dialogs.informations,
+             QStringList{QStringLiteral("Types.pot was saved in UTF-8, because Windows-1252 "
+                                        "cannot hold the name \"Roséü☕!\".")});
 }
 
 void TypeGridWindowTest::generateUsesTheChangedWeight()
@@ -481,7 +485,7 @@ void TypeGridWindowTest::generateUsesTheChangedWeight()
     QCOMPARE(Parts(*m_window).catalogue().Weights[1], 0);
 
     RandomState state = Parts(*m_window).randomState();
-    const QString expected = DecodeAnsi(ComposeReport(Parts(*m_window).catalogue(), state,
+    const QString expected = QString::fromUtf8(ComposeReport(Parts(*m_window).catalogue(), state,
                                                       Parts(*m_window).catalogue().GenerateCount));
     const QStringList lines = expected.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 10);

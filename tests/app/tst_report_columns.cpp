@@ -34,7 +34,7 @@ void ReportColumnsTest::builtInTypeFitsColumn_data()
     QVERIFY(report.clean());
     QVERIFY(catalogue.Counts[TypeList] > 0);
     for (qint32 i = 0; i < catalogue.Counts[TypeList]; ++i) {
-        const QString name = DecodeAnsi(catalogue.Lists[TypeList][i]);
+        const QString name = QString::fromUtf8(catalogue.Lists[TypeList][i]);
         QTest::newRow(qPrintable(name)) << name;
     }
 }

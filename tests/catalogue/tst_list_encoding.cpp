@@ -605,18 +605,23 @@ void ListEncodingTest::eightBitSavesAsToday()
         utf8.append(DecodeAnsi(name).toUtf8());
         weights.append(qint32(-name.size()));
     }
-    QList<Text> eightBit;
-    for (const Text& name : utf8)
-        eightBit.append(EncodeAnsi(QString::fromUtf8(name)));
-    catalogue.Counts[TypeList] = qint32(eightBit.size());
-    for (qsizetype i = 0; i < eightBit.size(); ++i) {
-        catalogue.Lists[TypeList][i] = eightBit[i];
+    // The 8-bit file as the token writer writes the Windows-1252 bytes, independently.
+    TextOutStream today;
+    WriteToken(QByteArrayLiteral("Name"), today, false);
+    WriteToken(QByteArrayLiteral("Weight"), today, true);
+    catalogue.Counts[TypeList] = qint32(utf8.size());
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        catalogue.Lists[TypeList][i] = utf8[i];
         catalogue.Weights[i] = weights[i];
+        WriteToken(EncodeAnsi(QString::fromUtf8(utf8[i])), today, false);
+        today.writeInteger(weights[i]);
+        today.put('\n');
     }
     const EncodedTypesFile saved = EncodeTypesFile(utf8, weights, ListEncoding::CodePage, CodePage());
     QCOMPARE(saved.encoding, ListEncoding::CodePage);
     QCOMPARE(saved.firstUnheld, qsizetype(-1));
-    QCOMPARE(saved.bytes, TypesFileBytes(catalogue));
+    QCOMPARE(saved.bytes, today.bytes());
+    QCOMPARE(TypesFileBytes(catalogue), saved.bytes);
     QVERIFY(saved.bytes.startsWith(builtIn));
 }
 
@@ -767,10 +772,10 @@ void ListEncodingTest::folderReadsWordListsInEveryEncoding()
             read.append(catalogue.Lists[list][i]);
         return read;
     };
-    // The catalogue's texts are Windows-1252 still.
-    QCOMPARE(entries(ColorList), (QByteArrayList{"\xC6" "blegr\xF8n", "r\xF8" "d"}));
-    QCOMPARE(entries(OdorList), QByteArrayList{"caf\xE9 au lait"});
-    QCOMPARE(entries(AppearanceList), (QByteArrayList{"?\xF3" "d?", "r\xF3?a"}));
+    // The catalogue's texts are the files' own, in UTF-8.
+    QCOMPARE(entries(ColorList), (QByteArrayList{QByteArray("Æblegrøn"), QByteArray("rød")}));
+    QCOMPARE(entries(OdorList), QByteArrayList{QByteArray("café au lait")});
+    QCOMPARE(entries(AppearanceList), (QByteArrayList{QByteArray("Łódź"), QByteArray("róża")}));
     // As ever: the NUL after the line feed is an entry of its own, trimmed to nothing.
     QCOMPARE(entries(TranslucencyList), (QByteArrayList{QByteArray("r\0e\0d", 5), ""}));
     QStringList findings;
@@ -778,10 +783,7 @@ void ListEncodingTest::folderReadsWordListsInEveryEncoding()
         findings.append(QStringLiteral("%1:%2: %3").arg(finding.file).arg(finding.line).arg(
             finding.problem));
     QCOMPARE(findings,
-             (QStringList{QStringLiteral("Appearances.pot:1: is in UTF-8, and the lists are still "
-                                         "held in Windows-1252: a letter that it lacks comes out "
-                                         "as \"?\"; the first entry with one reads as \"?ód?\""),
-                          QStringLiteral("Translucencies.pot:0: ") +
+             (QStringList{QStringLiteral("Translucencies.pot:0: ") +
                               Utf16WithoutMarkProblem(
                                   DetectListEncoding(QByteArray("r\0e\0", 4)), CodePage())}));
 }

@@ -425,18 +425,9 @@ void ListFolderTest::utf8Lists_data()
     QTest::addColumn<Text>("bytes");
     QTest::addColumn<QString>("finding"); // "line: problem", or empty for none
 
-    const auto looksLikeUtf8 = [](int line, const QString& entry, const char* text,
-                                  const char* lines) {
-        return QStringLiteral("%1: looks like UTF-8 but is read as Windows-1252, so every letter "
-                              "beyond ASCII comes out as others: the first entry with one reads "
-                              "as \"%2\". To convert it, save it as %3 (%4) in a folder of its "
-                              "own and run \"vialwright-lists import\" on that folder")
-            .arg(line)
-            .arg(entry, QLatin1String(text), QLatin1String(lines));
-    };
     const int c = ColorList;
 
-    // An attribute list in UTF-8 is read as UTF-8; only the potion types are not, yet.
+    // A list in UTF-8 is read as UTF-8, the potion types too.
     QTest::newRow("UTF-8 with accents") << c << Text("deep red\ncaf\xC3\xA9 au lait\n")
                                         << QString();
     QTest::newRow("pure ASCII") << c << Text("deep red\ncafe au lait\n") << QString();
@@ -457,8 +448,7 @@ void ListFolderTest::utf8Lists_data()
         << c << "red\r\n" + Text(65530, 'x') + "\xC3\xA9\r\n" << QString();
     QTest::newRow("potion types in UTF-8")
         << int(TypeList) << Text("Name Weight\n\xC3\x89lixir 5\n")
-        << looksLikeUtf8(2, QStringLiteral("\u00C3\u2030lixir"), "Types.txt",
-                         "a name, a tab and a weight a line, without the header");
+        << QString();
 }
 
 void ListFolderTest::utf8Lists()
@@ -825,7 +815,7 @@ void ListFolderTest::saveRoundTrip()
     AddType(catalogue, "Sky Walking", 0);
     AddType(catalogue, "two\nlines", -5);
     AddType(catalogue, "", 7);
-    AddType(catalogue, "caf\xE9 \x80\xFF", std::numeric_limits<qint32>::min());
+    AddType(catalogue, "café €ÿ", std::numeric_limits<qint32>::min());
     AddType(catalogue, Text("in\0side", 7), std::numeric_limits<qint32>::max());
 
     QTemporaryDir dir;

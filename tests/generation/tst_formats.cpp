@@ -1,5 +1,4 @@
 #include "CatalogueFixture.h"
-#include "catalogue/Ansi.h"
 #include "generation/Draws.h"
 #include "generation/OddsFormats.h"
 #include "generation/PotionFormats.h"
@@ -58,9 +57,9 @@ QList<Expected> TextReportPotions(const Catalogue& catalogue, quint32 seed, qint
         QByteArray line;
         AppendReportLine(line, number, potion);
         potions.append({number,
-                        {DecodeAnsi(potion.type), DecodeAnsi(potion.color), DecodeAnsi(potion.odor),
-                         DecodeAnsi(potion.appearance), DecodeAnsi(potion.translucency)},
-                        DecodeAnsi(line)});
+                        {QString::fromUtf8(potion.type), QString::fromUtf8(potion.color), QString::fromUtf8(potion.odor),
+                         QString::fromUtf8(potion.appearance), QString::fromUtf8(potion.translucency)},
+                        QString::fromUtf8(line)});
     }
     return potions;
 }
@@ -162,12 +161,12 @@ void CompareObject(const QJsonObject& object, const Expected& potion)
 Catalogue AwkwardCatalogue()
 {
     return MakeCatalogue({
-        {"Healing", "Sleep, deep", "\"Truth\"", "", "Fire\nWater", "El\xE9xir"},
+        {"Healing", "Sleep, deep", "\"Truth\"", "", "Fire\nWater", "Eléxir"},
         {10, 3, 4, -2, 5, 2},
-        {"red", "caf\xE9 au lait", "a,b", "\x80uro", "ta\tb", ""},
+        {"red", "café au lait", "a,b", "€uro", "ta\tb", ""},
         {"sweet", "sour \"ish\"", "line\r\nend", "back\\slash", "\x01odd"},
         {"bubbling", "pipe|bar", "x\\|y", "smoking"},
-        {"cloudy", "\x9F clear", "\n"},
+        {"cloudy", "Ÿ clear", "\n"},
     });
 }
 
@@ -175,7 +174,7 @@ Catalogue AwkwardCatalogue()
 Catalogue SingleEntries()
 {
     return MakeCatalogue(
-        {{"Elixir, \"Grand\""}, {1}, {"ros\xE9\nred"}, {"a\tb\\c"}, {"x|y"}, {"\x80uro"}});
+        {{"Elixir, \"Grand\""}, {1}, {"rosé\nred"}, {"a\tb\\c"}, {"x|y"}, {"€uro"}});
 }
 
 // One entry per list again, most of them longer than a report holds escaped, so that they go
@@ -184,7 +183,7 @@ const QByteArray LongColor = QByteArray("a\r\n").repeated(30000);
 const QByteArray LongOdor = QByteArray(20000, 'b') + '"';
 const QByteArray LongAppearance = QByteArray("|\\\t\x01\b\f\x1F").repeated(1000);
 const QByteArray HeldTranslucency =
-    QByteArray(FormattedReport::LongTextBytes - 2, 'c') + "\xE9\x80";
+    QByteArray(FormattedReport::LongTextBytes - 2, 'c') + "é";
 
 Catalogue LongEntries()
 {
@@ -351,7 +350,7 @@ void FormatsTest::jsonAgreesWithTextReport()
     for (const Expected& potion : potions)
         lines += potion.line + u'\n';
     RandomState state = Seeded(77);
-    QCOMPARE(lines, DecodeAnsi(ComposeReport(catalogue, state, 600)));
+    QCOMPARE(lines, QString::fromUtf8(ComposeReport(catalogue, state, 600)));
 }
 
 void FormatsTest::jsonLinesAgreeWithTextReport()
@@ -479,7 +478,7 @@ void FormatsTest::longTextsByHand_data()
     // somewhere, and markdown must still write each pair as one line break. CSV quotes the
     // odor for its quote, the last of its bytes, and must know so before the first goes out.
     const QByteArray translucency =
-        QByteArray(FormattedReport::LongTextBytes - 2, 'c') + "\xC3\xA9\xE2\x82\xAC";
+        QByteArray(FormattedReport::LongTextBytes - 2, 'c') + "\xC3\xA9";
     const auto rows = [](const QByteArray& before, const QByteArray& between,
                          const QByteArray& after, const QByteArrayList& fields) {
         QByteArray bytes;
@@ -557,7 +556,7 @@ void FormatsTest::oddsBytesByHand_data()
     QTest::addColumn<QByteArray>("expected");
 
     // Weights 3, 0, 5, -1: total 7, and 2^31 = 7 * 306783378 + 2. b of 0 to 2 picks "Fire,
-    // hot"; b of 3 to 6 the third type, "Caf\xE9".
+    // hot"; b of 3 to 6 the third type, "Café".
     QTest::newRow("text")
         << int(ReportFormat::Text)
         << QByteArray("Type       Weight  Chance\n"
@@ -600,7 +599,7 @@ void FormatsTest::oddsBytesByHand()
     QFETCH(QByteArray, expected);
 
     const Catalogue catalogue = MakeCatalogue(
-        {{"Fire, hot", "Ice | x", "Caf\xE9\nnow", "Never"}, {3, 0, 5, -1}, {}, {}, {}, {}});
+        {{"Fire, hot", "Ice | x", "Café\nnow", "Never"}, {3, 0, 5, -1}, {}, {}, {}, {}});
     const Odds odds = ComputeOdds(catalogue);
     QCOMPARE(odds.typeDraws, (QList<quint64>{3 * 306783378ull + 2, 0, 4 * 306783378ull, 0}));
     QCOMPARE(FormatOdds(catalogue, odds, ReportFormat(format)), expected);

@@ -1,5 +1,4 @@
 #include "CatalogueFixture.h"
-#include "catalogue/Ansi.h"
 #include "generation/PotionFormats.h"
 
 #include <QJsonArray>
@@ -18,7 +17,7 @@ namespace {
 // Entries that are markup in one renderer or another, and a few that spreadsheets change.
 const QByteArrayList Entries = {
     "<b>bold</b>", "*star*",       "`tick`",        "~~x~~",      "[l](u)",         "![i](u)",
-    "<script>",    "<!-- c -->",   "=1+1",          "007",        "\xE9 \xDF \x80", "a|b",
+    "<script>",    "<!-- c -->",   "=1+1",          "007",        "é ß €", "a|b",
     "a\\b",        "a\\|b",        "_u_ __w__",     "# head",     "- item",         "1. item",
     "&amp; &#65;", "www.x.org",    "http://x.org/", "<http://x>", "$x$ ^s^",        "{.c} :smile:",
     "'q' \"d\"",   "two\r\nlines", "end\\",
@@ -51,7 +50,7 @@ Table EntriesTable()
         if (table.markdown.isEmpty())
             table.markdown = lines.mid(0, HeaderLines).join('\n') + '\n';
         table.markdown += bytes.mid(lines[0].size() + lines[1].size() + HeaderLines);
-        QString text = DecodeAnsi(entry);
+        QString text = QString::fromUtf8(entry);
         text.replace(u"\r\n"_qs, u"\n"_qs);
         table.cells.append(QStringList{u"1"_qs} + QStringList(5, text));
     }

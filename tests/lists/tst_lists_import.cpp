@@ -122,14 +122,11 @@ void ListsImportTest::refusals_data()
     row("surrogate", "Colors.txt", "ab\xED\xA0\x80", ":1:3: ", "not UTF-8");
     row("sequence cut off at the end", "Colors.txt", "ab\xE2\x82", ":1:3: ", "not UTF-8");
     row("beyond U+10FFFF", "Colors.txt", "\xF4\x90\x80\x80", ":1:1: ", "not UTF-8");
-    row("check mark", "Odors.txt", "sweet\nsour \xE2\x9C\x93\n", ":2:6: ", "U+2713");
-    row("emoji counts as one column", "Odors.txt", "\xC3\xA9\xF0\x9F\x98\x80", ":1:2: ", "U+1F600");
-    row("C1 control the code page lacks", "Odors.txt", "a\xC2\x80", ":1:2: ", "U+0080");
-    row("byte-order mark inside", "Odors.txt", "a\xEF\xBB\xBF", ":1:2: ", "U+FEFF");
+    row("emoji counts as one column", "Odors.txt", "\xC3\xA9\xF0\x9F\x98\x80\tx", ":1:3: ", "a tab");
     row("leading byte-order mark not counted", "Odors.txt",
         "\xEF\xBB\xBF"
-        "ab\xE2\x9C\x93",
-        ":1:3: ", "U+2713");
+        "ab\tc",
+        ":1:3: ", "a tab");
     row("tab inside an attribute entry", "Appearances.txt", "thick\tgold", ":1:6: ", "a tab");
     row("middle dot typed", "Appearances.txt", "deep\xC2\xB7red", ":1:5: ", "middle dot");
     row("vertical tab inside", "Appearances.txt", "a\vb", ":1:2: ", "U+000B");
@@ -149,7 +146,6 @@ void ListsImportTest::refusals_data()
     row("no weight after the tab", "Types.txt", "Healing\t", ":1:9: ", "no weight");
     row("second tab", "Types.txt", "Healing\t5\t6", ":1:10: ", "second tab");
     row("header of a list file", "Types.txt", "Name\tWeight\nHealing\t5\n", ":1:6: ", "\"Weight\"");
-    row("name the code page lacks", "Types.txt", "Sl\xE2\x9C\x93p\t5", ":1:3: ", "U+2713");
     row("101 types", "Types.txt", QByteArray("Healing\t5\n").repeated(101),
         ":101:1: ", "at most 100");
     row("a folder for a text file", "Colors.txt", QByteArray(), " ", "not a regular file");

@@ -56,7 +56,7 @@ void ListsTextTest::textOfAList()
     catalogue.Lists[ColorList][0] = "deep red";
     catalogue.Lists[ColorList][1] = "";
     catalogue.Lists[ColorList][2] = "two\nlines";
-    catalogue.Lists[ColorList][3] = "\x80uro";
+    catalogue.Lists[ColorList][3] = "€uro";
     catalogue.Counts[ColorList] = 4;
     QCOMPARE(ListTextBytes(catalogue, ColorList),
              QByteArray("deep red\n|\ntwo|lines\n\xE2\x82\xACuro\n"));
@@ -99,7 +99,7 @@ void ListsTextTest::typesRead()
 void ListsTextTest::roundTrip()
 {
     Catalogue written;
-    const QList<QByteArray> colors = {"red", "", "two\nlines", "caf\xE9 \x80", "\x8C\x81"};
+    const QList<QByteArray> colors = {"red", "", "two\nlines", "café €", "Œ\xC2\x81", "Łódź 🧪"};
     for (qsizetype i = 0; i < colors.size(); ++i)
         written.Lists[ColorList][i] = colors[i];
     written.Counts[ColorList] = qint32(colors.size());

@@ -1,4 +1,3 @@
-#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
 #include "generation/Random.h"
 #include "generation/Report.h"
@@ -82,7 +81,7 @@ QByteArray LibraryReport(const QString& folder, quint32 seed, qint32 count)
     (void)ListFolder(folder).LoadCatalogue(catalogue);
     RandomState state;
     SeedRandom(state, seed);
-    return DecodeAnsi(ComposeReport(catalogue, state, count)).toUtf8();
+    return ComposeReport(catalogue, state, count);
 }
 
 // The exit code of a child that could not set up its view of the file system; the test then
@@ -124,7 +123,7 @@ private slots:
     void seededRunMatchesLibrary();
     void handWorkedBatch();
     void loadProblemsAreWarnings();
-    void utf8ListIsNamed();
+    void utf8TypesAreRead();
     void weightsEndBeforeTheFirstNonDigit_data();
     void weightsEndBeforeTheFirstNonDigit();
     void controlsReachOnlyAPipe();
@@ -306,19 +305,16 @@ void CliReportTest::loadProblemsAreWarnings()
     QCOMPARE(run.out.count('\n'), 4);
 }
 
-void CliReportTest::utf8ListIsNamed()
+void CliReportTest::utf8TypesAreRead()
 {
     const QTemporaryDir lists;
     QVERIFY(lists.isValid());
-    // The potion types are still read as Windows-1252, whatever the file holds.
-    QVERIFY(WriteAll(lists.filePath("Types.pot"), "Name Weight\ndeep 3\ncaf\xC3\xA9 5\n"));
+    // The potion types are read as the UTF-8 they are, without a word.
+    QVERIFY(WriteAll(lists.filePath("Types.pot"), "Name Weight\ncaf\xC3\xA9 5\n"));
     const Run run = RunReport({"--dir", lists.path(), "--seed", "3", "--count", "2"}, m_dir.path());
     QCOMPARE(run.exitCode, 0);
-    // The entry as it reads, "cafÃ©", in UTF-8 on standard error.
-    QVERIFY2(run.err.contains("Types.pot:3: looks like UTF-8 but is read as Windows-1252") &&
-                 run.err.contains("reads as \"caf\xC3\x83\xC2\xA9\""),
-             run.err.constData());
-    QCOMPARE(run.out.count('\n'), 2);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out.count("\t: caf\xC3\xA9\t"), 2);
 }
 
 void CliReportTest::weightsEndBeforeTheFirstNonDigit_data()

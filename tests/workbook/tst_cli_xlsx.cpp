@@ -238,7 +238,7 @@ void CliXlsxTest::columnsShowTheBuiltInEntries()
     for (const auto& [column, list] : columns) {
         qsizetype longest = 0;
         for (int i = 0; i < catalogue.Counts[list]; ++i)
-            longest = std::max(longest, DecodeAnsi(catalogue.Lists[list][i]).size());
+            longest = std::max(longest, QString::fromUtf8(catalogue.Lists[list][i]).size());
         QVERIFY2(widths[column].toDouble() > double(longest), qPrintable(column));
     }
 }
