@@ -61,6 +61,14 @@ Expected<void> ReadArguments(const QStringList& arguments, ListsArguments& resul
             if (result.folder.isEmpty())
                 return Unexpected{QStringLiteral("--dir needs a folder name")};
             folderGiven = true;
+        } else if (argument == u"--code-page" || argument.startsWith(u"--code-page=")) {
+            if (argument == u"--code-page" && i + 1 == arguments.size())
+                return Unexpected{QStringLiteral("missing value after '--code-page'")};
+            const QString value = argument == u"--code-page" ? arguments[++i] : argument.mid(12);
+            const CodePageChoice choice = CodePageNamed(value);
+            if (!choice.codePage)
+                return Unexpected{QStringLiteral("--code-page ") + choice.problem};
+            result.codePage = choice.codePage;
         } else {
             return Unexpected{QStringLiteral("unknown option '%1'").arg(argument)};
         }
@@ -100,8 +108,8 @@ Expected<ListsArguments> ParseListsArguments(const QStringList& arguments)
 QString ListsUsage()
 {
     return QStringLiteral(
-        "Usage: vialwright-lists export [--dir FOLDER] TEXTFOLDER\n"
-        "       vialwright-lists import [--dir FOLDER] TEXTFOLDER\n"
+        "Usage: vialwright-lists export [--dir FOLDER] [--code-page N] TEXTFOLDER\n"
+        "       vialwright-lists import [--dir FOLDER] [--code-page N] TEXTFOLDER\n"
         "Turns the Vialwright list files into UTF-8 text for any text editor, and back.\n"
         "\n"
         "  export        write Colors.txt, Odors.txt, Appearances.txt, Translucencies.txt\n"
@@ -112,13 +120,17 @@ QString ListsUsage()
         "                missing leaves its list alone, and a list file replaced is kept\n"
         "                as NAME.pot.bak\n"
         "  --dir FOLDER  folder of the list files (default: the current folder)\n"
+        "  --code-page N the Windows code page of 8-bit list files, such as 1250\n"
+        "                (default: VIALWRIGHT_CODEPAGE, else the system's)\n"
         "  -h, --help    show this help and exit\n"
         "  --version     show the version and exit\n"
         "\n"
         "The text files hold one entry a line. A \"|\" is a line break inside an entry,\n"
         "and a line holding only \"|\" the empty entry. Each line of Types.txt is a name,\n"
         "a tab and the weight, a whole number from -2147483648 to 2147483647. A list\n"
-        "holds at most 100 entries.\n"
+        "holds at most 100 entries. A list file may be in UTF-8, UTF-16 or 8-bit text in\n"
+        "the code page; import writes each in the code page when it holds every entry,\n"
+        "else in UTF-8, and says which.\n"
         "Exit status: 0 done, 1 refused or failed, 2 bad arguments.\n");
 }
 

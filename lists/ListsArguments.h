@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/CodePage.h"
+
+#include <optional>
+
 namespace vialwright {
 
 enum class ListsCommand
@@ -22,6 +26,8 @@ struct ListsArguments
     ListsCommand command = ListsCommand::None;
     QString folder;     // the list files; empty: the current folder
     QString textFolder; // the text files
+    // The code page of 8-bit list files, by --code-page; empty: ListCodePage().
+    std::optional<CodePage> codePage;
 };
 
 // Parses the arguments after the program name; a refusal is one line naming the problem. The

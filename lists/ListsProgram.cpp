@@ -69,10 +69,21 @@ int WriteOut(const QString& what, const QString& text)
                                .arg(ShownPath(failure.path), failure.error, after));
 }
 
-int Export(const ListsArguments& arguments)
+// How a list file was written: which encoding, and why when it is not the code page.
+[[nodiscard]] QString WrittenIn(const QString& path, const EncodedTypesFile& file,
+                                const Catalogue& catalogue, int list, const CodePage& codePage)
+{
+    if (file.firstUnheld < 0)
+        return QStringLiteral("%1: written in %2").arg(ShownPath(path), codePage.name());
+    return QStringLiteral("%1: written in UTF-8, as %2 cannot hold \"%3\"")
+        .arg(ShownPath(path), codePage.name(),
+             QString::fromUtf8(catalogue.Lists[list][file.firstUnheld]));
+}
+
+int Export(const ListsArguments& arguments, const CodePage& codePage)
 {
     Catalogue catalogue;
-    ListFolder folder(arguments.folder);
+    ListFolder folder(arguments.folder, codePage);
     const LoadReport load = folder.LoadCatalogue(catalogue);
     for (const LoadFinding& finding : load.findings)
         Messages.complain(
@@ -92,9 +103,10 @@ int Export(const ListsArguments& arguments)
 }
 
 // Reads and checks every text file there is; what is refused is told, file by file.
-[[nodiscard]] bool PlanImport(const ListsArguments& arguments, QList<PlannedFile>& planned)
+[[nodiscard]] bool PlanImport(const ListsArguments& arguments, const CodePage& codePage,
+                              QList<PlannedFile>& planned, QStringList& said)
 {
-    const ListFolder folder(arguments.folder);
+    const ListFolder folder(arguments.folder, codePage);
     bool good = true;
     for (int k = 0; k < ListCount; ++k) {
         const QString path = TextPath(arguments, k);
@@ -114,7 +126,9 @@ int Export(const ListsArguments& arguments)
             good = false;
             continue;
         }
-        planned.append({folder.filePath(k), ListFileBytes(catalogue, k)});
+        const EncodedTypesFile file = EncodeListFile(catalogue, k, codePage);
+        planned.append({folder.filePath(k), file.bytes});
+        said.append(WrittenIn(folder.filePath(k), file, catalogue, k, codePage));
     }
     return good;
 }
@@ -130,14 +144,15 @@ void FinishEarlierImport(const ListsArguments& arguments)
             unfinished.message));
 }
 
-int Import(const ListsArguments& arguments)
+int Import(const ListsArguments& arguments, const CodePage& codePage)
 {
     // Watched from before the first file is read, so that a request to end the program waits
     // for the files to be put back.
     InterruptFlag interrupt;
     FinishEarlierImport(arguments);
     QList<PlannedFile> planned;
-    const bool planGood = PlanImport(arguments, planned);
+    QStringList said;
+    const bool planGood = PlanImport(arguments, codePage, planned, said);
     if (interrupt.raised()) {
         Messages.complain(QStringLiteral("stopped: nothing was written"));
         interrupt.endAsRequested();
@@ -155,7 +170,10 @@ int Import(const ListsArguments& arguments)
                 .arg(ShownPath(arguments.textFolder), names.join(QStringLiteral(", "))));
         return ExitStatus::Failed;
     }
-    return SaveAll(planned, true, QStringLiteral("list"), &interrupt);
+    const int saved = SaveAll(planned, true, QStringLiteral("list"), &interrupt);
+    if (saved != ExitStatus::Success)
+        return saved;
+    return WriteOut(QStringLiteral("list of files written"), said.join(u'\n') + u'\n');
 }
 
 int Run(int argc, char* argv[])
@@ -170,7 +188,14 @@ int Run(int argc, char* argv[])
         return WriteOut(QStringLiteral("help"), ListsUsage());
     if (arguments.version)
         return WriteOut(QStringLiteral("version"), ListsVersion() + u'\n');
-    return arguments.command == ListsCommand::Export ? Export(arguments) : Import(arguments);
+    const CodePageChoice codePage =
+        arguments.codePage ? CodePageChoice{arguments.codePage, QString()} : ListCodePage();
+    if (!codePage.codePage)
+        return Messages.failed(codePage.problem);
+    if (!codePage.problem.isEmpty())
+        Messages.complain(QStringLiteral("warning: ") + codePage.problem);
+    return arguments.command == ListsCommand::Export ? Export(arguments, *codePage.codePage)
+                                                     : Import(arguments, *codePage.codePage);
 }
 
 } // namespace

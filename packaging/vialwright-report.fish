@@ -9,6 +9,8 @@ complete -c vialwright-report -l seed -x -n 'not __fish_seen_argument -l odds' \
     -d 'Seed of the random source, to repeat a batch'
 complete -c vialwright-report -l dir -x -a '(__fish_complete_directories (commandline -ct))' \
     -d 'Folder that holds the list files'
+complete -c vialwright-report -l code-page -x -a '874 1250 1251 1252 1253 1254 1255 1256 1257 1258' \
+    -d 'Windows code page of 8-bit list files'
 complete -c vialwright-report -l format -x -d 'Shape of the report' -a "
 text\t'The lines of the window'
 tsv\t'Tab-separated values'

@@ -109,6 +109,15 @@ Expected<void> ReadOutput(const QString& value, Reading& reading)
     return {};
 }
 
+Expected<void> ReadCodePage(const QString& value, Reading& reading)
+{
+    const CodePageChoice choice = CodePageNamed(value);
+    if (!choice.codePage)
+        return Unexpected{QStringLiteral("--code-page ") + choice.problem};
+    reading.arguments.codePage = choice.codePage;
+    return {};
+}
+
 // An option followed by its value, as --name VALUE or --name=VALUE.
 struct ValueOption
 {
@@ -116,12 +125,13 @@ struct ValueOption
     ValueReader read;
 };
 
-constexpr std::array<ValueOption, 5> ValueOptions = {{
+constexpr std::array<ValueOption, 6> ValueOptions = {{
     {u"--count", ReadCount},
     {u"--seed", ReadSeed},
     {u"--dir", ReadFolder},
     {u"--format", ReadFormat},
     {u"--output", ReadOutput},
+    {u"--code-page", ReadCodePage},
 }};
 
 template <typename Option, std::size_t Size>

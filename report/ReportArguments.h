@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "platform/CodePage.h"
+
 namespace vialwright {
 
 // What the command line asked for.
@@ -23,6 +25,8 @@ struct ReportArguments
     BatchFormat format = BatchFormatOf(ReportFormat::Text);
     bool odds = false; // the chances of the types instead of potions
     QString output;    // empty: standard output
+    // The code page of 8-bit list files, by --code-page; empty: ListCodePage().
+    std::optional<CodePage> codePage;
 };
 
 // Parses the arguments after the program name; a refusal is one line naming the problem. A

@@ -181,8 +181,15 @@ int Run(int argc, char* argv[])
                            "or send standard output to a file or a pipe"));
     }
 
+    const CodePageChoice codePage =
+        arguments.codePage ? CodePageChoice{arguments.codePage, QString()} : ListCodePage();
+    if (!codePage.codePage)
+        return Messages.failed(codePage.problem);
+    if (!codePage.problem.isEmpty())
+        Messages.complain(QStringLiteral("warning: ") + codePage.problem);
+
     Catalogue catalogue;
-    ListFolder folder(arguments.folder);
+    ListFolder folder(arguments.folder, *codePage.codePage);
     const LoadReport load = folder.LoadCatalogue(catalogue);
     for (const LoadFinding& finding : load.findings)
         Messages.complain(

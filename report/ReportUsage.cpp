@@ -98,9 +98,10 @@ QString OddsKeys()
 QString ReportUsage()
 {
     const QString usage = QStringLiteral(
-        "Usage: vialwright-report [--count N] [--seed S] [--dir DIR] [--format F]\n"
+        "Usage: vialwright-report [--count N] [--seed S] [--dir DIR] [--code-page N]\n"
+        "                         [--format F] [--output FILE]\n"
+        "       vialwright-report --odds [--dir DIR] [--code-page N] [--format F]\n"
         "                         [--output FILE]\n"
-        "       vialwright-report --odds [--dir DIR] [--format F] [--output FILE]\n"
         "Prints a batch of potions, one per line, as the Vialwright window would report them.\n"
         "\n"
         "  --count N  number of potions (default %1; 0 or below makes none: text and jsonl\n"
@@ -110,7 +111,10 @@ QString ReportUsage()
         "             seconds since 1970, shown as \"seed: S\" on standard error when that is a\n"
         "             terminal); the same seed, folder and count repeat a batch\n"
         "  --dir DIR  folder holding the list files (default: the current folder); a list\n"
-        "             file that is missing is replaced by the built-in list\n"
+        "             file that is missing is replaced by the built-in list; a list file\n"
+        "             may be in UTF-8, UTF-16 or 8-bit text in the code page\n"
+        "  --code-page N  the Windows code page of 8-bit list files, such as 1250\n"
+        "             (default: VIALWRIGHT_CODEPAGE, else the system's)\n"
         "  --format F the shape of the report (see below), its name in any case; without\n"
         "             it, the extension of --output FILE chooses the format, in any case:\n"
         "             %2; any other gets text\n"

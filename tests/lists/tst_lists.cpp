@@ -117,7 +117,10 @@ void ListsTest::roundTrip()
     run = RunLists({"import", "--dir=imported", "text"}, m_dir->path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.out, QByteArray());
+    QByteArray written;
+    for (const char* name : {"Colors", "Odors", "Appearances", "Translucencies", "Types"})
+        written += QByteArray("imported/") + name + ".pot: written in Windows-1252\n";
+    QCOMPARE(run.out, written);
 
     Catalogue original;
     Catalogue imported;

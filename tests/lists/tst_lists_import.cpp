@@ -40,6 +40,8 @@ class ListsImportTest : public QObject
 private slots:
     void init();
     void writesTheProgramsOwnForm();
+    void writesEachInTheCodePageOrUtf8_data();
+    void writesEachInTheCodePageOrUtf8();
     void refusals_data();
     void refusals();
     void allOrNothing_data();
@@ -88,7 +90,9 @@ void ListsImportTest::writesTheProgramsOwnForm()
     const Run run = RunLists({"import", "--dir", "lists", "text"}, m_dir->path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.out, QByteArray("lists/Colors.pot: written in Windows-1252\n"
+                                 "lists/Appearances.pot: written in Windows-1252\n"
+                                 "lists/Types.pot: written in Windows-1252\n"));
 
     FolderState expected;
     expected["Colors.pot"] = "deep\xB7red\xB7\r\ncaf\xE9\xB7"
@@ -101,6 +105,49 @@ void ListsImportTest::writesTheProgramsOwnForm()
     expected["Types.pot"] = TypesHeader + "Small\xB7Healing\xB7\t40\r\nZeros\xB7\t7\r\n"
                                           "\xB7\t-5\r\n\x8Cuvre\xB7\t-2147483648\r\n";
     QCOMPARE(StateOf(path("lists")), expected);
+}
+
+void ListsImportTest::writesEachInTheCodePageOrUtf8_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("said");
+    QTest::addColumn<QByteArray>("colors");
+    QTest::addColumn<QByteArray>("types");
+
+    const QByteArray utf8Types = "Name\xC2\xB7\tWeight\xC2\xB7\r\n"
+                                 "\xC5\x81\xC3\xB3\x64\xC5\xBA\xC2\xB7\t3\r\n"
+                                 "\xF0\x9F\xA7\xAA\xC2\xB7\t1\r\n";
+    QTest::newRow("Windows-1252")
+        << QStringList{"--code-page", "1252"}
+        << QByteArray("lists/Colors.pot: written in Windows-1252\n"
+                      "lists/Types.pot: written in UTF-8, as Windows-1252 cannot hold "
+                      "\"\xC5\x81\xC3\xB3\x64\xC5\xBA\"\n")
+        << QByteArray("caf\xE9\xB7\r\n") << utf8Types;
+    // The emoji needs UTF-8 in any code page; Polish alone goes into Windows-1250.
+    QTest::newRow("Windows-1250, one file each way")
+        << QStringList{"--code-page=1250"}
+        << QByteArray("lists/Colors.pot: written in Windows-1250\n"
+                      "lists/Types.pot: written in UTF-8, as Windows-1250 cannot hold "
+                      "\"\xF0\x9F\xA7\xAA\"\n")
+        << QByteArray("caf\xE9\xB7\r\n") << utf8Types;
+}
+
+void ListsImportTest::writesEachInTheCodePageOrUtf8()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, said);
+    QFETCH(QByteArray, colors);
+    QFETCH(QByteArray, types);
+
+    QVERIFY(WriteAll(path("text/Colors.txt"), "caf\xC3\xA9\n"));
+    QVERIFY(WriteAll(path("text/Types.txt"), "\xC5\x81\xC3\xB3\x64\xC5\xBA\t3\n\xF0\x9F\xA7\xAA\t1\n"));
+    const Run run = RunLists(QStringList{"import", "--dir", "lists"} + options + QStringList{"text"},
+                             m_dir->path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, said);
+    QCOMPARE(ReadAll(path("lists/Colors.pot")), colors);
+    QCOMPARE(ReadAll(path("lists/Types.pot")), types);
 }
 
 void ListsImportTest::refusals_data()

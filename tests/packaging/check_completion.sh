@@ -102,7 +102,7 @@ expect()
 }
 
 formats=(csv json jsonl markdown text tsv xlsx)
-expect 'vialwright-report --' --count --dir --format --help --odds --output --seed --version
+expect 'vialwright-report --' --code-page --count --dir --format --help --odds --output --seed --version
 expect 'vialwright-report --o' --odds --output
 expect 'vialwright-report --format ' "${formats[@]}"
 expect 'vialwright-report --format js' json jsonl
@@ -116,6 +116,7 @@ expect 'vialwright-report --dir ' lists 'more lists'
 expect 'vialwright-report --dir=mo' 'more lists'
 expect 'vialwright-report --output a' 'a report.txt'
 expect 'vialwright-report --odds --output l' lists
+expect 'vialwright-report --code-page 125' 1250 1251 1252 1253 1254 1255 1256 1257 1258
 
 # The formats the program itself names when refusing one, so that a new one cannot be left
 # out of the completion.
@@ -129,12 +130,13 @@ done
 if [[ " ${COMMAND_PROGRAMS[*]} " == *" vialwright-lists "* ]]; then
     expect 'vialwright-lists ' export import
     expect 'vialwright-lists e' export
-    expect 'vialwright-lists --' --dir --help --version
+    expect 'vialwright-lists --' --code-page --dir --help --version
     expect 'vialwright-lists export ' lists 'more lists'
     expect 'vialwright-lists --dir lists ' export import
     expect 'vialwright-lists --dir=mo' 'more lists'
     expect 'vialwright-lists import --dir lists mo' 'more lists'
-    expect 'vialwright-lists export lists --' --dir --help --version
+    expect 'vialwright-lists --code-page 1250 e' export
+    expect 'vialwright-lists export lists --' --code-page --dir --help --version
 fi
 
 ((failures == 0)) || fail "$failures completions were wrong"
