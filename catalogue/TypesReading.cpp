@@ -1,5 +1,6 @@
 #include "catalogue/TypesReading.h"
 
+#include "catalogue/IntegerText.h"
 #include "catalogue/ListFileTokens.h"
 #include "catalogue/ListReading_p.h"
 #include "catalogue/TokenCodec.h"
@@ -55,6 +56,29 @@ namespace {
     return QuotedText(tokens.tokenOf(bytes));
 }
 
+// The name a line such as "Big Sleep 10" meant, its words split by plain spaces where the file
+// wants middle dots: the name read and the tokens after it on its line, up to a last one that
+// is a weight. Empty when the line is not like that. Reads the rest of the line.
+[[nodiscard]] Text SpacedName(ListFileTokens& tokens, const Text& name, int line)
+{
+    TextInStream& stream = tokens.stream();
+    QList<Text> words{name};
+    for (;;) {
+        stream.skipWhitespace();
+        if (stream.line() != line)
+            break;
+        Text word;
+        tokens.readToken(word);
+        if (stream.fail())
+            break;
+        words.append(word);
+    }
+    if (words.size() < 3 || !TextToInteger(words.back()))
+        return {};
+    words.removeLast();
+    return words.join(' ');
+}
+
 // Reads the integer field after the name, as the format reads one: it ends before the first
 // byte that is not a digit, and the rest of the token is the next name. Without a value the
 // finding says why, except where a 0x1A ended the data, which the end of the file tells.
@@ -64,8 +88,13 @@ namespace {
     TextInStream& stream = tokens.stream();
     stream.skipWhitespace();
     const Text field = stream.peekToken(QuotedLength + 1);
+    // A word where the weight should be, on the name's line: perhaps a name with plain spaces.
+    const bool word = !field.isEmpty() && !IsNumber(field.first(1)) && field[0] != '+';
+    Text spaced;
+    if (word && stream.line() == line)
+        spaced = SpacedName(tokens, name, line);
     qint32 weight = 0;
-    if (stream.readInteger(weight)) {
+    if (!word && stream.readInteger(weight)) {
         // Nothing is lost, but a weight such as "1e5" is surely not what was meant.
         const int next = stream.peek();
         if (next >= 0 && !IsListWhitespace(static_cast<unsigned char>(next)))
@@ -85,6 +114,18 @@ namespace {
                  WithBackup(QStringLiteral("the last type, \"%1\", has no weight and was left out")
                                 .arg(QuotedText(name)),
                             file)});
+        return std::nullopt;
+    }
+    if (!spaced.isEmpty()) {
+        QString dotted = QuotedText(spaced);
+        dotted.replace(u' ', u'\u00B7');
+        report.findings.append(
+            {file, line,
+             WithBackup(QStringLiteral("the name \"%1\" holds plain spaces, which end a name: "
+                                       "spaces in names are written \"\u00B7\" (\"%2\"); the "
+                                       "types from this line on were left out")
+                            .arg(QuotedText(spaced), dotted),
+                        file)});
         return std::nullopt;
     }
     report.findings.append(

@@ -504,6 +504,24 @@ void ListFolderTest::weightFields_data()
                    .arg(name) +
                backup;
     };
+    const auto spacedName = [&](int line, const QString& name, const QString& dotted) {
+        return QStringLiteral("%1: the name \"%2\" holds plain spaces, which end a name: spaces "
+                              "in names are written \"\u00B7\" (\"%3\"); the types from this "
+                              "line on were left out")
+                   .arg(line)
+                   .arg(name, dotted) +
+               backup;
+    };
+    // A name typed with plain spaces, as in any editor: the finding says how to write it.
+    QTest::newRow("a name with a plain space")
+        << TypesHeader + "Mending\xB7\t5\r\nBig Sleep 10\r\n" << QByteArrayList{"Mending=5"}
+        << QStringList{spacedName(3, "Big Sleep", "Big\u00B7Sleep")};
+    QTest::newRow("a name of three words, tabs around the weight")
+        << TypesHeader + "Big Deep Sleep\t10\t\r\nC\xB7\t1\r\n" << QByteArrayList{}
+        << QStringList{spacedName(2, "Big Deep Sleep", "Big\u00B7Deep\u00B7Sleep")};
+    QTest::newRow("two words and no weight on the line")
+        << TypesHeader + "Big Sleep\r\nC\xB7\t1\r\n" << QByteArrayList{}
+        << QStringList{badWeight(2, "Big", "Sleep")};
     // The integer field ends before the first byte that is not a digit; the rest of the token
     // is the next name. A text looked at ahead is quoted as it is read, as every other is: a
     // middle dot as the space it stands for, trimmed.
