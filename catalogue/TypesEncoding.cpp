@@ -42,21 +42,36 @@ void AppendUnicodeName(const Text& name, QByteArray& out)
 // held either (Thai's tho thahan in 874).
 [[nodiscard]] std::optional<QByteArray> CodePageName(const Text& name, const CodePage& codePage)
 {
-    const QString text = QString::fromUtf8(name);
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
+    // Straight from the UTF-8, without a copy in UTF-16: a name may be tens of megabytes.
+    QByteArray bytes(name.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    const auto* p = reinterpret_cast<const unsigned char*>(name.constData());
+    const auto* const end = p + name.size();
+    while (p != end) {
+        char32_t c = *p++;
+        if (c >= 0x80) {
+            const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+            if (length == 0 || end - p < length - 1)
+                return std::nullopt; // not UTF-8: the UTF-8 writer mends it
+            c &= 0x3F >> (length - 1);
+            for (int i = 1; i < length; ++i) {
+                if ((*p & 0xC0) != 0x80)
+                    return std::nullopt;
+                c = (c << 6) | (*p++ & 0x3F);
+            }
+        }
         if (StandsForSpace(c)) {
-            bytes.append(MiddleDotByte);
+            *out++ = MiddleDotByte;
         } else if (c == '\n') {
-            bytes.append('|');
+            *out++ = '|';
         } else {
-            const int byte = c == 0xFFFD ? -1 : codePage.byteOf(c);
+            const int byte = c < 0x80 ? int(c) : c == 0xFFFD ? -1 : codePage.byteOf(c);
             if (byte < 0 || byte == 0xB7)
                 return std::nullopt;
-            bytes.append(static_cast<char>(byte));
+            *out++ = static_cast<char>(byte);
         }
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
