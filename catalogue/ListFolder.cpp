@@ -102,8 +102,21 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
     m_backupPending = !typesInFull && !typesMissing;
     // A file not read to its end is Unknown, and the backup keeps it whole.
     m_lastState = typesMissing ? FileState{FileState::Kind::Missing, 0, 0} : typesState.state();
-    m_savedBytes = typesFile(catalogue).bytes;
+    m_savedBytes.reset();
+    m_typesRead.emplace();
+    m_typesRead->Lists[TypeList] = catalogue.Lists[TypeList];
+    m_typesRead->Weights = catalogue.Weights;
+    m_typesRead->Counts[TypeList] = catalogue.Counts[TypeList];
     return report;
+}
+
+const std::optional<QByteArray>& ListFolder::savedBytes() const
+{
+    if (!m_savedBytes && m_typesRead) {
+        m_savedBytes = typesFile(*m_typesRead).bytes;
+        m_typesRead.reset();
+    }
+    return m_savedBytes;
 }
 
 EncodedTypesFile ListFolder::typesFile(const Catalogue& catalogue) const
@@ -116,7 +129,7 @@ EncodedTypesFile ListFolder::typesFile(const Catalogue& catalogue) const
 
 bool ListFolder::typesAsSaved(const Catalogue& catalogue) const
 {
-    return m_savedBytes && *m_savedBytes == typesFile(catalogue).bytes;
+    return savedBytes() && *savedBytes() == typesFile(catalogue).bytes;
 }
 
 SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenChanged)
@@ -124,7 +137,7 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenCha
     const QString path = filePath(TypeList);
     const EncodedTypesFile encoded = typesFile(catalogue);
     const QByteArray& bytes = encoded.bytes;
-    const bool unchanged = m_savedBytes == bytes;
+    const bool unchanged = savedBytes() == bytes;
     const Expected<QString, SaveRefusal> saved = SaveCheckingReplaced(
         path, bytes, m_backupPending, [&](const FileNow& replaced) {
             return judgeReplaced(replaced, bytes, unchanged, whenChanged);
@@ -138,6 +151,7 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenCha
     m_backupPending = false;
     m_lastState = StateOfBytes(bytes);
     m_savedBytes = bytes;
+    m_typesRead.reset();
     m_keptCopy.clear();
     QString savedAsUtf8;
     if (encoded.firstUnheld >= 0) {

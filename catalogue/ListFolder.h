@@ -98,8 +98,11 @@ private:
     bool m_backupPending = false;
     // Types.pot as last read or written here; none before the first load or save.
     std::optional<FileState> m_lastState;
-    // The bytes of the types as last read or written here.
-    std::optional<QByteArray> m_savedBytes;
+    // The bytes of the types as last read or written here, made from the types read only when
+    // first asked for: a program that never saves spares encoding them.
+    [[nodiscard]] const std::optional<QByteArray>& savedBytes() const;
+    mutable std::optional<QByteArray> m_savedBytes;
+    mutable std::optional<Catalogue> m_typesRead;
     // A changed Types.pot already kept, and where, so that a save tried again keeps no second
     // copy of it.
     FileState m_keptState;
