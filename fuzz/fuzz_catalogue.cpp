@@ -3,6 +3,7 @@
 // catalogue writes reads back as itself.
 #include "catalogue/Ansi.h"
 #include "catalogue/IntegerText.h"
+#include "catalogue/ListFileBytes.h"
 #include "catalogue/ListReading_p.h"
 #include "catalogue/TextStreams.h"
 #include "catalogue/TokenCodec.h"
@@ -68,14 +69,14 @@ void FuzzAttributes(const Text& bytes)
     if (count < ListCapacity)
         Check(catalogue.Lists[ColorList][count].isEmpty());
 
-    TextOutStream out;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         Check(Trimmed(catalogue.Lists[ColorList][i]));
-        WriteToken(catalogue.Lists[ColorList][i], out, true);
-    }
+    // Every entry read from Windows-1252 goes back into it.
+    const EncodedTypesFile written = EncodeListFile(catalogue, ColorList);
+    Check(written.firstUnheld < 0);
     Catalogue reread;
     LoadReport rereadReport;
-    TextInStream again(out.bytes());
+    TextInStream again(written.bytes);
     ReadAttributeList(reread, ColorList, again, QStringLiteral("Colors.pot"), rereadReport);
     Check(rereadReport.clean());
     Check(reread.Counts[ColorList] == count);
