@@ -316,6 +316,9 @@ class ListEncodingTest : public QObject
     Q_OBJECT
 
 private slots:
+    void typesFilesComeBackAsTheyWent_data();
+    void typesFilesComeBackAsTheyWent();
+    void aNameTheCodePageLacksSavesUtf8();
     void detection_data();
     void detection();
     void filesWrittenByEditors_data();
@@ -786,6 +789,96 @@ void ListEncodingTest::folderReadsWordListsInEveryEncoding()
              (QStringList{QStringLiteral("Translucencies.pot:0: ") +
                               Utf16WithoutMarkProblem(
                                   DetectListEncoding(QByteArray("r\0e\0", 4)), CodePage())}));
+}
+
+void ListEncodingTest::typesFilesComeBackAsTheyWent_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QByteArray>("first"); // the first name, in UTF-8
+    QTest::addColumn<int>("encoding");
+
+    const QByteArray russian = "\xD0\x9A\xD1\x80\xD0\xB0\xD1\x81\xD0\xBD\xD1\x8B\xD0\xB9"; // Красный
+    const QByteArray greek = "\xCF\x80\xCF\x81\xCE\xAC\xCF\x83\xCE\xB9\xCE\xBD\xCE\xBF "
+                             "\xCF\x86\xCE\xAF\xCE\xBB\xCF\x84\xCF\x81\xCE\xBF"; // πράσινο φίλτρο
+    const QByteArray polish = "\xC5\xBB\xC3\xB3\xC5\x82ty jak s\xC5\x82o\xC5\x84" "ce"; // Żółty jak słońce
+    const auto row = [](const char* fixture, int codePage, const QByteArray& first,
+                        ListEncoding encoding) {
+        QTest::newRow(fixture) << QString::fromLatin1(fixture) << codePage << first
+                               << int(encoding);
+    };
+    row("vim-utf-8.pot", 1252, russian, ListEncoding::Utf8);
+    row("vim-utf-8-bomb.pot", 1252, russian, ListEncoding::Utf8WithMark);
+    row("vim-utf-16le-bomb.pot", 1252, russian, ListEncoding::Utf16LittleEndian);
+    row("vim-utf-16-bomb-big-endian.pot", 1252, russian, ListEncoding::Utf16BigEndian);
+    row("python-utf-16-be-with-a-mark.pot", 1252, greek, ListEncoding::Utf16BigEndian);
+    row("python-utf-8-sig.pot", 1252, russian, ListEncoding::Utf8WithMark);
+    row("iconv-UTF-8.pot", 1252, polish, ListEncoding::Utf8);
+    row("iconv-UTF-16.pot", 1252, russian, ListEncoding::Utf16LittleEndian);
+    row("vim-cp1250.pot", 1250, polish, ListEncoding::CodePage);
+    row("iconv-CP1251.pot", 1251, russian, ListEncoding::CodePage);
+    row("python-cp1253.pot", 1253, greek, ListEncoding::CodePage);
+}
+
+// Types.pot as editors wrote it is read as its text and saved back in its own encoding, byte for
+// byte, its byte-order mark too.
+void ListEncodingTest::typesFilesComeBackAsTheyWent()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, codePage);
+    QFETCH(QByteArray, first);
+    QFETCH(int, encoding);
+
+    const QByteArray bytes = testfiles::ReadAll(QStringLiteral(VIALWRIGHT_LIST_FIXTURES "/") + fixture);
+    QVERIFY(!bytes.isEmpty());
+    QTemporaryDir folder;
+    const QString types = folder.filePath(QStringLiteral("Types.pot"));
+    QVERIFY(testfiles::WriteAll(types, bytes));
+    ListFolder lists(folder.path(), *CodePageNumbered(codePage));
+    Catalogue catalogue;
+    const LoadReport report = lists.LoadCatalogue(catalogue);
+    QVERIFY(report.clean());
+    QCOMPARE(int(lists.typesEncoding()), encoding);
+    QVERIFY(catalogue.Counts[TypeList] >= 2);
+    QCOMPARE(catalogue.Lists[TypeList][0], first);
+    QVERIFY(lists.typesAsSaved(catalogue));
+
+    const SaveResult saved = lists.SaveTypes(catalogue);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QVERIFY(saved.savedAsUtf8.isEmpty());
+    QCOMPARE(testfiles::ReadAll(types), bytes);
+}
+
+// A name typed that the file's code page lacks: the file goes to UTF-8, said once.
+void ListEncodingTest::aNameTheCodePageLacksSavesUtf8()
+{
+    QTemporaryDir folder;
+    const QString types = folder.filePath(QStringLiteral("Types.pot"));
+    QVERIFY(testfiles::WriteAll(
+        types, testfiles::ReadAll(QStringLiteral(VIALWRIGHT_LIST_FIXTURES "/vim-cp1250.pot"))));
+    ListFolder lists(folder.path(), *CodePageNumbered(1250));
+    Catalogue catalogue;
+    QVERIFY(lists.LoadCatalogue(catalogue).clean());
+    catalogue.Lists[TypeList][1] = "\xF0\x9F\x8D\x84 grzyb"; // 🍄 grzyb
+    SaveResult saved = lists.SaveTypes(catalogue);
+    QVERIFY(saved.ok);
+    QCOMPARE(saved.savedAsUtf8,
+             QStringLiteral("Types.pot was saved in UTF-8, because Windows-1250 cannot hold the "
+                            "name \"\U0001F344 grzyb\""));
+    QCOMPARE(int(lists.typesEncoding()), int(ListEncoding::Utf8));
+    const QByteArray written = testfiles::ReadAll(types);
+    QVERIFY(written.startsWith("Name\xC2\xB7\tWeight\xC2\xB7\r\n\xC5\xBB\xC3\xB3\xC5\x82ty\xC2\xB7"));
+    QVERIFY(written.contains("\r\n\xF0\x9F\x8D\x84\xC2\xB7grzyb\xC2\xB7\t12\r\n"));
+
+    // Read again, it is UTF-8; the next save says nothing.
+    Catalogue again;
+    ListFolder reread(folder.path(), *CodePageNumbered(1250));
+    QVERIFY(reread.LoadCatalogue(again).clean());
+    QCOMPARE(again.Lists[TypeList][1], catalogue.Lists[TypeList][1]);
+    saved = lists.SaveTypes(catalogue);
+    QVERIFY(saved.ok);
+    QVERIFY(saved.savedAsUtf8.isEmpty());
+    QCOMPARE(testfiles::ReadAll(types), written);
 }
 
 QTEST_GUILESS_MAIN(ListEncodingTest)
