@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -48,6 +49,7 @@ private slots:
     void emptyCatalogue();
     void fullListTakesNoMore();
     void namesKeepEveryCharacter();
+    void utf16TypesStayUtf16();
     void generateUsesTheChangedWeight();
     void closeSavesTheEdits();
 
@@ -446,6 +448,27 @@ void TypeGridWindowTest::fullListTakesNoMore()
     m_window->close();
     names[ListCapacity - 1] = "Z";
     QCOMPARE(savedTypes(), TypesFile(names, weights));
+}
+
+void TypeGridWindowTest::utf16TypesStayUtf16()
+{
+    const auto utf16 = [](const QString& text) {
+        QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    writeLists(utf16(QStringLiteral("Name\u00B7\tWeight\u00B7\r\n\u03A9\u03BC\u03AD\u03B3\u03B1"
+                                    "\u00B7\t9\r\n\U0001F344\u00B7grzyb\u00B7\t1\r\n")));
+    open();
+    StringGrid* grid = Parts(*m_window).typeGrid;
+    QCOMPARE(grid->cell(0, 1), QStringLiteral("\u03A9\u03BC\u03AD\u03B3\u03B1"));
+    QCOMPARE(grid->cell(0, 2), QStringLiteral("\U0001F344 grzyb"));
+
+    run({"tick", "<End>", QStringLiteral("\u03C2")});
+    m_window->close();
+    QCOMPARE(savedTypes(),
+             utf16(QStringLiteral("Name\u00B7\tWeight\u00B7\r\n\u03A9\u03BC\u03AD\u03B3\u03B1"
+                                  "\u03C2\u00B7\t9\r\n\U0001F344\u00B7grzyb\u00B7\t1\r\n")));
+    QVERIFY(m_dialogs.informations.isEmpty());
 }
 
 void TypeGridWindowTest::namesKeepEveryCharacter()

@@ -5,6 +5,10 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringEncoder>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -113,6 +117,8 @@ class CliReportTest : public QObject
     Q_OBJECT
 
 private slots:
+    void listsInEveryLanguageInEveryFormat();
+    void oddsColumnsByCharacters();
     void argumentErrors_data();
     void argumentErrors();
     void countErrors_data();
@@ -147,6 +153,77 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
+
+namespace {
+
+// Lists in Polish, Russian, Greek and with an emoji, each file in another encoding, as editors
+// save them.
+void WriteListsInEveryLanguage(const QString& folder)
+{
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QVERIFY(WriteAll(folder + "/Colors.pot",
+                     utf16.encode(QStringLiteral("zielony\r\n\u043A\u0440\u0430\u0441\u043D\u044B\u0439\r\n"))));
+    QVERIFY(WriteAll(folder + "/Odors.pot", "s\xC5\x82odki\xC2\xB7\xF0\x9F\x8D\xAF\n"));
+    QVERIFY(WriteAll(folder + "/Appearances.pot", "\xEF\xBB\xBFm\xC4\x99tny\r\n"));
+    // Windows-1250, as VIALWRIGHT_CODEPAGE=1250 names it: "żółty".
+    QVERIFY(WriteAll(folder + "/Translucencies.pot", "\xBF\xF3\xB3ty\r\n"));
+    QVERIFY(WriteAll(folder + "/Types.pot",
+                     "Name Weight\n\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 1\n"));
+}
+
+} // namespace
+
+void CliReportTest::listsInEveryLanguageInEveryFormat()
+{
+    const QTemporaryDir lists;
+    WriteListsInEveryLanguage(lists.path());
+    const QByteArray omega = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";
+    const QByteArray odor = "s\xC5\x82odki \xF0\x9F\x8D\xAF";
+    const QByteArrayList colors = {"zielony", "\xD0\xBA\xD1\x80\xD0\xB0\xD1\x81\xD0\xBD\xD1\x8B\xD0\xB9"};
+    const QByteArray appearance = "m\xC4\x99tny";
+    const QByteArray translucency = "\xC5\xBC\xC3\xB3\xC5\x82ty";
+    for (const char* format : {"text", "tsv", "csv", "json", "jsonl", "markdown"}) {
+        const Run run =
+            RunReport({"--dir", lists.path(), "--code-page", "1250", "--seed", "11", "--count",
+                       "6", "--format", format},
+                      m_dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        for (const QByteArray& text : {omega, odor, appearance, translucency, colors[0], colors[1]})
+            QVERIFY2(run.out.contains(text), format);
+        if (qstrcmp(format, "json") != 0)
+            continue;
+        const QJsonArray potions = QJsonDocument::fromJson(run.out).object()["potions"].toArray();
+        QCOMPARE(potions.size(), 6);
+        for (const QJsonValue& potion : potions) {
+            QCOMPARE(potion["type"].toString().toUtf8(), omega);
+            QVERIFY(colors.contains(potion["color"].toString().toUtf8()));
+            QCOMPARE(potion["odor"].toString().toUtf8(), odor);
+            QCOMPARE(potion["translucency"].toString().toUtf8(), translucency);
+        }
+    }
+}
+
+// The text table lines up names in Greek and with an emoji, which take more bytes than columns.
+void CliReportTest::oddsColumnsByCharacters()
+{
+    const QTemporaryDir lists;
+    QVERIFY(WriteAll(lists.filePath("Types.pot"),
+                     "Name Weight\nab 1\n\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\xCE\xB1\xCE\xB1"
+                     "\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1 2\n\xF0\x9F\x8D\x84\xC2\xB7grzyb 3\n"));
+    const Run run = RunReport({"--dir", lists.path(), "--odds"}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
+    // The emoji is two columns and two UTF-16 units, every other character one of each.
+    qsizetype percentAt = -1;
+    for (const QString& line : lines.mid(1, 4)) {
+        const qsizetype at = line.indexOf(u'%');
+        QVERIFY2(at > 0, qPrintable(line));
+        if (percentAt < 0)
+            percentAt = at;
+        QCOMPARE(at, percentAt);
+    }
+}
 
 void CliReportTest::argumentErrors_data()
 {
