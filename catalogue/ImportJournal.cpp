@@ -147,18 +147,20 @@ const QByteArray Heading = QByteArrayLiteral("vialwright import journal 1");
         if (VersionAt(from) != wanted)
             continue;
         AtReplacement(ReplacementMoment::Before);
-        const Replacement swapped = SwapIn(from, target, folder.filePath(names[1 - i]));
+        const Expected<Replacement> swapped = SwapIn(from, target, folder.filePath(names[1 - i]));
         AtReplacement(ReplacementMoment::After);
-        switch (swapped.outcome) {
+        if (!swapped)
+            return QStringLiteral("%1 could not be replaced (%2)")
+                .arg(entry.target, swapped.error());
+        switch (swapped->outcome) {
         case Replacement::Outcome::Swapped:
         case Replacement::Outcome::Created:
             return QString();
         case Replacement::Outcome::Unsupported:
-            if (const QString error = RenameOver(from, target); !error.isEmpty())
-                return QStringLiteral("%1 could not be replaced (%2)").arg(entry.target, error);
+            if (const Expected<void> renamed = RenameOver(from, target); !renamed)
+                return QStringLiteral("%1 could not be replaced (%2)")
+                    .arg(entry.target, renamed.error());
             return QString();
-        case Replacement::Outcome::Failed:
-            return QStringLiteral("%1 could not be replaced (%2)").arg(entry.target, swapped.error);
         }
     }
     return QStringLiteral("%1 holds neither version, and the one wanted is gone").arg(entry.target);
@@ -177,9 +179,9 @@ QString WriteImportJournal(const QString& folder, const ImportJournal& journal)
     const Expected<QString> staged = StageBytes(path, JournalBytes(journal));
     if (!staged)
         return staged.error();
-    if (QString error = RenameOver(*staged, path); !error.isEmpty()) {
+    if (const Expected<void> renamed = RenameOver(*staged, path); !renamed) {
         (void)QFile::remove(*staged);
-        return error;
+        return renamed.error();
     }
     return QString();
 }

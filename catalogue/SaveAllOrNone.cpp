@@ -136,13 +136,13 @@ void RemoveStaged(const QList<Step>& steps)
         const WholeFile file = ReadWholeFile(from);
         if (!file.read() || file.bytes != *step.old)
             continue;
-        const Replacement back =
+        const Expected<Replacement> back =
             SwapIn(from, step.path, from == step.staged ? step.aside : step.staged);
-        if (back.outcome == Replacement::Outcome::Swapped ||
-            back.outcome == Replacement::Outcome::Created)
+        if (back && (back->outcome == Replacement::Outcome::Swapped ||
+                     back->outcome == Replacement::Outcome::Created))
             return QString();
-        if (back.outcome == Replacement::Outcome::Unsupported &&
-            RenameOver(from, step.path).isEmpty())
+        if (back && back->outcome == Replacement::Outcome::Unsupported &&
+            RenameOver(from, step.path))
             return QString();
         break;
     }
@@ -181,9 +181,11 @@ void RemoveStaged(const QList<Step>& steps)
 [[nodiscard]] QString ReplaceStep(Step& step)
 {
     AtReplacement(ReplacementMoment::Before);
-    const Replacement swapped = SwapIn(step.staged, step.path, step.aside);
+    const Expected<Replacement> swapped = SwapIn(step.staged, step.path, step.aside);
     AtReplacement(ReplacementMoment::After);
-    switch (swapped.outcome) {
+    if (!swapped)
+        return swapped.error();
+    switch (swapped->outcome) {
     case Replacement::Outcome::Swapped:
     case Replacement::Outcome::Created:
         step.replaced = true;
@@ -194,14 +196,13 @@ void RemoveStaged(const QList<Step>& steps)
             if (!QFile::copy(step.path, step.aside))
                 return QStringLiteral("the old version could not be kept beside it");
         }
-        if (QString error = RenameOver(step.staged, step.path); !error.isEmpty())
-            return error;
+        if (const Expected<void> renamed = RenameOver(step.staged, step.path); !renamed)
+            return renamed.error();
         step.replaced = true;
         return QString();
-    case Replacement::Outcome::Failed:
-        break;
     }
-    return swapped.error;
+    Q_UNREACHABLE();
+    return QString();
 }
 
 } // namespace
