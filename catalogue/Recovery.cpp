@@ -23,45 +23,50 @@ constexpr QFile::Permissions OwnerOnlyFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
-// Makes the folder and each missing folder above it. Returns the reason when it cannot.
-[[nodiscard]] QString MakeFolder(const QString& folder)
+// Makes the folder and each missing folder above it, or gives the reason it cannot.
+Expected<void> MakeFolder(const QString& folder)
 {
     const QFileInfo info(folder);
     if (info.isDir())
         return {};
     if (info.exists() || info.isSymLink())
-        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder));
+        return Unexpected{
+            QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder))};
     const QString parent = info.path();
     if (parent != folder) {
-        if (const QString error = MakeFolder(parent); !error.isEmpty())
-            return error;
+        if (Expected<void> made = MakeFolder(parent); !made)
+            return made;
     }
     if (QDir().mkdir(folder, OwnerOnlyFolder))
         return {};
     // QDir does not say why, and errno after it may be anyone's; the same request through the
     // standard library keeps the system's reason.
     std::error_code error;
-    if (std::filesystem::create_directory(std::filesystem::path(folder.toStdU16String()), error))
-        return QFile::setPermissions(folder, OwnerOnlyFolder)
-                   ? QString()
-                   : QStringLiteral("%1 cannot be made private")
-                         .arg(QDir::toNativeSeparators(folder));
+    if (std::filesystem::create_directory(std::filesystem::path(folder.toStdU16String()), error)) {
+        if (QFile::setPermissions(folder, OwnerOnlyFolder))
+            return {};
+        return Unexpected{
+            QStringLiteral("%1 cannot be made private").arg(QDir::toNativeSeparators(folder))};
+    }
     // Another program may have made it in the meantime.
     if (QFileInfo(folder).isDir())
         return {};
-    return error ? QString::fromLocal8Bit(error.message())
-                 : QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder));
+    return Unexpected{
+        error ? QString::fromLocal8Bit(error.message())
+              : QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder))};
 }
 
 // Writes every byte and makes sure they are on the disk before the system may go down.
-[[nodiscard]] QString WriteAllBytes(QFile& file, const QByteArray& bytes)
+Expected<void> WriteAllBytes(QFile& file, const QByteArray& bytes)
 {
     if (!WriteEveryByte(file, bytes))
-        return file.errorString();
-    if (const Expected<void> synced = SyncToDisk(file); !synced)
-        return synced.error();
+        return Unexpected{file.errorString()};
+    if (Expected<void> synced = SyncToDisk(file); !synced)
+        return synced;
     file.close();
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    if (file.error() != QFileDevice::NoError)
+        return Unexpected{file.errorString()};
+    return {};
 }
 
 } // namespace
@@ -89,9 +94,10 @@ RecoveryResult WriteRecoveryFile(const QByteArray& bytes, const QString& folder,
 {
     const QDir dir(folder);
     RecoveryResult result{false, dir.filePath(RecoveryFileName(now)), QString()};
-    result.error = MakeFolder(folder);
-    if (!result.error.isEmpty())
+    if (const Expected<void> made = MakeFolder(folder); !made) {
+        result.error = made.error();
         return result;
+    }
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
         result.path = dir.filePath(RecoveryFileName(now, attempt));
         QFile file(result.path);
@@ -104,8 +110,8 @@ RecoveryResult WriteRecoveryFile(const QByteArray& bytes, const QString& folder,
             result.error = file.errorString();
             return result;
         }
-        result.error = WriteAllBytes(file, bytes);
-        if (!result.error.isEmpty()) {
+        if (const Expected<void> written = WriteAllBytes(file, bytes); !written) {
+            result.error = written.error();
             // Half a copy would pass for the whole one.
             if (!file.remove())
                 result.error += QStringLiteral("; what was written of it is left there, not "
