@@ -145,7 +145,7 @@ void MainWindow::keepTypesBesideFile()
 {
     // As after "Close without saving": the types are not in "Types.pot".
     m_typesUnsaved = true;
-    const RecoveryResult kept =
+    const RecoveryCopy kept =
         WriteRecoveryFile(*m_endSaved, RecoveryFolder(), QDateTime::currentDateTime());
     TellOnStandardError(KeptFileMessage(kept));
     m_dialogs->showInformation(KeptFileBoxText(kept));
@@ -153,7 +153,7 @@ void MainWindow::keepTypesBesideFile()
 
 void MainWindow::keepUnsavedTypes(const QString& saveError, bool inABox)
 {
-    const RecoveryResult kept =
+    const RecoveryCopy kept =
         WriteRecoveryFile(*m_endSaved, RecoveryFolder(), QDateTime::currentDateTime());
     // Standard error hears of it even when a box shows it too: a signal can end the program
     // while that box is still open, and the path must be findable afterwards.

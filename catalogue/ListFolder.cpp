@@ -144,17 +144,18 @@ ReplacedVerdict ListFolder::judgeReplaced(const FileNow& replaced, const QByteAr
                 QString()};
     if (whenChanged == WhenChanged::Refuse)
         return {true, QString(), QString()};
-    const RecoveryResult kept =
+    const RecoveryCopy kept =
         WriteRecoveryFile(replaced.bytes, RecoveryFolder(), QDateTime::currentDateTime());
-    if (!kept.ok)
+    if (!kept)
         return {true,
-                changed + QStringLiteral("that version could not be kept in %1 (%2), so it was "
-                                         "not replaced")
-                              .arg(QDir::toNativeSeparators(kept.path), kept.error),
+                changed +
+                    QStringLiteral("that version could not be kept in %1 (%2), so it was "
+                                   "not replaced")
+                        .arg(QDir::toNativeSeparators(kept.error().path), kept.error().reason),
                 QString()};
     m_keptState = replaced.state;
-    m_keptCopy = kept.path;
-    return {false, QString(), kept.path};
+    m_keptCopy = *kept;
+    return {false, QString(), *kept};
 }
 
 } // namespace vialwright

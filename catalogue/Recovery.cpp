@@ -89,54 +89,56 @@ QString RecoveryFileName(const QDateTime& when, int attempt)
     return QStringLiteral("Types-%1-%2.pot").arg(stamp).arg(attempt);
 }
 
-RecoveryResult WriteRecoveryFile(const QByteArray& bytes, const QString& folder,
-                                 const QDateTime& now)
+QString PathOf(const RecoveryCopy& copy)
+{
+    return copy ? *copy : copy.error().path;
+}
+
+RecoveryCopy WriteRecoveryFile(const QByteArray& bytes, const QString& folder, const QDateTime& now)
 {
     const QDir dir(folder);
-    RecoveryResult result{false, dir.filePath(RecoveryFileName(now)), QString()};
-    if (const Expected<void> made = MakeFolder(folder); !made) {
-        result.error = made.error();
-        return result;
-    }
+    QString path = dir.filePath(RecoveryFileName(now));
+    const auto failed = [&path](QString reason) {
+        return Unexpected{RecoveryFailure{path, std::move(reason)}};
+    };
+    if (const Expected<void> made = MakeFolder(folder); !made)
+        return failed(made.error());
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        result.path = dir.filePath(RecoveryFileName(now, attempt));
-        QFile file(result.path);
+        path = dir.filePath(RecoveryFileName(now, attempt));
+        QFile file(path);
         // NewOnly fails on any name that is taken, a dangling link too, and never follows one.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                        OwnerOnlyFile)) {
-            const QFileInfo taken(result.path);
+            const QFileInfo taken(path);
             if (taken.exists() || taken.isSymLink())
                 continue;
-            result.error = file.errorString();
-            return result;
+            return failed(file.errorString());
         }
         if (const Expected<void> written = WriteAllBytes(file, bytes); !written) {
-            result.error = written.error();
+            QString reason = written.error();
             // Half a copy would pass for the whole one.
             if (!file.remove())
-                result.error += QStringLiteral("; what was written of it is left there, not "
-                                               "whole, as it could not be removed (%1)")
-                                    .arg(file.errorString());
-            return result;
+                reason += QStringLiteral("; what was written of it is left there, not "
+                                         "whole, as it could not be removed (%1)")
+                              .arg(file.errorString());
+            return failed(reason);
         }
-        result.ok = true;
-        return result;
+        return path;
     }
-    result.error = QStringLiteral("every name for this second is taken");
-    return result;
+    return failed(QStringLiteral("every name for this second is taken"));
 }
 
-QString UnsavedTypesMessage(const QString& saveError, const RecoveryResult& kept)
+QString UnsavedTypesMessage(const QString& saveError, const RecoveryCopy& kept)
 {
     const QString failed =
         QStringLiteral("vialwright: the potion types could not be saved to \"Types.pot\" (") +
         saveError + QStringLiteral(")");
-    const QString path = QDir::toNativeSeparators(kept.path);
-    if (kept.ok)
+    const QString path = QDir::toNativeSeparators(PathOf(kept));
+    if (kept)
         return failed + QStringLiteral("; a copy of them is kept in ") + path +
                QStringLiteral(".\n");
     return failed + QStringLiteral(", and no copy of them could be kept in ") + path +
-           QStringLiteral(" (") + kept.error + QStringLiteral(").\n");
+           QStringLiteral(" (") + kept.error().reason + QStringLiteral(").\n");
 }
 
 } // namespace vialwright
