@@ -106,7 +106,7 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
         if (m_typesUnsaved) {
             const SaveResult result = m_folder.SaveTypes(m_catalogue);
             tellChangedCopy(result, false);
-            m_typesUnsaved = !result.ok;
+            m_typesUnsaved = !result;
         }
         return;
     }
@@ -117,7 +117,7 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
                                                : ListFolder::WhenChanged::KeepItAndReplace;
     for (;;) {
         SaveResult result = m_folder.SaveTypes(m_catalogue, whenChanged);
-        if (!result.ok && result.fileLeft && result.error.isEmpty()) {
+        if (!result && result.error().fileLeft && result.error().reason.isEmpty()) {
             const QString types = QFileInfo(m_folder.filePath(TypeList)).absoluteFilePath();
             if (m_dialogs->askFileChanged(ChangedFileQuestion(types)) ==
                 Dialogs::ChangedFileChoice::KeepFile) {
@@ -127,15 +127,15 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
             result = m_folder.SaveTypes(m_catalogue);
         }
         tellChangedCopy(result, atClose);
-        m_typesUnsaved = !result.ok;
-        if (result.ok)
+        m_typesUnsaved = !result;
+        if (result)
             return;
         if (!mayAsk) {
-            keepUnsavedTypes(result.error, false);
+            keepUnsavedTypes(result.error().reason, false);
             return;
         }
-        if (m_dialogs->askSaveFailed(result.error) != Dialogs::SaveFailedChoice::Retry) {
-            keepUnsavedTypes(result.error, true);
+        if (m_dialogs->askSaveFailed(result.error().reason) != Dialogs::SaveFailedChoice::Retry) {
+            keepUnsavedTypes(result.error().reason, true);
             return;
         }
     }
@@ -165,13 +165,13 @@ void MainWindow::keepUnsavedTypes(const QString& saveError, bool inABox)
 void MainWindow::tellChangedCopy(const SaveResult& result, bool inABox)
 {
     // A save tried again after a failure keeps no second copy and names the same one.
-    if (result.changedCopy.isEmpty() || result.changedCopy == m_changedCopyTold)
+    if (!result || result->changedCopy.isEmpty() || result->changedCopy == m_changedCopyTold)
         return;
-    m_changedCopyTold = result.changedCopy;
+    m_changedCopyTold = result->changedCopy;
     // On standard error in every case, for the same reason as the unsaved types.
-    TellOnStandardError(ChangedTypesMessage(result.changedCopy));
+    TellOnStandardError(ChangedTypesMessage(result->changedCopy));
     if (inABox)
-        m_dialogs->showInformation(ChangedTypesBoxText(result.changedCopy));
+        m_dialogs->showInformation(ChangedTypesBoxText(result->changedCopy));
 }
 
 bool MainWindow::event(QEvent* event)

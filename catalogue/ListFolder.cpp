@@ -98,14 +98,15 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenCha
     if (!saved) {
         const SaveRefusal& refusal = saved.error();
         // Nothing of this run would have been lost: it is no failure.
-        const bool ok = refusal.fileLeft && unchanged && refusal.reason.isEmpty();
-        return {ok, refusal.reason, QString(), refusal.fileLeft};
+        if (refusal.fileLeft && unchanged && refusal.reason.isEmpty())
+            return TypesSaved{QString(), true};
+        return Unexpected{refusal};
     }
     m_backupPending = false;
     m_lastState = StateOfBytes(bytes);
     m_savedBytes = bytes;
     m_keptCopy.clear();
-    return {true, QString(), *saved, false};
+    return TypesSaved{*saved, false};
 }
 
 ReplacedVerdict ListFolder::judgeReplaced(const FileNow& replaced, const QByteArray& bytes,
