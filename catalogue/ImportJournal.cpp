@@ -121,26 +121,27 @@ const QByteArray Heading = QByteArrayLiteral("vialwright import journal 1");
     return VersionOfBytes(file.bytes);
 }
 
-// Puts the wanted version of one entry at its target; returns what could not be done.
-[[nodiscard]] QString BringToWanted(const QDir& folder, const JournalEntry& entry, bool forward)
+// Puts the wanted version of one entry at its target, or tells what could not be done.
+Expected<void> BringToWanted(const QDir& folder, const JournalEntry& entry, bool forward)
 {
     const std::optional<FileVersion>& wanted = forward ? entry.newVersion : entry.oldVersion;
     const QString target = folder.filePath(entry.target);
     const std::optional<FileVersion> now = VersionAt(target);
     if (now == wanted)
-        return QString();
+        return {};
     if (!wanted) {
         // The import made the file, and it is being undone: it goes, if it is the import's.
         const std::optional<FileVersion>& made = forward ? entry.oldVersion : entry.newVersion;
         if (now == made && QFile::remove(target))
-            return QString();
-        return QStringLiteral("%1 could not be removed again").arg(entry.target);
+            return {};
+        return Unexpected{QStringLiteral("%1 could not be removed again").arg(entry.target)};
     }
     const std::optional<FileVersion>& other = forward ? entry.oldVersion : entry.newVersion;
     if (now && now != other)
-        return QStringLiteral("%1 was changed by another program meanwhile, so it was left as "
-                              "it is")
-            .arg(entry.target);
+        return Unexpected{
+            QStringLiteral("%1 was changed by another program meanwhile, so it was left as "
+                           "it is")
+                .arg(entry.target)};
     const QString names[2] = {entry.staged, entry.aside};
     for (int i = 0; i < 2; ++i) {
         const QString from = folder.filePath(names[i]);
@@ -150,20 +151,21 @@ const QByteArray Heading = QByteArrayLiteral("vialwright import journal 1");
         const Expected<Replacement> swapped = SwapIn(from, target, folder.filePath(names[1 - i]));
         AtReplacement(ReplacementMoment::After);
         if (!swapped)
-            return QStringLiteral("%1 could not be replaced (%2)")
-                .arg(entry.target, swapped.error());
+            return Unexpected{
+                QStringLiteral("%1 could not be replaced (%2)").arg(entry.target, swapped.error())};
         switch (swapped->outcome) {
         case Replacement::Outcome::Swapped:
         case Replacement::Outcome::Created:
-            return QString();
+            return {};
         case Replacement::Outcome::Unsupported:
             if (const Expected<void> renamed = RenameOver(from, target); !renamed)
-                return QStringLiteral("%1 could not be replaced (%2)")
-                    .arg(entry.target, renamed.error());
-            return QString();
+                return Unexpected{QStringLiteral("%1 could not be replaced (%2)")
+                                      .arg(entry.target, renamed.error())};
+            return {};
         }
     }
-    return QStringLiteral("%1 holds neither version, and the one wanted is gone").arg(entry.target);
+    return Unexpected{
+        QStringLiteral("%1 holds neither version, and the one wanted is gone").arg(entry.target)};
 }
 
 } // namespace
@@ -173,37 +175,38 @@ FileVersion VersionOfBytes(const QByteArray& bytes)
     return {bytes.size(), Digest(bytes)};
 }
 
-QString WriteImportJournal(const QString& folder, const ImportJournal& journal)
+Expected<void> WriteImportJournal(const QString& folder, const ImportJournal& journal)
 {
     const QString path = QDir(folder).filePath(QLatin1String(ImportJournalName));
     const Expected<QString> staged = StageBytes(path, JournalBytes(journal));
     if (!staged)
-        return staged.error();
-    if (const Expected<void> renamed = RenameOver(*staged, path); !renamed) {
+        return Unexpected{staged.error()};
+    if (Expected<void> renamed = RenameOver(*staged, path); !renamed) {
         (void)QFile::remove(*staged);
-        return renamed.error();
+        return renamed;
     }
-    return QString();
+    return {};
 }
 
-QString FinishImportJournal(const QString& folder, const ImportJournal& journal)
+Expected<void> FinishImportJournal(const QString& folder, const ImportJournal& journal)
 {
     const QDir dir(folder);
     QStringList problems;
     for (const JournalEntry& entry : journal.entries) {
-        if (const QString problem = BringToWanted(dir, entry, journal.forward); !problem.isEmpty())
-            problems.append(problem);
+        if (const Expected<void> brought = BringToWanted(dir, entry, journal.forward); !brought)
+            problems.append(brought.error());
     }
     if (!problems.isEmpty())
-        return problems.join(QStringLiteral(", "));
+        return Unexpected{problems.join(QStringLiteral(", "))};
     // The journal goes first: without it, what is left beside the files is only leftovers.
     if (!QFile::remove(dir.filePath(QLatin1String(ImportJournalName))))
-        return QStringLiteral("%1 could not be removed").arg(QLatin1String(ImportJournalName));
+        return Unexpected{
+            QStringLiteral("%1 could not be removed").arg(QLatin1String(ImportJournalName))};
     for (const JournalEntry& entry : journal.entries) {
         (void)QFile::remove(dir.filePath(entry.staged));
         (void)QFile::remove(dir.filePath(entry.aside));
     }
-    return QString();
+    return {};
 }
 
 namespace {
@@ -256,11 +259,11 @@ UnfinishedImport FinishJournalOf(const QString& folder)
     for (const JournalEntry& entry : journal->entries)
         targets.append(entry.target);
     const QString done = journal->forward ? QStringLiteral("finished") : QStringLiteral("undone");
-    if (const QString problem =
+    if (const Expected<void> finished =
             FinishImportJournal(folder.isEmpty() ? QStringLiteral(".") : folder, *journal);
-        !problem.isEmpty())
+        !finished)
         return {true, QStringLiteral("an import that %1 left unfinished could not be %2: %3")
-                          .arg(who, done, problem)};
+                          .arg(who, done, finished.error())};
     return {true, QStringLiteral("an import that %1 left unfinished was %2: %3")
                       .arg(who, done, targets.join(QStringLiteral(", ")))};
 }
