@@ -113,12 +113,12 @@ const QByteArray Heading = QByteArrayLiteral("vialwright import journal 1");
 // The version at a path; none when nothing is there, an empty digest when it cannot be read.
 [[nodiscard]] std::optional<FileVersion> VersionAt(const QString& path)
 {
-    const WholeFile file = ReadWholeFile(path);
-    if (file.missing)
-        return std::nullopt;
-    if (!file.read())
+    const Expected<WholeFile> file = ReadWholeFile(path);
+    if (!file)
         return FileVersion{-1, QByteArray()};
-    return VersionOfBytes(file.bytes);
+    if (file->missing)
+        return std::nullopt;
+    return VersionOfBytes(file->bytes);
 }
 
 // Puts the wanted version of one entry at its target, or tells what could not be done.
@@ -238,14 +238,14 @@ UnfinishedImport FinishJournalOf(const QString& folder)
     const FileCheck check = CheckFile(path);
     if (check.isMissing() || check.isUnreadable())
         return {};
-    const WholeFile file = ReadWholeFile(path);
-    if (file.missing)
-        return {};
+    const Expected<WholeFile> file = ReadWholeFile(path);
     const QString name = QLatin1String(ImportJournalName);
-    if (!file.read())
+    if (!file)
         return {true,
-                QStringLiteral("%1 %2, so an import may be unfinished").arg(name, file.error)};
-    const std::optional<ImportJournal> journal = ParseJournal(file.bytes);
+                QStringLiteral("%1 %2, so an import may be unfinished").arg(name, file.error())};
+    if (file->missing)
+        return {};
+    const std::optional<ImportJournal> journal = ParseJournal(file->bytes);
     if (!journal)
         return {true, QStringLiteral("%1 is not a journal this program wrote, so it was left as "
                                      "it is, and an import may be unfinished")

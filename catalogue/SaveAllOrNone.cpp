@@ -47,12 +47,13 @@ struct Step
 
 Expected<void> ReadOld(Step& step)
 {
-    const WholeFile file = ReadWholeFile(step.path);
-    if (file.missing)
+    const Expected<WholeFile> file = ReadWholeFile(step.path);
+    if (!file)
+        return Unexpected{
+            QStringLiteral("%1 %2").arg(QFileInfo(step.path).fileName(), file.error())};
+    if (file->missing)
         return {};
-    if (!file.read())
-        return Unexpected{QStringLiteral("%1 %2").arg(QFileInfo(step.path).fileName(), file.error)};
-    step.old = file.bytes;
+    step.old = file->bytes;
     return {};
 }
 
@@ -133,8 +134,8 @@ Expected<void> PutBack(const Step& step)
         return Unexpected{QStringLiteral("%1 could not be removed again").arg(name)};
     }
     for (const QString& from : {step.staged, step.aside}) {
-        const WholeFile file = ReadWholeFile(from);
-        if (!file.read() || file.bytes != *step.old)
+        const Expected<WholeFile> file = ReadWholeFile(from);
+        if (!file || file->missing || file->bytes != *step.old)
             continue;
         const Expected<Replacement> back =
             SwapIn(from, step.path, from == step.staged ? step.aside : step.staged);
