@@ -133,7 +133,7 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
         if (m_typesUnsaved) {
             const SaveResult result = m_folder.SaveTypes(m_catalogue);
             tellChangedCopy(result, false);
-            m_typesUnsaved = !result.ok;
+            m_typesUnsaved = !result;
         }
         return;
     }
@@ -144,7 +144,7 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
                                                : ListFolder::WhenChanged::KeepItAndReplace;
     for (;;) {
         SaveResult result = m_folder.SaveTypes(m_catalogue, whenChanged);
-        if (!result.ok && result.fileLeft && result.error.isEmpty()) {
+        if (!result && result.error().fileLeft && result.error().reason.isEmpty()) {
             const QString types = QFileInfo(m_folder.filePath(TypeList)).absoluteFilePath();
             if (m_dialogs->askFileChanged(ChangedFileQuestion(types)) ==
                 Dialogs::ChangedFileChoice::KeepFile) {
@@ -154,15 +154,15 @@ void MainWindow::saveTypes(bool mayAsk, bool atClose)
             result = m_folder.SaveTypes(m_catalogue);
         }
         tellChangedCopy(result, atClose);
-        m_typesUnsaved = !result.ok;
-        if (result.ok)
+        m_typesUnsaved = !result;
+        if (result)
             return;
         if (!mayAsk) {
-            keepUnsavedTypes(result.error, false);
+            keepUnsavedTypes(result.error().reason, false);
             return;
         }
-        if (m_dialogs->askSaveFailed(result.error) != Dialogs::SaveFailedChoice::Retry) {
-            keepUnsavedTypes(result.error, true);
+        if (m_dialogs->askSaveFailed(result.error().reason) != Dialogs::SaveFailedChoice::Retry) {
+            keepUnsavedTypes(result.error().reason, true);
             return;
         }
     }
@@ -172,7 +172,7 @@ void MainWindow::keepTypesBesideFile()
 {
     // As after "Close without saving": the types are not in "Types.pot".
     m_typesUnsaved = true;
-    const RecoveryResult kept =
+    const RecoveryCopy kept =
         WriteRecoveryFile(*m_endSaved, RecoveryFolder(), QDateTime::currentDateTime());
     TellOnStandardError(KeptFileMessage(kept));
     m_dialogs->showInformation(KeptFileBoxText(kept));
@@ -180,7 +180,7 @@ void MainWindow::keepTypesBesideFile()
 
 void MainWindow::keepUnsavedTypes(const QString& saveError, bool inABox)
 {
-    const RecoveryResult kept =
+    const RecoveryCopy kept =
         WriteRecoveryFile(*m_endSaved, RecoveryFolder(), QDateTime::currentDateTime());
     // Standard error hears of it even when a box shows it too: a signal can end the program
     // while that box is still open, and the path must be findable afterwards.
@@ -192,21 +192,21 @@ void MainWindow::keepUnsavedTypes(const QString& saveError, bool inABox)
 void MainWindow::tellChangedCopy(const SaveResult& result, bool inABox)
 {
     // Told once: the save after it writes UTF-8 anyway.
-    if (!result.savedAsUtf8.isEmpty()) {
+    if (result && !result->savedAsUtf8.isEmpty()) {
         if (inABox)
-            m_dialogs->showInformation(result.savedAsUtf8 + QLatin1Char('.'));
+            m_dialogs->showInformation(result->savedAsUtf8 + QLatin1Char('.'));
         else
-            TellOnStandardError(QStringLiteral("vialwright: ") + result.savedAsUtf8 +
+            TellOnStandardError(QStringLiteral("vialwright: ") + result->savedAsUtf8 +
                                 QStringLiteral(".\n"));
     }
     // A save tried again after a failure keeps no second copy and names the same one.
-    if (result.changedCopy.isEmpty() || result.changedCopy == m_changedCopyTold)
+    if (!result || result->changedCopy.isEmpty() || result->changedCopy == m_changedCopyTold)
         return;
-    m_changedCopyTold = result.changedCopy;
+    m_changedCopyTold = result->changedCopy;
     // On standard error in every case, for the same reason as the unsaved types.
-    TellOnStandardError(ChangedTypesMessage(result.changedCopy));
+    TellOnStandardError(ChangedTypesMessage(result->changedCopy));
     if (inABox)
-        m_dialogs->showInformation(ChangedTypesBoxText(result.changedCopy));
+        m_dialogs->showInformation(ChangedTypesBoxText(result->changedCopy));
 }
 
 bool MainWindow::event(QEvent* event)

@@ -16,16 +16,16 @@ namespace {
 
 } // namespace
 
-QString UnsavedTypesBoxText(const RecoveryResult& kept)
+QString UnsavedTypesBoxText(const RecoveryCopy& kept)
 {
-    const QString path = QDir::toNativeSeparators(kept.path);
-    if (kept.ok)
+    const QString path = QDir::toNativeSeparators(PathOf(kept));
+    if (kept)
         return QStringLiteral("The potion types were not saved to \"Types.pot\". A copy of them "
                               "is kept in ") +
                path + QStringLiteral(".");
     return QStringLiteral("The potion types were not saved to \"Types.pot\", and no copy of them "
                           "could be kept in ") +
-           path + QStringLiteral(" (") + kept.error + QStringLiteral(").");
+           path + QStringLiteral(" (") + kept.error().reason + QStringLiteral(").");
 }
 
 QString ChangedTypesBoxText(const QString& copyPath)
@@ -55,19 +55,19 @@ QString ChangedFileDetails()
                           "their own; or replace it, and the file's version goes there.");
 }
 
-QString KeptFileBoxText(const RecoveryResult& kept)
+QString KeptFileBoxText(const RecoveryCopy& kept)
 {
-    const QString path = QDir::toNativeSeparators(kept.path);
+    const QString path = QDir::toNativeSeparators(PathOf(kept));
     const QString left = QStringLiteral("\"Types.pot\" keeps the other program's version. ");
-    if (kept.ok)
+    if (kept)
         return left + QStringLiteral("The potion types of ") + ThisWindow() +
                QStringLiteral(" are kept in ") + path + QStringLiteral(".");
     return left + QStringLiteral("No copy of the potion types of ") + ThisWindow() +
-           QStringLiteral(" could be kept in ") + path + QStringLiteral(" (") + kept.error +
-           QStringLiteral(").");
+           QStringLiteral(" could be kept in ") + path + QStringLiteral(" (") +
+           kept.error().reason + QStringLiteral(").");
 }
 
-QString KeptFileMessage(const RecoveryResult& kept)
+QString KeptFileMessage(const RecoveryCopy& kept)
 {
     return QStringLiteral("vialwright: ") + KeptFileBoxText(kept) + QLatin1Char('\n');
 }

@@ -8,7 +8,7 @@ namespace vialwright {
 
 // What the window tells after "Close without saving": where the types are kept, or why no
 // copy could be kept.
-[[nodiscard]] QString UnsavedTypesBoxText(const RecoveryResult& kept);
+[[nodiscard]] QString UnsavedTypesBoxText(const RecoveryCopy& kept);
 
 // What the window tells when the "Types.pot" it replaced had been changed by another program,
 // and that version was kept at copyPath: that the file now holds this window's types (the
@@ -25,7 +25,7 @@ inline constexpr const char* ReplaceFileButton = "Replace it";
 
 // What the window tells when the user kept the file's version: where this window's types are
 // kept instead, or why no copy could be kept; in a box, and on standard error.
-[[nodiscard]] QString KeptFileBoxText(const RecoveryResult& kept);
-[[nodiscard]] QString KeptFileMessage(const RecoveryResult& kept);
+[[nodiscard]] QString KeptFileBoxText(const RecoveryCopy& kept);
+[[nodiscard]] QString KeptFileMessage(const RecoveryCopy& kept);
 
 } // namespace vialwright

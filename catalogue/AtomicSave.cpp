@@ -41,12 +41,12 @@ Expected<void> Writable(const QString& path)
 // and what comes out is the new file. Returns what the reason then has to add.
 [[nodiscard]] QString SwapBack(const Replacement& swapped, const QString& target)
 {
-    const Replacement back =
+    const Expected<Replacement> back =
         SwapIn(swapped.replacedAt, target, TemporaryPath(target, QStringLiteral("old")));
-    if (back.outcome != Replacement::Outcome::Swapped)
+    if (!back || back->outcome != Replacement::Outcome::Swapped)
         return QStringLiteral("; that version could not be put back (%1), and it is kept as %2")
-            .arg(back.error, QFileInfo(swapped.replacedAt).fileName());
-    (void)QFile::remove(back.replacedAt);
+            .arg(back.error(), QFileInfo(swapped.replacedAt).fileName());
+    (void)QFile::remove(back->replacedAt);
     return QString();
 }
 
@@ -57,16 +57,20 @@ Expected<QString, SaveRefusal> Replace(const QString& staged, const QString& tar
         return check ? check(replaced) : ReplacedVerdict{};
     };
     AtReplacement(ReplacementMoment::Before);
-    const Replacement swapped =
+    const Expected<Replacement> swapped =
         SwapIn(staged, target, TemporaryPath(target, QStringLiteral("old")));
     AtReplacement(ReplacementMoment::After);
-    switch (swapped.outcome) {
+    if (!swapped) {
+        (void)QFile::remove(staged);
+        return Refuse(swapped.error());
+    }
+    switch (swapped->outcome) {
     case Replacement::Outcome::Swapped: {
-        const ReplacedVerdict verdict = judge(ReadFileNow(swapped.replacedAt));
+        const ReplacedVerdict verdict = judge(ReadFileNow(swapped->replacedAt));
         if (verdict.putBack)
-            return Refuse(verdict.reason + SwapBack(swapped, target), true);
+            return Refuse(verdict.reason + SwapBack(*swapped, target), true);
         // One that cannot be removed is a leftover of ours, removed by a later save.
-        (void)QFile::remove(swapped.replacedAt);
+        (void)QFile::remove(swapped->replacedAt);
         return verdict.changedCopy;
     }
     case Replacement::Outcome::Created:
@@ -78,17 +82,15 @@ Expected<QString, SaveRefusal> Replace(const QString& staged, const QString& tar
             (void)QFile::remove(staged);
             return Refuse(verdict.reason, true);
         }
-        if (const QString error = RenameOver(staged, target); !error.isEmpty()) {
+        if (const Expected<void> renamed = RenameOver(staged, target); !renamed) {
             (void)QFile::remove(staged);
-            return Refuse(error);
+            return Refuse(renamed.error());
         }
         return verdict.changedCopy;
     }
-    case Replacement::Outcome::Failed:
-        break;
     }
-    (void)QFile::remove(staged);
-    return Refuse(swapped.error);
+    Q_UNREACHABLE();
+    return QString();
 }
 
 Expected<QString, SaveRefusal> WriteChecked(const QString& path, const ChunkSource& source,

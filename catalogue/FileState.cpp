@@ -66,13 +66,13 @@ FileState FileStateReader::state() const
 
 FileNow ReadFileNow(const QString& path)
 {
-    WholeFile whole = ReadWholeFile(path);
-    if (whole.missing)
+    Expected<WholeFile> whole = ReadWholeFile(path);
+    if (!whole)
+        return {{}, QByteArray(), whole.error()};
+    if (whole->missing)
         return {{FileState::Kind::Missing, 0, 0}, QByteArray(), QString()};
-    if (!whole.read())
-        return {{}, QByteArray(), whole.error};
-    FileState state = StateOfBytes(whole.bytes);
-    return {std::move(state), std::move(whole.bytes), QString()};
+    FileState state = StateOfBytes(whole->bytes);
+    return {std::move(state), std::move(whole.value().bytes), QString()};
 }
 
 } // namespace vialwright

@@ -113,55 +113,59 @@ const QByteArray Heading = QByteArrayLiteral("vialwright import journal 1");
 // The version at a path; none when nothing is there, an empty digest when it cannot be read.
 [[nodiscard]] std::optional<FileVersion> VersionAt(const QString& path)
 {
-    const WholeFile file = ReadWholeFile(path);
-    if (file.missing)
-        return std::nullopt;
-    if (!file.read())
+    const Expected<WholeFile> file = ReadWholeFile(path);
+    if (!file)
         return FileVersion{-1, QByteArray()};
-    return VersionOfBytes(file.bytes);
+    if (file->missing)
+        return std::nullopt;
+    return VersionOfBytes(file->bytes);
 }
 
-// Puts the wanted version of one entry at its target; returns what could not be done.
-[[nodiscard]] QString BringToWanted(const QDir& folder, const JournalEntry& entry, bool forward)
+// Puts the wanted version of one entry at its target, or tells what could not be done.
+Expected<void> BringToWanted(const QDir& folder, const JournalEntry& entry, bool forward)
 {
     const std::optional<FileVersion>& wanted = forward ? entry.newVersion : entry.oldVersion;
     const QString target = folder.filePath(entry.target);
     const std::optional<FileVersion> now = VersionAt(target);
     if (now == wanted)
-        return QString();
+        return {};
     if (!wanted) {
         // The import made the file, and it is being undone: it goes, if it is the import's.
         const std::optional<FileVersion>& made = forward ? entry.oldVersion : entry.newVersion;
         if (now == made && QFile::remove(target))
-            return QString();
-        return QStringLiteral("%1 could not be removed again").arg(entry.target);
+            return {};
+        return Unexpected{QStringLiteral("%1 could not be removed again").arg(entry.target)};
     }
     const std::optional<FileVersion>& other = forward ? entry.oldVersion : entry.newVersion;
     if (now && now != other)
-        return QStringLiteral("%1 was changed by another program meanwhile, so it was left as "
-                              "it is")
-            .arg(entry.target);
+        return Unexpected{
+            QStringLiteral("%1 was changed by another program meanwhile, so it was left as "
+                           "it is")
+                .arg(entry.target)};
     const QString names[2] = {entry.staged, entry.aside};
     for (int i = 0; i < 2; ++i) {
         const QString from = folder.filePath(names[i]);
         if (VersionAt(from) != wanted)
             continue;
         AtReplacement(ReplacementMoment::Before);
-        const Replacement swapped = SwapIn(from, target, folder.filePath(names[1 - i]));
+        const Expected<Replacement> swapped = SwapIn(from, target, folder.filePath(names[1 - i]));
         AtReplacement(ReplacementMoment::After);
-        switch (swapped.outcome) {
+        if (!swapped)
+            return Unexpected{
+                QStringLiteral("%1 could not be replaced (%2)").arg(entry.target, swapped.error())};
+        switch (swapped->outcome) {
         case Replacement::Outcome::Swapped:
         case Replacement::Outcome::Created:
-            return QString();
+            return {};
         case Replacement::Outcome::Unsupported:
-            if (const QString error = RenameOver(from, target); !error.isEmpty())
-                return QStringLiteral("%1 could not be replaced (%2)").arg(entry.target, error);
-            return QString();
-        case Replacement::Outcome::Failed:
-            return QStringLiteral("%1 could not be replaced (%2)").arg(entry.target, swapped.error);
+            if (const Expected<void> renamed = RenameOver(from, target); !renamed)
+                return Unexpected{QStringLiteral("%1 could not be replaced (%2)")
+                                      .arg(entry.target, renamed.error())};
+            return {};
         }
     }
-    return QStringLiteral("%1 holds neither version, and the one wanted is gone").arg(entry.target);
+    return Unexpected{
+        QStringLiteral("%1 holds neither version, and the one wanted is gone").arg(entry.target)};
 }
 
 } // namespace
@@ -171,37 +175,38 @@ FileVersion VersionOfBytes(const QByteArray& bytes)
     return {bytes.size(), Digest(bytes)};
 }
 
-QString WriteImportJournal(const QString& folder, const ImportJournal& journal)
+Expected<void> WriteImportJournal(const QString& folder, const ImportJournal& journal)
 {
     const QString path = QDir(folder).filePath(QLatin1String(ImportJournalName));
     const Expected<QString> staged = StageBytes(path, JournalBytes(journal));
     if (!staged)
-        return staged.error();
-    if (QString error = RenameOver(*staged, path); !error.isEmpty()) {
+        return Unexpected{staged.error()};
+    if (Expected<void> renamed = RenameOver(*staged, path); !renamed) {
         (void)QFile::remove(*staged);
-        return error;
+        return renamed;
     }
-    return QString();
+    return {};
 }
 
-QString FinishImportJournal(const QString& folder, const ImportJournal& journal)
+Expected<void> FinishImportJournal(const QString& folder, const ImportJournal& journal)
 {
     const QDir dir(folder);
     QStringList problems;
     for (const JournalEntry& entry : journal.entries) {
-        if (const QString problem = BringToWanted(dir, entry, journal.forward); !problem.isEmpty())
-            problems.append(problem);
+        if (const Expected<void> brought = BringToWanted(dir, entry, journal.forward); !brought)
+            problems.append(brought.error());
     }
     if (!problems.isEmpty())
-        return problems.join(QStringLiteral(", "));
+        return Unexpected{problems.join(QStringLiteral(", "))};
     // The journal goes first: without it, what is left beside the files is only leftovers.
     if (!QFile::remove(dir.filePath(QLatin1String(ImportJournalName))))
-        return QStringLiteral("%1 could not be removed").arg(QLatin1String(ImportJournalName));
+        return Unexpected{
+            QStringLiteral("%1 could not be removed").arg(QLatin1String(ImportJournalName))};
     for (const JournalEntry& entry : journal.entries) {
         (void)QFile::remove(dir.filePath(entry.staged));
         (void)QFile::remove(dir.filePath(entry.aside));
     }
-    return QString();
+    return {};
 }
 
 namespace {
@@ -233,14 +238,14 @@ UnfinishedImport FinishJournalOf(const QString& folder)
     const FileCheck check = CheckFile(path);
     if (check.isMissing() || check.isUnreadable())
         return {};
-    const WholeFile file = ReadWholeFile(path);
-    if (file.missing)
-        return {};
+    const Expected<WholeFile> file = ReadWholeFile(path);
     const QString name = QLatin1String(ImportJournalName);
-    if (!file.read())
+    if (!file)
         return {true,
-                QStringLiteral("%1 %2, so an import may be unfinished").arg(name, file.error)};
-    const std::optional<ImportJournal> journal = ParseJournal(file.bytes);
+                QStringLiteral("%1 %2, so an import may be unfinished").arg(name, file.error())};
+    if (file->missing)
+        return {};
+    const std::optional<ImportJournal> journal = ParseJournal(file->bytes);
     if (!journal)
         return {true, QStringLiteral("%1 is not a journal this program wrote, so it was left as "
                                      "it is, and an import may be unfinished")
@@ -254,11 +259,11 @@ UnfinishedImport FinishJournalOf(const QString& folder)
     for (const JournalEntry& entry : journal->entries)
         targets.append(entry.target);
     const QString done = journal->forward ? QStringLiteral("finished") : QStringLiteral("undone");
-    if (const QString problem =
+    if (const Expected<void> finished =
             FinishImportJournal(folder.isEmpty() ? QStringLiteral(".") : folder, *journal);
-        !problem.isEmpty())
+        !finished)
         return {true, QStringLiteral("an import that %1 left unfinished could not be %2: %3")
-                          .arg(who, done, problem)};
+                          .arg(who, done, finished.error())};
     return {true, QStringLiteral("an import that %1 left unfinished was %2: %3")
                       .arg(who, done, targets.join(QStringLiteral(", ")))};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -41,14 +43,14 @@ struct ImportJournal
     QList<JournalEntry> entries;
 };
 
-// Writes the journal into the folder, replacing an older one whole. Returns the reason when
-// it cannot.
-[[nodiscard]] QString WriteImportJournal(const QString& folder, const ImportJournal& journal);
+// Writes the journal into the folder, replacing an older one whole, or gives the reason it
+// cannot.
+Expected<void> WriteImportJournal(const QString& folder, const ImportJournal& journal);
 
 // Brings every file of the journal to the version it wants (swapping in the one beside it),
-// then removes the versions not wanted and the journal. Returns what could not be done; the
+// then removes the versions not wanted and the journal, or tells what could not be done; the
 // journal then stays, for the next run to try again.
-[[nodiscard]] QString FinishImportJournal(const QString& folder, const ImportJournal& journal);
+Expected<void> FinishImportJournal(const QString& folder, const ImportJournal& journal);
 
 // What a run found of an import that another left unfinished in the folder.
 struct UnfinishedImport

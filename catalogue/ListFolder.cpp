@@ -145,8 +145,9 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenCha
     if (!saved) {
         const SaveRefusal& refusal = saved.error();
         // Nothing of this run would have been lost: it is no failure.
-        const bool ok = refusal.fileLeft && unchanged && refusal.reason.isEmpty();
-        return {ok, refusal.reason, QString(), refusal.fileLeft};
+        if (refusal.fileLeft && unchanged && refusal.reason.isEmpty())
+            return TypesSaved{QString(), true};
+        return Unexpected{refusal};
     }
     m_backupPending = false;
     m_lastState = StateOfBytes(bytes);
@@ -160,7 +161,7 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenCha
                                         catalogue.Lists[TypeList][encoded.firstUnheld], m_codePage);
         m_typesEncoding = encoded.encoding;
     }
-    return {true, QString(), *saved, false, savedAsUtf8};
+    return TypesSaved{*saved, false, savedAsUtf8};
 }
 
 ReplacedVerdict ListFolder::judgeReplaced(const FileNow& replaced, const QByteArray& bytes,
@@ -199,17 +200,18 @@ ReplacedVerdict ListFolder::judgeReplaced(const FileNow& replaced, const QByteAr
                 QString()};
     if (whenChanged == WhenChanged::Refuse)
         return {true, QString(), QString()};
-    const RecoveryResult kept =
+    const RecoveryCopy kept =
         WriteRecoveryFile(replaced.bytes, RecoveryFolder(), QDateTime::currentDateTime());
-    if (!kept.ok)
+    if (!kept)
         return {true,
-                changed + QStringLiteral("that version could not be kept in %1 (%2), so it was "
-                                         "not replaced")
-                              .arg(QDir::toNativeSeparators(kept.path), kept.error),
+                changed +
+                    QStringLiteral("that version could not be kept in %1 (%2), so it was "
+                                   "not replaced")
+                        .arg(QDir::toNativeSeparators(kept.error().path), kept.error().reason),
                 QString()};
     m_keptState = replaced.state;
-    m_keptCopy = kept.path;
-    return {false, QString(), kept.path};
+    m_keptCopy = *kept;
+    return {false, QString(), *kept};
 }
 
 } // namespace vialwright

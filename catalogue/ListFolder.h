@@ -18,22 +18,22 @@ inline constexpr const char* ListFileNames[ListCount] = {
     "Colors.pot", "Odors.pot", "Appearances.pot", "Translucencies.pot", "Types.pot",
 };
 
-// How a save of "Types.pot" went.
-struct SaveResult
+// How a save of "Types.pot" that did not fail went.
+struct TypesSaved
 {
-    bool ok = false;
-    QString error; // the system's reason when ok is false
     // Set when the file replaced was no longer the one last read or written (another program
     // or window changed it): where that version was kept when it was replaced.
     QString changedCopy;
-    // The file held another program's version, and was left as it was: with ok, because the
-    // types were still those read or written here; without, because the save was told to
-    // refuse (WhenChanged::Refuse).
+    // The file held another program's version, and was left as it was, because the types were
+    // still those read or written here.
     bool fileLeft = false;
     // Set when the file was written in UTF-8 because its code page cannot hold a name: what
     // to tell the user, once (SavedAsUtf8Notice).
     QString savedAsUtf8;
 };
+// How a save of "Types.pot" went, or why it failed. A refusal with fileLeft and no reason is a
+// save told to refuse (WhenChanged::Refuse) that found another program's version.
+using SaveResult = Expected<TypesSaved, SaveRefusal>;
 
 // The five names, in the order above.
 [[nodiscard]] QStringList ListFileNameList();
@@ -71,16 +71,17 @@ public:
     enum class WhenChanged
     {
         KeepItAndReplace, // keep that version in the recovery folder, then replace it
-        Refuse,           // write nothing: SaveResult::fileLeft, for the caller to ask
+        Refuse,           // write nothing: SaveRefusal::fileLeft, for the caller to ask
     };
 
     // Rewrites "Types.pot" atomically (see SaveAtomically). When the last load did not read
     // "Types.pot" in full (or could not read it at all), the first save keeps the old file as
     // "Types.pot.bak" first. The version replaced is looked at as it is replaced: when it is
     // no longer the one last read or written here, a catalogue whose types are still those
-    // read or written here leaves it as it is (ok, fileLeft: nothing of this run is lost);
+    // read or written here leaves it as it is (TypesSaved::fileLeft: nothing of this run is
+    // lost);
     // otherwise whenChanged says what happens. A version kept goes to the recovery folder
-    // (SaveResult::changedCopy); when that copy cannot be made, the file is left as it was.
+    // (TypesSaved::changedCopy); when that copy cannot be made, the file is left as it was.
     [[nodiscard]] SaveResult SaveTypes(const Catalogue& catalogue,
                                        WhenChanged whenChanged = WhenChanged::KeepItAndReplace);
 

@@ -23,45 +23,50 @@ constexpr QFile::Permissions OwnerOnlyFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
-// Makes the folder and each missing folder above it. Returns the reason when it cannot.
-[[nodiscard]] QString MakeFolder(const QString& folder)
+// Makes the folder and each missing folder above it, or gives the reason it cannot.
+Expected<void> MakeFolder(const QString& folder)
 {
     const QFileInfo info(folder);
     if (info.isDir())
         return {};
     if (info.exists() || info.isSymLink())
-        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder));
+        return Unexpected{
+            QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder))};
     const QString parent = info.path();
     if (parent != folder) {
-        if (const QString error = MakeFolder(parent); !error.isEmpty())
-            return error;
+        if (Expected<void> made = MakeFolder(parent); !made)
+            return made;
     }
     if (QDir().mkdir(folder, OwnerOnlyFolder))
         return {};
     // QDir does not say why, and errno after it may be anyone's; the same request through the
     // standard library keeps the system's reason.
     std::error_code error;
-    if (std::filesystem::create_directory(std::filesystem::path(folder.toStdU16String()), error))
-        return QFile::setPermissions(folder, OwnerOnlyFolder)
-                   ? QString()
-                   : QStringLiteral("%1 cannot be made private")
-                         .arg(QDir::toNativeSeparators(folder));
+    if (std::filesystem::create_directory(std::filesystem::path(folder.toStdU16String()), error)) {
+        if (QFile::setPermissions(folder, OwnerOnlyFolder))
+            return {};
+        return Unexpected{
+            QStringLiteral("%1 cannot be made private").arg(QDir::toNativeSeparators(folder))};
+    }
     // Another program may have made it in the meantime.
     if (QFileInfo(folder).isDir())
         return {};
-    return error ? QString::fromLocal8Bit(error.message())
-                 : QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder));
+    return Unexpected{
+        error ? QString::fromLocal8Bit(error.message())
+              : QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder))};
 }
 
 // Writes every byte and makes sure they are on the disk before the system may go down.
-[[nodiscard]] QString WriteAllBytes(QFile& file, const QByteArray& bytes)
+Expected<void> WriteAllBytes(QFile& file, const QByteArray& bytes)
 {
     if (!WriteEveryByte(file, bytes))
-        return file.errorString();
-    if (const Expected<void> synced = SyncToDisk(file); !synced)
-        return synced.error();
+        return Unexpected{file.errorString()};
+    if (Expected<void> synced = SyncToDisk(file); !synced)
+        return synced;
     file.close();
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    if (file.error() != QFileDevice::NoError)
+        return Unexpected{file.errorString()};
+    return {};
 }
 
 } // namespace
@@ -84,53 +89,56 @@ QString RecoveryFileName(const QDateTime& when, int attempt)
     return QStringLiteral("Types-%1-%2.pot").arg(stamp).arg(attempt);
 }
 
-RecoveryResult WriteRecoveryFile(const QByteArray& bytes, const QString& folder,
-                                 const QDateTime& now)
+QString PathOf(const RecoveryCopy& copy)
+{
+    return copy ? *copy : copy.error().path;
+}
+
+RecoveryCopy WriteRecoveryFile(const QByteArray& bytes, const QString& folder, const QDateTime& now)
 {
     const QDir dir(folder);
-    RecoveryResult result{false, dir.filePath(RecoveryFileName(now)), QString()};
-    result.error = MakeFolder(folder);
-    if (!result.error.isEmpty())
-        return result;
+    QString path = dir.filePath(RecoveryFileName(now));
+    const auto failed = [&path](QString reason) {
+        return Unexpected{RecoveryFailure{path, std::move(reason)}};
+    };
+    if (const Expected<void> made = MakeFolder(folder); !made)
+        return failed(made.error());
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        result.path = dir.filePath(RecoveryFileName(now, attempt));
-        QFile file(result.path);
+        path = dir.filePath(RecoveryFileName(now, attempt));
+        QFile file(path);
         // NewOnly fails on any name that is taken, a dangling link too, and never follows one.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                        OwnerOnlyFile)) {
-            const QFileInfo taken(result.path);
+            const QFileInfo taken(path);
             if (taken.exists() || taken.isSymLink())
                 continue;
-            result.error = file.errorString();
-            return result;
+            return failed(file.errorString());
         }
-        result.error = WriteAllBytes(file, bytes);
-        if (!result.error.isEmpty()) {
+        if (const Expected<void> written = WriteAllBytes(file, bytes); !written) {
+            QString reason = written.error();
             // Half a copy would pass for the whole one.
             if (!file.remove())
-                result.error += QStringLiteral("; what was written of it is left there, not "
-                                               "whole, as it could not be removed (%1)")
-                                    .arg(file.errorString());
-            return result;
+                reason += QStringLiteral("; what was written of it is left there, not "
+                                         "whole, as it could not be removed (%1)")
+                              .arg(file.errorString());
+            return failed(reason);
         }
-        result.ok = true;
-        return result;
+        return path;
     }
-    result.error = QStringLiteral("every name for this second is taken");
-    return result;
+    return failed(QStringLiteral("every name for this second is taken"));
 }
 
-QString UnsavedTypesMessage(const QString& saveError, const RecoveryResult& kept)
+QString UnsavedTypesMessage(const QString& saveError, const RecoveryCopy& kept)
 {
     const QString failed =
         QStringLiteral("vialwright: the potion types could not be saved to \"Types.pot\" (") +
         saveError + QStringLiteral(")");
-    const QString path = QDir::toNativeSeparators(kept.path);
-    if (kept.ok)
+    const QString path = QDir::toNativeSeparators(PathOf(kept));
+    if (kept)
         return failed + QStringLiteral("; a copy of them is kept in ") + path +
                QStringLiteral(".\n");
     return failed + QStringLiteral(", and no copy of them could be kept in ") + path +
-           QStringLiteral(" (") + kept.error + QStringLiteral(").\n");
+           QStringLiteral(" (") + kept.error().reason + QStringLiteral(").\n");
 }
 
 } // namespace vialwright

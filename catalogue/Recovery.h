@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -8,12 +10,16 @@ namespace vialwright {
 
 // Where the potion types go when "Types.pot" cannot be written as the program ends: a file of
 // their own in the user's state folder, so that the edits are not lost without a trace.
-struct RecoveryResult
+struct RecoveryFailure
 {
-    bool ok = false;
-    QString path;  // the file written, or the one that could not be
-    QString error; // the system's reason when ok is false
+    QString path;   // the file that could not be written
+    QString reason; // the system's
 };
+// The file written, or why it could not be.
+using RecoveryCopy = Expected<QString, RecoveryFailure>;
+
+// The file written, or the one that could not be.
+[[nodiscard]] QString PathOf(const RecoveryCopy& copy);
 
 // "<state home>/vialwright": XDG_STATE_HOME when it is an absolute path, else
 // "<home>/.local/state", as the freedesktop base directories have it.
@@ -29,11 +35,11 @@ struct RecoveryResult
 // Writes the bytes to a new file in the folder, named after the time, creating the folder
 // (for the owner only) as needed. An existing file is never written over: a name that is taken
 // is passed over for the next. A file that cannot be written in full is removed again.
-[[nodiscard]] RecoveryResult WriteRecoveryFile(const QByteArray& bytes, const QString& folder,
-                                               const QDateTime& now);
+RecoveryCopy WriteRecoveryFile(const QByteArray& bytes, const QString& folder,
+                               const QDateTime& now);
 
 // What the program prints on standard error when no one can be asked: the reason the save
 // failed, and where the types are kept or why they could not be.
-[[nodiscard]] QString UnsavedTypesMessage(const QString& saveError, const RecoveryResult& kept);
+[[nodiscard]] QString UnsavedTypesMessage(const QString& saveError, const RecoveryCopy& kept);
 
 } // namespace vialwright

@@ -45,50 +45,51 @@ struct Step
     bool replaced = false;
 };
 
-[[nodiscard]] QString ReadOld(Step& step)
+Expected<void> ReadOld(Step& step)
 {
-    const WholeFile file = ReadWholeFile(step.path);
-    if (file.missing)
-        return QString();
-    if (!file.read())
-        return QStringLiteral("%1 %2").arg(QFileInfo(step.path).fileName(), file.error);
-    step.old = file.bytes;
-    return QString();
+    const Expected<WholeFile> file = ReadWholeFile(step.path);
+    if (!file)
+        return Unexpected{
+            QStringLiteral("%1 %2").arg(QFileInfo(step.path).fileName(), file.error())};
+    if (file->missing)
+        return {};
+    step.old = file->bytes;
+    return {};
 }
 
 // The files and their backups, in the order they are replaced, with what stood there.
-[[nodiscard]] QString PlanSteps(const QList<PlannedFile>& files, bool keepBackups,
-                                QList<Step>& steps, QString& failedPath)
+Expected<void> PlanSteps(const QList<PlannedFile>& files, bool keepBackups, QList<Step>& steps,
+                         QString& failedPath)
 {
     for (const PlannedFile& file : files) {
         failedPath = file.path;
         Step step{FileToReplace(file.path), file.bytes, std::nullopt, QString(), QString(), false};
-        if (QString error = ReadOld(step); !error.isEmpty())
-            return error;
+        if (Expected<void> read = ReadOld(step); !read)
+            return read;
         if (keepBackups && step.old) {
             Step backup{FileToReplace(BackupPath(file.path)), *step.old, std::nullopt, QString(),
                         QString(), false};
-            if (QString error = ReadOld(backup); !error.isEmpty())
-                return error;
+            if (Expected<void> read = ReadOld(backup); !read)
+                return read;
             steps.append(backup);
         }
         steps.append(step);
     }
-    return QString();
+    return {};
 }
 
-[[nodiscard]] QString StageSteps(QList<Step>& steps, QString& failedPath)
+Expected<void> StageSteps(QList<Step>& steps, QString& failedPath)
 {
     for (Step& step : steps) {
         const Expected<QString> staged = StageBytes(step.path, step.bytes);
         if (!staged) {
             failedPath = step.path;
-            return staged.error();
+            return Unexpected{staged.error()};
         }
         step.staged = *staged;
         step.aside = TemporaryPath(step.path, QStringLiteral("old"));
     }
-    return QString();
+    return {};
 }
 
 void RemoveStaged(const QList<Step>& steps)
@@ -124,84 +125,84 @@ void RemoveStaged(const QList<Step>& steps)
 }
 
 // Puts one replaced file back as it was: its old version stands beside it.
-[[nodiscard]] QString PutBack(const Step& step)
+Expected<void> PutBack(const Step& step)
 {
     const QString name = QFileInfo(step.path).fileName();
     if (!step.old) {
         if (QFile::remove(step.path))
-            return QString();
-        return QStringLiteral("%1 could not be removed again").arg(name);
+            return {};
+        return Unexpected{QStringLiteral("%1 could not be removed again").arg(name)};
     }
     for (const QString& from : {step.staged, step.aside}) {
-        const WholeFile file = ReadWholeFile(from);
-        if (!file.read() || file.bytes != *step.old)
+        const Expected<WholeFile> file = ReadWholeFile(from);
+        if (!file || file->missing || file->bytes != *step.old)
             continue;
-        const Replacement back =
+        const Expected<Replacement> back =
             SwapIn(from, step.path, from == step.staged ? step.aside : step.staged);
-        if (back.outcome == Replacement::Outcome::Swapped ||
-            back.outcome == Replacement::Outcome::Created)
-            return QString();
-        if (back.outcome == Replacement::Outcome::Unsupported &&
-            RenameOver(from, step.path).isEmpty())
-            return QString();
+        if (back && (back->outcome == Replacement::Outcome::Swapped ||
+                     back->outcome == Replacement::Outcome::Created))
+            return {};
+        if (back && back->outcome == Replacement::Outcome::Unsupported &&
+            RenameOver(from, step.path))
+            return {};
         break;
     }
     const Expected<void> restored = SaveAtomically(step.path, *step.old, false);
     if (restored)
-        return QString();
-    return QStringLiteral("%1 could not be put back (%2)").arg(name, restored.error());
+        return {};
+    return Unexpected{QStringLiteral("%1 could not be put back (%2)").arg(name, restored.error())};
 }
 
-[[nodiscard]] QString PutAllBack(const QString& folder, QList<Step>& steps, bool withJournal)
+// Tells what could not be put back as it was.
+Expected<void> PutAllBack(const QString& folder, QList<Step>& steps, bool withJournal)
 {
     if (withJournal) {
         // Undone by the journal, so that a kill while putting back is undone by the next run.
         const ImportJournal journal = JournalOf(folder, steps, false);
-        if (WriteImportJournal(folder, journal).isEmpty()) {
-            const QString problem = FinishImportJournal(folder, journal);
-            if (problem.isEmpty())
-                return QString();
-            return problem;
-        }
+        if (WriteImportJournal(folder, journal))
+            return FinishImportJournal(folder, journal);
     }
     QStringList failures;
     for (qsizetype i = steps.size() - 1; i >= 0; --i) {
         if (!steps[i].replaced)
             continue;
-        if (const QString failed = PutBack(steps[i]); !failed.isEmpty())
-            failures.append(failed);
+        if (const Expected<void> back = PutBack(steps[i]); !back)
+            failures.append(back.error());
     }
     RemoveStaged(steps);
     if (withJournal)
         (void)QFile::remove(QDir(folder).filePath(QLatin1String(ImportJournalName)));
-    return failures.join(QStringLiteral(", "));
+    if (!failures.isEmpty())
+        return Unexpected{failures.join(QStringLiteral(", "))};
+    return {};
 }
 
 // Replaces one file by its staged version; what came out stays beside it until the end.
-[[nodiscard]] QString ReplaceStep(Step& step)
+Expected<void> ReplaceStep(Step& step)
 {
     AtReplacement(ReplacementMoment::Before);
-    const Replacement swapped = SwapIn(step.staged, step.path, step.aside);
+    const Expected<Replacement> swapped = SwapIn(step.staged, step.path, step.aside);
     AtReplacement(ReplacementMoment::After);
-    switch (swapped.outcome) {
+    if (!swapped)
+        return Unexpected{swapped.error()};
+    switch (swapped->outcome) {
     case Replacement::Outcome::Swapped:
     case Replacement::Outcome::Created:
         step.replaced = true;
-        return QString();
+        return {};
     case Replacement::Outcome::Unsupported:
         if (step.old) {
             // Without a swap the old version is kept beside it by a copy first.
             if (!QFile::copy(step.path, step.aside))
-                return QStringLiteral("the old version could not be kept beside it");
+                return Unexpected{QStringLiteral("the old version could not be kept beside it")};
         }
-        if (QString error = RenameOver(step.staged, step.path); !error.isEmpty())
-            return error;
+        if (Expected<void> renamed = RenameOver(step.staged, step.path); !renamed)
+            return renamed;
         step.replaced = true;
-        return QString();
-    case Replacement::Outcome::Failed:
-        break;
+        return {};
     }
-    return swapped.error;
+    Q_UNREACHABLE();
+    return {};
 }
 
 } // namespace
@@ -228,24 +229,26 @@ Expected<void, SaveAllFailure> SaveAllOrNone(const QList<PlannedFile>& files, bo
     const QString folder = QFileInfo(files.first().path).absolutePath();
     QList<Step> steps;
     QString failedPath;
-    QString error = PlanSteps(files, keepBackups, steps, failedPath);
-    if (error.isEmpty())
-        error = StageSteps(steps, failedPath);
-    if (!error.isEmpty() || stop()) {
+    Expected<void> prepared = PlanSteps(files, keepBackups, steps, failedPath);
+    if (prepared)
+        prepared = StageSteps(steps, failedPath);
+    if (!prepared || stop()) {
         RemoveStaged(steps);
-        return failure(failedPath, error, QString(), error.isEmpty());
+        return failure(failedPath, prepared.error(), QString(), prepared.has_value());
     }
     if (withJournal) {
-        if (error = WriteImportJournal(folder, JournalOf(folder, steps, true)); !error.isEmpty()) {
+        if (const Expected<void> journal =
+                WriteImportJournal(folder, JournalOf(folder, steps, true));
+            !journal) {
             RemoveStaged(steps);
-            return failure(folder, error, QString(), false);
+            return failure(folder, journal.error(), QString(), false);
         }
     }
     for (Step& step : steps) {
-        error = ReplaceStep(step);
-        if (!error.isEmpty() || stop())
-            return failure(step.path, error, PutAllBack(folder, steps, withJournal),
-                           error.isEmpty());
+        const Expected<void> replaced = ReplaceStep(step);
+        if (!replaced || stop())
+            return failure(step.path, replaced.error(),
+                           PutAllBack(folder, steps, withJournal).error(), replaced.has_value());
     }
     // Done: from here on a stop has nothing to undo.
     if (withJournal)

@@ -5,7 +5,7 @@
 
 namespace vialwright {
 
-WholeFile ReadWholeFile(const QString& path)
+Expected<WholeFile> ReadWholeFile(const QString& path)
 {
     WholeFile whole;
     RegularFile file(path);
@@ -14,15 +14,11 @@ WholeFile ReadWholeFile(const QString& path)
         whole.missing = true;
         return whole;
     }
-    if (!check.isRegular()) {
-        whole.error = check.description();
-        return whole;
-    }
-    const auto tooLarge = [&whole] {
-        whole.error = QStringLiteral("is larger than %1 MiB, far more than a list needs")
-                          .arg(ListFileByteLimit / (1024 * 1024));
-        whole.bytes.clear();
-        return whole;
+    if (!check.isRegular())
+        return Unexpected{check.description()};
+    const auto tooLarge = [] {
+        return Unexpected{QStringLiteral("is larger than %1 MiB, far more than a list needs")
+                              .arg(ListFileByteLimit / (1024 * 1024))};
     };
     if (check.size > ListFileByteLimit)
         return tooLarge();
@@ -36,11 +32,8 @@ WholeFile ReadWholeFile(const QString& path)
             whole.bytes.resize(qMin(done * 2, qsizetype(ListFileByteLimit) + 1));
         }
         const qint64 got = file.read(whole.bytes.data() + done, whole.bytes.size() - done);
-        if (got < 0) {
-            whole.error = QStringLiteral("cannot be read (%1)").arg(file.errorString());
-            whole.bytes.clear();
-            return whole;
-        }
+        if (got < 0)
+            return Unexpected{QStringLiteral("cannot be read (%1)").arg(file.errorString())};
         if (got == 0)
             break;
         done += qsizetype(got);

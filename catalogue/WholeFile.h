@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,10 +14,9 @@ struct WholeFile
 {
     bool missing = false; // nothing at all at the path
     QByteArray bytes;
-    QString error; // why the file could not be read; empty when it was, or is missing
-    [[nodiscard]] bool read() const { return !missing && error.isEmpty(); }
 };
 
-[[nodiscard]] WholeFile ReadWholeFile(const QString& path);
+// The file, or why it could not be read.
+Expected<WholeFile> ReadWholeFile(const QString& path);
 
 } // namespace vialwright

@@ -110,16 +110,16 @@ int Export(const ListsArguments& arguments, const CodePage& codePage)
     bool good = true;
     for (int k = 0; k < ListCount; ++k) {
         const QString path = TextPath(arguments, k);
-        const WholeFile text = ReadWholeFile(path);
-        if (text.missing)
-            continue;
-        if (!text.read()) {
-            Messages.complain(QStringLiteral("%1 %2").arg(ShownPath(path), text.error));
+        const Expected<WholeFile> text = ReadWholeFile(path);
+        if (!text) {
+            Messages.complain(QStringLiteral("%1 %2").arg(ShownPath(path), text.error()));
             good = false;
             continue;
         }
+        if (text->missing)
+            continue;
         Catalogue catalogue;
-        if (const auto read = ReadListText(text.bytes, k, catalogue); !read) {
+        if (const auto read = ReadListText(text->bytes, k, catalogue); !read) {
             const TextProblem& problem = read.error();
             Messages.complain(QStringLiteral("%1: %2").arg(
                 Where(path, problem.line, problem.column), problem.problem));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QString>
 
 namespace vialwright {
 
-// The result of putting a new file in another's place.
+// What putting a new file in another's place did; where it failed, nothing was changed and
+// the system's reason is the error.
 struct Replacement
 {
     enum class Outcome
@@ -12,11 +15,9 @@ struct Replacement
         Swapped,     // the new file stands at the target; the one it replaced is at replacedAt
         Created,     // nothing stood at the target, and the new file stands there now
         Unsupported, // the file system cannot swap; nothing was changed
-        Failed,      // nothing was changed; see error
     };
-    Outcome outcome = Outcome::Failed;
+    Outcome outcome = Outcome::Unsupported;
     QString replacedAt;
-    QString error; // the system's reason when Failed
 };
 
 // Puts the file at newPath in the place of target in one step, keeping the file it replaced
@@ -25,11 +26,11 @@ struct Replacement
 // before. Where nothing stands at target, the new file is put there only while that is still
 // so: a file that appears in the meantime is swapped instead. Both paths must be in one folder.
 // Swapping the two paths of a Swapped result again puts the replaced file back.
-[[nodiscard]] Replacement SwapIn(const QString& newPath, const QString& target,
-                                 const QString& asidePath);
+Expected<Replacement> SwapIn(const QString& newPath, const QString& target,
+                             const QString& asidePath);
 
-// Renames from over to, replacing what stands there, where SwapIn is Unsupported. Returns the
-// system's reason when it cannot.
-[[nodiscard]] QString RenameOver(const QString& from, const QString& to);
+// Renames from over to, replacing what stands there, where SwapIn is Unsupported; the system's
+// reason when it cannot.
+Expected<void> RenameOver(const QString& from, const QString& to);
 
 } // namespace vialwright

@@ -38,18 +38,18 @@ constexpr int MaxTries = 100;
 
 } // namespace
 
-Replacement SwapIn(const QString& newPath, const QString& target, const QString&)
+Expected<Replacement> SwapIn(const QString& newPath, const QString& target, const QString&)
 {
     const QByteArray from = QFile::encodeName(newPath);
     const QByteArray to = QFile::encodeName(target);
     for (int attempt = 0; attempt < MaxTries; ++attempt) {
         if (Rename2(from, to, RENAME_EXCHANGE) == 0)
-            return {Replacement::Outcome::Swapped, newPath, QString()};
+            return Replacement{Replacement::Outcome::Swapped, newPath};
         int error = errno;
         if (error == ENOENT && QFile::exists(newPath)) {
             // Nothing at the target: put the new file there unless one appears meanwhile.
             if (Rename2(from, to, RENAME_NOREPLACE) == 0)
-                return {Replacement::Outcome::Created, QString(), QString()};
+                return Replacement{Replacement::Outcome::Created, QString()};
             error = errno;
             if (error == EEXIST)
                 continue;
@@ -57,7 +57,7 @@ Replacement SwapIn(const QString& newPath, const QString& target, const QString&
                 // A hard link is made only where nothing stands either.
                 if (::link(from.constData(), to.constData()) == 0) {
                     ::unlink(from.constData());
-                    return {Replacement::Outcome::Created, QString(), QString()};
+                    return Replacement{Replacement::Outcome::Created, QString()};
                 }
                 error = errno;
                 if (error == EEXIST)
@@ -65,18 +65,17 @@ Replacement SwapIn(const QString& newPath, const QString& target, const QString&
             }
         }
         if (NotSupported(error))
-            return {Replacement::Outcome::Unsupported, QString(), QString()};
-        return {Replacement::Outcome::Failed, QString(), qt_error_string(error)};
+            return Replacement{Replacement::Outcome::Unsupported, QString()};
+        return Unexpected{qt_error_string(error)};
     }
-    return {Replacement::Outcome::Failed, QString(),
-            QStringLiteral("another program keeps making and removing the file")};
+    return Unexpected{QStringLiteral("another program keeps making and removing the file")};
 }
 
-QString RenameOver(const QString& from, const QString& to)
+Expected<void> RenameOver(const QString& from, const QString& to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return {};
-    return qt_error_string(errno);
+    return Unexpected{qt_error_string(errno)};
 }
 
 } // namespace vialwright

@@ -26,7 +26,8 @@ constexpr int MaxTries = 100;
 
 } // namespace
 
-Replacement SwapIn(const QString& newPath, const QString& target, const QString& asidePath)
+Expected<Replacement> SwapIn(const QString& newPath, const QString& target,
+                             const QString& asidePath)
 {
     const std::wstring from = NativePath(newPath);
     const std::wstring to = NativePath(target);
@@ -36,36 +37,35 @@ Replacement SwapIn(const QString& newPath, const QString& target, const QString&
         // over the target's attributes and security.
         if (::ReplaceFileW(to.c_str(), from.c_str(), aside.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
                            nullptr, nullptr))
-            return {Replacement::Outcome::Swapped, asidePath, QString()};
+            return Replacement{Replacement::Outcome::Swapped, asidePath};
         DWORD error = ::GetLastError();
         // The replaced file was moved to the backup name but the new one could not follow:
         // the old one goes back, so that the target is not left empty.
         if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
             ::MoveFileExW(aside.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
-            return {Replacement::Outcome::Failed, QString(), qt_error_string(int(error))};
+            return Unexpected{qt_error_string(int(error))};
         }
         if (error == ERROR_FILE_NOT_FOUND && QFile::exists(newPath)) {
             // Without MOVEFILE_REPLACE_EXISTING a file that appears meanwhile is not replaced.
             if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
-                return {Replacement::Outcome::Created, QString(), QString()};
+                return Replacement{Replacement::Outcome::Created, QString()};
             error = ::GetLastError();
             if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
                 continue;
         }
         if (NotSupported(error))
-            return {Replacement::Outcome::Unsupported, QString(), QString()};
-        return {Replacement::Outcome::Failed, QString(), qt_error_string(int(error))};
+            return Replacement{Replacement::Outcome::Unsupported, QString()};
+        return Unexpected{qt_error_string(int(error))};
     }
-    return {Replacement::Outcome::Failed, QString(),
-            QStringLiteral("another program keeps making and removing the file")};
+    return Unexpected{QStringLiteral("another program keeps making and removing the file")};
 }
 
-QString RenameOver(const QString& from, const QString& to)
+Expected<void> RenameOver(const QString& from, const QString& to)
 {
     if (::MoveFileExW(NativePath(from).c_str(), NativePath(to).c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return {};
-    return qt_error_string(int(::GetLastError()));
+    return Unexpected{qt_error_string(int(::GetLastError()))};
 }
 
 } // namespace vialwright

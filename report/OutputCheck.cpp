@@ -47,19 +47,19 @@ constexpr int MaxLinks = 40;
 
 } // namespace
 
-QString OutputNamesAList(const QString& output, const QString& listFolder)
+Expected<void> OutputNamesNoList(const QString& output, const QString& listFolder)
 {
     const ListFolder folder(listFolder);
     for (int k = 0; k < ListCount; ++k) {
         const QString list = folder.filePath(k);
         for (const QString& candidate : {list, list + QStringLiteral(".bak")}) {
             if (SameFile(output, candidate))
-                return QStringLiteral("--output '%1' is %2 of the list folder, which the "
-                                      "report would replace: name another file")
-                    .arg(output, QFileInfo(candidate).fileName());
+                return Unexpected{QStringLiteral("--output '%1' is %2 of the list folder, which "
+                                                 "the report would replace: name another file")
+                                      .arg(output, QFileInfo(candidate).fileName())};
         }
     }
-    return QString();
+    return {};
 }
 
 } // namespace vialwright

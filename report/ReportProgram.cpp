@@ -166,9 +166,9 @@ int Run(int argc, char* argv[])
                               (ReportVersion() + u'\n').toUtf8());
 
     if (!arguments.output.isEmpty()) {
-        if (const QString refused = OutputNamesAList(arguments.output, arguments.folder);
-            !refused.isEmpty())
-            return Messages.badArguments(refused);
+        if (const Expected<void> usable = OutputNamesNoList(arguments.output, arguments.folder);
+            !usable)
+            return Messages.badArguments(usable.error());
     }
     if (!arguments.output.isEmpty() && !output.writeTo(arguments.output)) {
         Messages.complain(QStringLiteral("cannot write '%1': %2")

@@ -701,8 +701,7 @@ void MainWindowTest::changedTypesFileIsKept()
         QCOMPARE(ReadAll(target), changed);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(ReadAll(kept.first()), mine);
-        QCOMPARE(window.dialogs.informations,
-                 QStringList{KeptFileBoxText({true, kept.first(), QString()})});
+        QCOMPARE(window.dialogs.informations, QStringList{KeptFileBoxText(kept.first())});
         QVERIFY(window.mainWindow->typesUnsaved());
     } else {
         // The window's types are saved, and the changed file is kept.

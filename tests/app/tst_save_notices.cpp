@@ -5,7 +5,7 @@
 
 using namespace vialwright;
 
-Q_DECLARE_METATYPE(vialwright::RecoveryResult)
+Q_DECLARE_METATYPE(vialwright::RecoveryCopy)
 
 class SaveNoticesTest : public QObject
 {
@@ -19,23 +19,24 @@ private slots:
 
 void SaveNoticesTest::unsavedTypesBoxText_data()
 {
-    QTest::addColumn<RecoveryResult>("kept");
+    QTest::addColumn<RecoveryCopy>("kept");
     QTest::addColumn<QString>("text");
 
     QTest::newRow("copy kept")
-        << RecoveryResult{true, "/home/ann/.local/state/vialwright/Types-20261222-081502.pot", ""}
+        << RecoveryCopy{"/home/ann/.local/state/vialwright/Types-20261222-081502.pot"}
         << "The potion types were not saved to \"Types.pot\". A copy of them is kept in "
            "/home/ann/.local/state/vialwright/Types-20261222-081502.pot.";
     // A reason with a place marker in it must come through as it is.
     QTest::newRow("no copy either")
-        << RecoveryResult{false, "/s/vialwright/Types-20261222-081502.pot", "File %1 too large"}
+        << RecoveryCopy{Unexpected{
+               RecoveryFailure{"/s/vialwright/Types-20261222-081502.pot", "File %1 too large"}}}
         << "The potion types were not saved to \"Types.pot\", and no copy of them could be kept "
            "in /s/vialwright/Types-20261222-081502.pot (File %1 too large).";
 }
 
 void SaveNoticesTest::unsavedTypesBoxText()
 {
-    QFETCH(RecoveryResult, kept);
+    QFETCH(RecoveryCopy, kept);
     QFETCH(QString, text);
     // The path is shown as the system writes paths.
     QCOMPARE(UnsavedTypesBoxText(kept), QString(text).replace(u'/', QDir::separator()));
@@ -55,13 +56,14 @@ void SaveNoticesTest::changedAndKeptTexts()
     QCOMPARE(ChangedTypesMessage(QStringLiteral("/s/vialwright/Types-1.pot")),
              "vialwright: " + ChangedTypesBoxText(QStringLiteral("/s/vialwright/Types-1.pot")) +
                  "\n");
-    QCOMPARE(KeptFileBoxText({true, QStringLiteral("/s/vialwright/Types-1.pot"), QString()}),
+    QCOMPARE(KeptFileBoxText(QStringLiteral("/s/vialwright/Types-1.pot")),
              "\"Types.pot\" keeps the other program's version. The potion types of " + window +
                  " are kept in " + copy + ".");
-    QCOMPARE(KeptFileBoxText({false, QStringLiteral("/s/vialwright/Types-1.pot"),
-                              QStringLiteral("No space left on device")}),
-             "\"Types.pot\" keeps the other program's version. No copy of the potion types of " +
-                 window + " could be kept in " + copy + " (No space left on device).");
+    QCOMPARE(
+        KeptFileBoxText(Unexpected{RecoveryFailure{QStringLiteral("/s/vialwright/Types-1.pot"),
+                                                   QStringLiteral("No space left on device")}}),
+        "\"Types.pot\" keeps the other program's version. No copy of the potion types of " +
+            window + " could be kept in " + copy + " (No space left on device).");
     QCOMPARE(ChangedFileQuestion(QStringLiteral("/home/ann/lists/Types.pot")),
              QDir::toNativeSeparators(QStringLiteral("/home/ann/lists/Types.pot")) +
                  " was changed by another program since this window read it, and this window's "

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "loop") == 0) {
         bool told = false;
         for (;;) {
-            if (!folder.SaveTypes(second).ok || !folder.SaveTypes(first).ok)
+            if (!folder.SaveTypes(second) || !folder.SaveTypes(first))
                 return 3;
             if (!told) {
                 std::puts("saving");
@@ -85,8 +85,8 @@ int main(int argc, char** argv)
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 2;
         const SaveResult saved = folder.SaveTypes(second);
-        std::printf("%s\n", qPrintable(saved.error));
-        return !saved.ok && !saved.error.isEmpty() ? 0 : 1;
+        std::printf("%s\n", qPrintable(saved.error().reason));
+        return !saved && !saved.error().reason.isEmpty() ? 0 : 1;
     }
 
     if (std::strcmp(argv[1], "busy") == 0) {
@@ -104,8 +104,8 @@ int main(int argc, char** argv)
         if (::mount(types.constData(), types.constData(), nullptr, MS_BIND, nullptr) != 0)
             return cannot("bind Types.pot onto itself");
         const SaveResult saved = folder.SaveTypes(second);
-        std::printf("%s\n", qPrintable(saved.error));
-        return !saved.ok && !saved.error.isEmpty() ? 0 : 1;
+        std::printf("%s\n", qPrintable(saved.error().reason));
+        return !saved && !saved.error().reason.isEmpty() ? 0 : 1;
     }
 
     if (std::strcmp(argv[1], "readonly") == 0) {
@@ -121,8 +121,8 @@ int main(int argc, char** argv)
                     nullptr) != 0)
             return cannot("mount the folder read-only");
         const SaveResult saved = folder.SaveTypes(second);
-        std::printf("%s\n", qPrintable(saved.error));
-        return saved.ok ? 1 : 0;
+        std::printf("%s\n", qPrintable(saved.error().reason));
+        return saved ? 1 : 0;
     }
 
     if (std::strcmp(argv[1], "nobody") == 0) {

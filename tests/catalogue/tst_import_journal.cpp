@@ -169,7 +169,7 @@ void ImportJournalTest::foreignJournalTouchesNothing()
     journal.entries.append({QStringLiteral("Colors.pot"), QStringLiteral("notes.txt"),
                             QStringLiteral("Colors.pot.~x-1-1-old~"), VersionOfBytes("new"),
                             VersionOfBytes("old")});
-    QVERIFY(WriteImportJournal(dir.path(), journal).isEmpty());
+    QVERIFY(WriteImportJournal(dir.path(), journal));
     const FolderState before = StateOf(dir.path());
 
     const UnfinishedImport found = FinishUnfinishedImport(dir.path(), ListFileNameList());

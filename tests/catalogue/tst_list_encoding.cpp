@@ -844,8 +844,8 @@ void ListEncodingTest::typesFilesComeBackAsTheyWent()
     QVERIFY(lists.typesAsSaved(catalogue));
 
     const SaveResult saved = lists.SaveTypes(catalogue);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
-    QVERIFY(saved.savedAsUtf8.isEmpty());
+    QVERIFY2(saved, qPrintable(saved.error().reason));
+    QVERIFY(saved->savedAsUtf8.isEmpty());
     QCOMPARE(testfiles::ReadAll(types), bytes);
 }
 
@@ -861,8 +861,8 @@ void ListEncodingTest::aNameTheCodePageLacksSavesUtf8()
     QVERIFY(lists.LoadCatalogue(catalogue).clean());
     catalogue.Lists[TypeList][1] = "\xF0\x9F\x8D\x84 grzyb"; // 🍄 grzyb
     SaveResult saved = lists.SaveTypes(catalogue);
-    QVERIFY(saved.ok);
-    QCOMPARE(saved.savedAsUtf8,
+    QVERIFY(saved);
+    QCOMPARE(saved->savedAsUtf8,
              QStringLiteral("Types.pot was saved in UTF-8, because Windows-1250 cannot hold the "
                             "name \"\U0001F344 grzyb\""));
     QCOMPARE(int(lists.typesEncoding()), int(ListEncoding::Utf8));
@@ -876,8 +876,8 @@ void ListEncodingTest::aNameTheCodePageLacksSavesUtf8()
     QVERIFY(reread.LoadCatalogue(again).clean());
     QCOMPARE(again.Lists[TypeList][1], catalogue.Lists[TypeList][1]);
     saved = lists.SaveTypes(catalogue);
-    QVERIFY(saved.ok);
-    QVERIFY(saved.savedAsUtf8.isEmpty());
+    QVERIFY(saved);
+    QVERIFY(saved->savedAsUtf8.isEmpty());
     QCOMPARE(testfiles::ReadAll(types), written);
 }
 

@@ -662,7 +662,7 @@ void ListFolderTest::missingFilesUseBuiltInLists()
         QVERIFY(catalogue.Counts[k] > 0);
 
     // The first save of a new folder writes the built-in types out, and keeps no backup.
-    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QVERIFY(folder.SaveTypes(catalogue).has_value());
     QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))), BuiltIn("Types.pot"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Types.pot.bak"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Colors.pot"))));
@@ -740,8 +740,8 @@ void ListFolderTest::notPlainFiles()
     QCOMPARE(Entries(catalogue, OdorList), QByteArrayList{"sweet"});
 
     const SaveResult saved = folder.SaveTypes(catalogue);
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.error, refusal);
+    QVERIFY(!saved);
+    QCOMPARE(saved.error().reason, refusal);
     QCOMPARE(Listing(dir.path()), before);
 #endif
 }
@@ -769,7 +769,7 @@ void ListFolderTest::linkToListFile()
 
     // The save goes to the file the link names, and the link stays.
     AddType(catalogue, "Owl Eyes", 12);
-    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QVERIFY(folder.SaveTypes(catalogue).has_value());
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Types.pot"))).isSymLink());
     QCOMPARE(ReadAll(realTypes), TypesHeader + "Mending\xB7\t5\r\nOwl\267Eyes\xB7\t12\r\n");
 #endif
@@ -802,7 +802,7 @@ void ListFolderTest::tooLargeFiles()
     QCOMPARE(catalogue.Counts[TypeList], 0);
 
     // Nothing of it was read, so the first save keeps all of it.
-    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QVERIFY(folder.SaveTypes(catalogue).has_value());
     QCOMPARE(ReadAll(types), TypesHeader);
     const QString bak = types + QStringLiteral(".bak");
     QCOMPARE(QFileInfo(bak).size(), Size);
@@ -839,8 +839,8 @@ void ListFolderTest::saveRoundTrip()
     QTemporaryDir dir;
     ListFolder folder(dir.path());
     const SaveResult saved = folder.SaveTypes(catalogue);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
-    QVERIFY(saved.error.isEmpty());
+    QVERIFY2(saved, qPrintable(saved.error().reason));
+    QVERIFY(saved.error().reason.isEmpty());
     const Text bytes = ReadAll(dir.filePath(QStringLiteral("Types.pot")));
     QCOMPARE(bytes, TypesHeader +
                         "Mending\xB7\t120\r\nSky\xB7Walking\xB7\t0\r\n"
@@ -853,7 +853,7 @@ void ListFolderTest::saveRoundTrip()
     ListFolder again(dir.path());
     QVERIFY(again.LoadCatalogue(loaded).clean());
     QCOMPARE(Types(loaded), Types(catalogue));
-    QVERIFY(again.SaveTypes(loaded).ok);
+    QVERIFY(again.SaveTypes(loaded).has_value());
     QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))), bytes);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Types.pot.bak"))));
 
@@ -863,7 +863,7 @@ void ListFolderTest::saveRoundTrip()
     Catalogue signs;
     ListFolder third(dir.path());
     QVERIFY(third.LoadCatalogue(signs).clean());
-    QVERIFY(third.SaveTypes(signs).ok);
+    QVERIFY(third.SaveTypes(signs).has_value());
     QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))),
              TypesHeader + "A\xB7\t12\r\nB\xB7\t-7\r\n");
 }
@@ -873,7 +873,7 @@ void ListFolderTest::saveWithoutTypes()
     QTemporaryDir dir;
     QVERIFY(WriteAll(dir.filePath(QStringLiteral("Types.pot")), TypeLines(3)));
     ListFolder folder(dir.path());
-    QVERIFY(folder.SaveTypes(Catalogue{}).ok);
+    QVERIFY(folder.SaveTypes(Catalogue{}).has_value());
     QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))), TypesHeader);
     QCOMPARE(TypesHeader.size(), 15);
 }
@@ -892,7 +892,7 @@ void ListFolderTest::mendedBytesKeepLaterTypes()
 
     QTemporaryDir dir;
     ListFolder folder(dir.path());
-    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QVERIFY(folder.SaveTypes(catalogue).has_value());
     Catalogue loaded;
     ListFolder again(dir.path());
     QVERIFY(again.LoadCatalogue(loaded).clean());
@@ -933,8 +933,8 @@ void ListFolderTest::failedSaveLeavesOldFile()
     }
 
     const SaveResult saved = folder.SaveTypes(catalogue);
-    QVERIFY(!saved.ok);
-    QVERIFY(!saved.error.isEmpty());
+    QVERIFY(!saved);
+    QVERIFY(!saved.error().reason.isEmpty());
     if (folderInPlace) {
         QCOMPARE(ReadAll(listDir + QStringLiteral("/Types.pot/keep")), Text("old"));
         // No half-written file is left beside it either.
@@ -989,21 +989,21 @@ void ListFolderTest::changedOnDiskIsKept()
     else
         QVERIFY(QFile::remove(types));
     const SaveResult saved = folder.SaveTypes(catalogue);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QVERIFY2(saved, qPrintable(saved.error().reason));
     QCOMPARE(ReadAll(types), mine);
     if (kept) {
-        QCOMPARE(state.recoveryFiles(), QStringList{saved.changedCopy});
-        QCOMPARE(ReadAll(saved.changedCopy), *meanwhile);
+        QCOMPARE(state.recoveryFiles(), QStringList{saved->changedCopy});
+        QCOMPARE(ReadAll(saved->changedCopy), *meanwhile);
     } else {
-        QCOMPARE(saved.changedCopy, QString());
+        QCOMPARE(saved->changedCopy, QString());
         QVERIFY(state.recoveryFiles().isEmpty());
     }
 
     // What this save wrote is the version the next one expects.
     AddType(catalogue, "Mine too", 8);
     const SaveResult again = folder.SaveTypes(catalogue);
-    QVERIFY(again.ok);
-    QCOMPARE(again.changedCopy, QString());
+    QVERIFY(again);
+    QCOMPARE(again->changedCopy, QString());
     QCOMPARE(state.recoveryFiles().size(), kept ? 1 : 0);
 }
 
@@ -1023,17 +1023,18 @@ void ListFolderTest::changedOnDiskWithoutACopyIsLeft()
     QVERIFY(WriteAll(types, TypeLines(3)));
 
     const SaveResult saved = folder.SaveTypes(catalogue);
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved);
     const QString folderName = QDir::toNativeSeparators(state.recoveryFolder());
-    QVERIFY2(saved.error.startsWith(QStringLiteral("Types.pot was changed by another program "
-                                                   "since it was read, and that version could "
-                                                   "not be kept in ") +
-                                    folderName),
-             qPrintable(saved.error));
     QVERIFY2(
-        saved.error.endsWith(
+        saved.error().reason.startsWith(QStringLiteral("Types.pot was changed by another program "
+                                                       "since it was read, and that version could "
+                                                       "not be kept in ") +
+                                        folderName),
+        qPrintable(saved.error().reason));
+    QVERIFY2(
+        saved.error().reason.endsWith(
             QStringLiteral(".pot (%1 is not a folder), so it was not replaced").arg(folderName)),
-        qPrintable(saved.error));
+        qPrintable(saved.error().reason));
     QCOMPARE(ReadAll(types), TypeLines(3));
 }
 
@@ -1071,13 +1072,13 @@ void ListFolderTest::backupRule()
         QVERIFY(!report.clean());
     catalogue.Weights[0] = 999;
 
-    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QVERIFY(folder.SaveTypes(catalogue).has_value());
     QCOMPARE(ReadAll(types), TypesFile(Names(catalogue), Weights(catalogue)));
     QCOMPARE(ReadAll(bak), backup ? bytes : Text("an older backup"));
 
     // Only the first save of the run keeps a copy: later ones would copy our own output.
     catalogue.Weights[0] = 1000;
-    QVERIFY(folder.SaveTypes(catalogue).ok);
+    QVERIFY(folder.SaveTypes(catalogue).has_value());
     QCOMPARE(ReadAll(types), TypesFile(Names(catalogue), Weights(catalogue)));
     QCOMPARE(ReadAll(types), TypesFileBytes(catalogue));
     QCOMPARE(ReadAll(bak), backup ? bytes : Text("an older backup"));
@@ -1111,7 +1112,7 @@ void ListFolderTest::defaultLists()
     const Text original = BuiltIn(ListFileNames[list]);
 
     if (list == TypeList) {
-        QVERIFY(folder.SaveTypes(catalogue).ok);
+        QVERIFY(folder.SaveTypes(catalogue).has_value());
         QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Types.pot"))), original);
         for (int i = 0; i < count; ++i)
             QVERIFY(catalogue.Weights[i] > 0);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -38,7 +40,7 @@ enum class Breakage
 } // namespace
 
 Q_DECLARE_METATYPE(Breakage)
-Q_DECLARE_METATYPE(vialwright::RecoveryResult)
+Q_DECLARE_METATYPE(vialwright::RecoveryCopy)
 
 class RecoveryTest : public QObject
 {
@@ -107,10 +109,10 @@ void RecoveryTest::writesANewFileInANewFolder()
     const QString stateHome = root.filePath("state/deeper");
     const QString folder = stateHome + "/vialwright";
 
-    const RecoveryResult kept = WriteRecoveryFile(SomeTypes, folder, Morning);
-    QVERIFY2(kept.ok, qPrintable(kept.error));
-    QCOMPARE(kept.path, folder + "/Types-20261222-081502.pot");
-    QCOMPARE(ReadAll(kept.path), SomeTypes);
+    const RecoveryCopy kept = WriteRecoveryFile(SomeTypes, folder, Morning);
+    QVERIFY2(kept, qPrintable(kept.error().reason));
+    QCOMPARE(*kept, folder + "/Types-20261222-081502.pot");
+    QCOMPARE(ReadAll(*kept), SomeTypes);
     QCOMPARE(FilesIn(folder), QStringList{"Types-20261222-081502.pot"});
 
     constexpr auto OwnerAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -125,7 +127,7 @@ void RecoveryTest::writesANewFileInANewFolder()
 #endif
     }
 #ifdef Q_OS_UNIX
-    QVERIFY(!(QFileInfo(kept.path).permissions() & Others));
+    QVERIFY(!(QFileInfo(*kept).permissions() & Others));
 #endif
 }
 
@@ -139,10 +141,10 @@ void RecoveryTest::neverWritesOverATakenName()
     // A dangling link would have the write land where it points.
     QVERIFY(QFile::link(linkTarget, second));
 
-    const RecoveryResult kept = WriteRecoveryFile(SomeTypes, folder.path(), Morning);
-    QVERIFY2(kept.ok, qPrintable(kept.error));
-    QCOMPARE(kept.path, folder.filePath("Types-20261222-081502-3.pot"));
-    QCOMPARE(ReadAll(kept.path), SomeTypes);
+    const RecoveryCopy kept = WriteRecoveryFile(SomeTypes, folder.path(), Morning);
+    QVERIFY2(kept, qPrintable(kept.error().reason));
+    QCOMPARE(*kept, folder.filePath("Types-20261222-081502-3.pot"));
+    QCOMPARE(ReadAll(*kept), SomeTypes);
     QCOMPARE(ReadAll(first), QByteArray("an earlier copy"));
     QVERIFY(!QFileInfo::exists(linkTarget));
 }
@@ -173,7 +175,7 @@ void RecoveryTest::failureRemovesWhatItWrote()
     if (breakage == Breakage::NameTooLong)
         folder = root.filePath(QString(300, u's') + "/vialwright");
 
-    RecoveryResult kept;
+    std::optional<RecoveryCopy> written;
 #ifdef Q_OS_UNIX
     if (breakage == Breakage::FileSizeLimit) {
         // A write past the limit fails with EFBIG instead of the signal ending the test.
@@ -183,39 +185,41 @@ void RecoveryTest::failureRemovesWhatItWrote()
         rlimit tiny = previous;
         tiny.rlim_cur = 10;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        kept = WriteRecoveryFile(SomeTypes, folder, Morning);
+        written = WriteRecoveryFile(SomeTypes, folder, Morning);
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &previous), 0);
         std::signal(SIGXFSZ, previousHandler);
     } else
 #endif
     {
-        kept = WriteRecoveryFile(SomeTypes, folder, Morning);
+        written = WriteRecoveryFile(SomeTypes, folder, Morning);
     }
 
-    QVERIFY(!kept.ok);
-    QCOMPARE(kept.path, folder + "/Types-20261222-081502.pot");
-    QVERIFY(!kept.error.isEmpty());
+    QVERIFY(!*written);
+    const RecoveryFailure& failure = written->error();
+    QCOMPARE(failure.path, folder + "/Types-20261222-081502.pot");
+    QVERIFY(!failure.reason.isEmpty());
     // The system's own reason, not one left over from another call.
     if (breakage == Breakage::NameTooLong)
-        QCOMPARE(kept.error, QStringLiteral("File name too long"));
-    QVERIFY(!QFileInfo::exists(kept.path));
+        QCOMPARE(failure.reason, QStringLiteral("File name too long"));
+    QVERIFY(!QFileInfo::exists(failure.path));
     if (breakage == Breakage::FileSizeLimit)
         QVERIFY(FilesIn(folder).isEmpty());
 }
 
 void RecoveryTest::messages_data()
 {
-    QTest::addColumn<RecoveryResult>("kept");
+    QTest::addColumn<RecoveryCopy>("kept");
     QTest::addColumn<QString>("terminal");
 
     QTest::newRow("copy kept")
-        << RecoveryResult{true, "/home/ann/.local/state/vialwright/Types-20261222-081502.pot", ""}
+        << RecoveryCopy{"/home/ann/.local/state/vialwright/Types-20261222-081502.pot"}
         << "vialwright: the potion types could not be saved to \"Types.pot\" (No space left on "
            "device); a copy of them is kept in "
            "/home/ann/.local/state/vialwright/Types-20261222-081502.pot.\n";
     // A reason with a place marker in it must come through as it is.
     QTest::newRow("no copy either")
-        << RecoveryResult{false, "/s/vialwright/Types-20261222-081502.pot", "File %1 too large"}
+        << RecoveryCopy{Unexpected{
+               RecoveryFailure{"/s/vialwright/Types-20261222-081502.pot", "File %1 too large"}}}
         << "vialwright: the potion types could not be saved to \"Types.pot\" (No space left on "
            "device), and no copy of them could be kept in "
            "/s/vialwright/Types-20261222-081502.pot (File %1 too large).\n";
@@ -223,7 +227,7 @@ void RecoveryTest::messages_data()
 
 void RecoveryTest::messages()
 {
-    QFETCH(RecoveryResult, kept);
+    QFETCH(RecoveryCopy, kept);
     QFETCH(QString, terminal);
     // The path is shown as the system writes paths.
     QCOMPARE(UnsavedTypesMessage(QStringLiteral("No space left on device"), kept),

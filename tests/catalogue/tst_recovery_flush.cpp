@@ -53,11 +53,11 @@ void RecoveryFlushTest::copyIsFlushedWhole()
     const QTemporaryDir root;
     const QByteArray types = QByteArrayLiteral("Name\xB7\tWeight\xB7\r\nHealing\xB7\t5\r\n");
     g_flushed.clear();
-    const RecoveryResult kept = WriteRecoveryFile(types, root.filePath("vialwright"),
-                                                  QDateTime(QDate(2026, 12, 22), QTime(8, 15, 2)));
-    QVERIFY2(kept.ok, qPrintable(kept.error));
+    const RecoveryCopy kept = WriteRecoveryFile(types, root.filePath("vialwright"),
+                                                QDateTime(QDate(2026, 12, 22), QTime(8, 15, 2)));
+    QVERIFY2(kept, qPrintable(kept.error().reason));
     QCOMPARE(g_flushed.size(), 1);
-    QCOMPARE(g_flushed[0].path, kept.path);
+    QCOMPARE(g_flushed[0].path, *kept);
     QCOMPARE(g_flushed[0].size, types.size());
 }
 

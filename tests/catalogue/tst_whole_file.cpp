@@ -41,31 +41,31 @@ void WholeFileTest::readsWhole()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
-    const WholeFile whole = ReadWholeFile(file.fileName());
-    QVERIFY(whole.read());
-    QCOMPARE(whole.bytes, bytes);
+    const Expected<WholeFile> whole = ReadWholeFile(file.fileName());
+    QVERIFY2(whole, qPrintable(whole.error()));
+    QVERIFY(!whole->missing);
+    QCOMPARE(whole->bytes, bytes);
 
     QFile empty(root.filePath("Odors.pot"));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
-    const WholeFile nothing = ReadWholeFile(empty.fileName());
-    QVERIFY(nothing.read());
-    QVERIFY(nothing.bytes.isEmpty());
+    const Expected<WholeFile> nothing = ReadWholeFile(empty.fileName());
+    QVERIFY2(nothing, qPrintable(nothing.error()));
+    QVERIFY(!nothing->missing);
+    QVERIFY(nothing->bytes.isEmpty());
 }
 
 void WholeFileTest::refusals()
 {
     const QTemporaryDir root;
-    const WholeFile missing = ReadWholeFile(root.filePath("Colors.pot"));
-    QVERIFY(missing.missing);
-    QVERIFY(!missing.read());
-    QVERIFY(missing.error.isEmpty());
+    const Expected<WholeFile> missing = ReadWholeFile(root.filePath("Colors.pot"));
+    QVERIFY2(missing, qPrintable(missing.error()));
+    QVERIFY(missing->missing);
 
     QVERIFY(QDir(root.path()).mkdir("Odors.pot"));
-    const WholeFile folder = ReadWholeFile(root.filePath("Odors.pot"));
-    QVERIFY(!folder.missing);
-    QVERIFY(!folder.read());
-    QCOMPARE(folder.error, QStringLiteral("is not a regular file (a folder)"));
+    const Expected<WholeFile> folder = ReadWholeFile(root.filePath("Odors.pot"));
+    QVERIFY(!folder);
+    QCOMPARE(folder.error(), QStringLiteral("is not a regular file (a folder)"));
 }
 
 void WholeFileTest::limit()
@@ -73,17 +73,16 @@ void WholeFileTest::limit()
     const QTemporaryDir root;
     const QString atLimit = root.filePath("Colors.pot");
     QVERIFY(MakeSparse(atLimit, ListFileByteLimit));
-    const WholeFile read = ReadWholeFile(atLimit);
-    QVERIFY2(read.read(), qPrintable(read.error));
-    QCOMPARE(read.bytes.size(), ListFileByteLimit);
-    QCOMPARE(read.bytes.back(), 'z');
+    const Expected<WholeFile> read = ReadWholeFile(atLimit);
+    QVERIFY2(read, qPrintable(read.error()));
+    QCOMPARE(read->bytes.size(), ListFileByteLimit);
+    QCOMPARE(read->bytes.back(), 'z');
 
     const QString past = root.filePath("Odors.pot");
     QVERIFY(MakeSparse(past, ListFileByteLimit + 1));
-    const WholeFile refused = ReadWholeFile(past);
-    QVERIFY(!refused.read());
-    QVERIFY(refused.bytes.isEmpty());
-    QCOMPARE(refused.error, QStringLiteral("is larger than 64 MiB, far more than a list needs"));
+    const Expected<WholeFile> refused = ReadWholeFile(past);
+    QVERIFY(!refused);
+    QCOMPARE(refused.error(), QStringLiteral("is larger than 64 MiB, far more than a list needs"));
 }
 
 // The system gives such files as size 0, and their bytes only to a read.
@@ -92,10 +91,10 @@ void WholeFileTest::sizeTheSystemDoesNotKnow()
 #ifdef Q_OS_LINUX
     QFile proc(QStringLiteral("/proc/self/status"));
     QVERIFY(proc.open(QIODevice::ReadOnly));
-    const WholeFile whole = ReadWholeFile(proc.fileName());
-    QVERIFY2(whole.read(), qPrintable(whole.error));
-    QVERIFY(whole.bytes.startsWith("Name:"));
-    QVERIFY(whole.bytes.endsWith('\n'));
+    const Expected<WholeFile> whole = ReadWholeFile(proc.fileName());
+    QVERIFY2(whole, qPrintable(whole.error()));
+    QVERIFY(whole->bytes.startsWith("Name:"));
+    QVERIFY(whole->bytes.endsWith('\n'));
 #else
     QSKIP("only Linux has files whose size the system does not know");
 #endif
