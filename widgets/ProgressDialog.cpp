@@ -35,7 +35,11 @@ public:
     {
         if (!m_dialog)
             return;
-        delete m_dialog.data();
+        // Hidden now, deleted once the events in hand are handled: a key pressed in the box just
+        // before it goes is first held by the accessibility bridge, which asks the screen reader
+        // about it and, finding the box gone, would never free its copy.
+        m_dialog->hide();
+        m_dialog->deleteLater();
         // Without a window manager nobody gives the window back its activation, and a screen
         // reader that follows the active window would hear nothing more from it.
         if (m_parent)
