@@ -79,9 +79,9 @@ public:
     // "Types.pot.bak" first. The version replaced is looked at as it is replaced: when it is
     // no longer the one last read or written here, a catalogue whose types are still those
     // read or written here leaves it as it is (TypesSaved::fileLeft: nothing of this run is
-    // lost);
-    // otherwise whenChanged says what happens. A version kept goes to the recovery folder
-    // (TypesSaved::changedCopy); when that copy cannot be made, the file is left as it was.
+    // lost); otherwise whenChanged says what happens. A version kept goes to the recovery
+    // folder (TypesSaved::changedCopy); when that copy cannot be made, the file is left as it
+    // was.
     [[nodiscard]] SaveResult SaveTypes(const Catalogue& catalogue,
                                        WhenChanged whenChanged = WhenChanged::KeepItAndReplace);
 
