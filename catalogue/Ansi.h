@@ -9,8 +9,9 @@
 
 namespace vialwright {
 
-// Catalogue texts are Windows-1252 bytes; the widgets and the terminal speak Unicode.
-// Table-driven both ways so that every byte maps, whatever ICU the machine has.
+// Windows-1252 both ways by a fixed table of its own, every byte mapped, whatever ICU the
+// machine has: a second path beside platform/CodePage, for the tests and fuzzers that check the
+// 8-bit lists against it. The catalogue's texts are UTF-8.
 
 // Every byte decodes; the five bytes Windows-1252 leaves undefined become U+0081 and so on.
 [[nodiscard]] QString DecodeAnsi(QByteArrayView bytes);

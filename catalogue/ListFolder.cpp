@@ -42,6 +42,7 @@ QString ListFolder::filePath(int list) const
 LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
 {
     LoadReport report;
+    m_encodings.fill(ListEncoding::CodePage);
     // An import cut short would otherwise be read half old, half new.
     if (const UnfinishedImport unfinished = FinishUnfinishedImport(m_path, ListFileNameList()); unfinished.found) {
         report.findings.append(
@@ -65,7 +66,9 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
             LoadReport again;
             return OpenListBytes(filePath(k), file, again);
         };
-        ReadAttributeFile(catalogue, k, std::move(bytes[k]), reopen, file, report, m_codePage);
+        m_encodings[k] =
+            ReadAttributeFile(catalogue, k, std::move(bytes[k]), reopen, file, report, m_codePage)
+                .encoding;
     }
 
     const qint32 typesFrom = catalogue.Counts[TypeList];
@@ -93,6 +96,7 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
             detected = tokens.detected();
         }
         m_typesEncoding = detected.encoding;
+        m_encodings[TypeList] = detected.encoding;
         if (detected.looksLikeUtf16)
             report.findings.append({types, 0, Utf16WithoutMarkProblem(detected, m_codePage)});
     }

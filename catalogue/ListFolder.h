@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 namespace vialwright {
@@ -56,6 +57,8 @@ public:
     // The encoding "Types.pot" was read in, which the save writes it in; the code page for a
     // file that was not there.
     [[nodiscard]] ListEncoding typesEncoding() const { return m_typesEncoding; }
+    // The encoding list k was read in by the last load; the code page for a file not read.
+    [[nodiscard]] ListEncoding encodingRead(int list) const { return m_encodings[list]; }
     // The bytes SaveTypes would write for the catalogue's types, in typesEncoding() when it
     // holds every name.
     [[nodiscard]] EncodedTypesFile typesFile(const Catalogue& catalogue) const;
@@ -96,6 +99,7 @@ private:
     QString m_path;
     CodePage m_codePage;
     ListEncoding m_typesEncoding = ListEncoding::CodePage;
+    std::array<ListEncoding, ListCount> m_encodings{};
     bool m_backupPending = false;
     // Types.pot as last read or written here; none before the first load or save.
     std::optional<FileState> m_lastState;

@@ -133,7 +133,7 @@ ByteReader OpenListBytes(const QString& path, const QString& file, LoadReport& r
     return {};
 }
 
-void ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
+DetectedEncoding ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
                        const std::function<ByteReader()>& reopen, const QString& file,
                        LoadReport& report, const CodePage& codePage)
 {
@@ -156,6 +156,7 @@ void ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
     }
     if (detected.looksLikeUtf16)
         report.findings.append({file, 0, Utf16WithoutMarkProblem(detected, codePage)});
+    return detected;
 }
 
 TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& report,

@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileState.h"
+#include "catalogue/ListEncoding.h"
 #include "catalogue/LoadReport.h"
 #include "catalogue/TextStreams.h"
 #include "catalogue/Utf8Check.h"
@@ -35,7 +36,8 @@ namespace vialwright {
 // is in, as LoadCatalogue does; reopen gives the bytes again for a file that must be read
 // twice (ListFileTokens). The entries are UTF-8; an 8-bit file is read in codePage. A file
 // that looks like UTF-16 without a byte-order mark gets a finding.
-void ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
+// Gives the encoding the file was read in.
+DetectedEncoding ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
                        const std::function<ByteReader()>& reopen, const QString& file,
                        LoadReport& report, const CodePage& codePage = CodePage());
 

@@ -1,9 +1,9 @@
 #include "catalogue/TypesEncoding.h"
 
-
 #include <QStringEncoder>
 #include <QUtf8StringView>
 
+#include <array>
 #include <optional>
 
 namespace vialwright {
@@ -47,29 +47,37 @@ void AppendUnicodeName(const Text& name, QByteArray& out)
     char* out = bytes.data();
     const auto* p = reinterpret_cast<const unsigned char*>(name.constData());
     const auto* const end = p + name.size();
+    static const std::array<char, 0x80> AsciiForms = [] {
+        std::array<char, 0x80> forms{};
+        for (int c = 0; c < 0x80; ++c)
+            forms[std::size_t(c)] = StandsForSpace(char32_t(c)) ? MiddleDotByte
+                                    : c == '\n'                ? '|'
+                                                               : char(c);
+        return forms;
+    }();
     while (p != end) {
         char32_t c = *p++;
-        if (c >= 0x80) {
-            const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-            if (length == 0 || end - p < length - 1)
-                return std::nullopt; // not UTF-8: the UTF-8 writer mends it
-            c &= 0x3F >> (length - 1);
-            for (int i = 1; i < length; ++i) {
-                if ((*p & 0xC0) != 0x80)
-                    return std::nullopt;
-                c = (c << 6) | (*p++ & 0x3F);
-            }
+        if (c < 0x80) {
+            *out++ = AsciiForms[c];
+            continue;
+        }
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        if (length == 0 || end - p < length - 1)
+            return std::nullopt; // not UTF-8: the UTF-8 writer mends it
+        c &= 0x3F >> (length - 1);
+        for (int i = 1; i < length; ++i) {
+            if ((*p & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (*p++ & 0x3F);
         }
         if (StandsForSpace(c)) {
             *out++ = MiddleDotByte;
-        } else if (c == '\n') {
-            *out++ = '|';
-        } else {
-            const int byte = c < 0x80 ? int(c) : c == 0xFFFD ? -1 : codePage.byteOf(c);
-            if (byte < 0 || byte == 0xB7)
-                return std::nullopt;
-            *out++ = static_cast<char>(byte);
+            continue;
         }
+        const int byte = c == 0xFFFD ? -1 : codePage.byteOf(c);
+        if (byte < 0 || byte == 0xB7)
+            return std::nullopt;
+        *out++ = static_cast<char>(byte);
     }
     bytes.truncate(out - bytes.constData());
     return bytes;

@@ -5,8 +5,8 @@
 namespace vialwright {
 
 // Watches the bytes of a list file go by and tells whether they are UTF-8 text with at least
-// one character beyond ASCII: a file saved by an editor that does not write Windows-1252,
-// whose every such character reads as two or three others.
+// one character beyond ASCII: how a UTF-8 file without a byte-order mark is told from an 8-bit
+// one, where every such character would read as two or three others.
 class Utf8Check
 {
 public:

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/ImportJournal.h"
 #include "catalogue/ListFileBytes.h"
+#include "catalogue/ListEncoding.h"
 #include "catalogue/ListFolder.h"
 #include "catalogue/SaveAllOrNone.h"
 #include "catalogue/WholeFile.h"
@@ -97,9 +98,20 @@ int Export(const ListsArguments& arguments, const CodePage& codePage)
         return ExitStatus::Failed;
     }
     QList<PlannedFile> texts;
-    for (int k = 0; k < ListCount; ++k)
+    QStringList said;
+    for (int k = 0; k < ListCount; ++k) {
         texts.append({TextPath(arguments, k), ListTextBytes(catalogue, k)});
-    return SaveAll(texts, false, QStringLiteral("text"));
+        const QString name = QString::fromLatin1(ListFileNames[k]);
+        const QString path = ShownPath(PathInFolder(arguments.folder, name));
+        said.append(load.builtInUsed.contains(name)
+                        ? QStringLiteral("%1: missing, the built-in list").arg(path)
+                        : QStringLiteral("%1: read as %2")
+                              .arg(path, ListEncodingName(folder.encodingRead(k), codePage)));
+    }
+    const int saved = SaveAll(texts, false, QStringLiteral("text"));
+    if (saved != ExitStatus::Success)
+        return saved;
+    return WriteOut(QStringLiteral("list of files read"), said.join(u'\n') + u'\n');
 }
 
 // Reads and checks every text file there is; what is refused is told, file by file.

@@ -6,7 +6,6 @@
 // another program has read it back.
 
 #include "BenchFigures.h"
-#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
 #include "generation/Random.h"
 #include "generation/Report.h"

@@ -9,7 +9,6 @@
 // Runs offscreen unless a platform is named.
 
 #include "BenchFigures.h"
-#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
 #include "generation/Random.h"
 #include "generation/Report.h"

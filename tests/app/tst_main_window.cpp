@@ -124,6 +124,7 @@ private slots:
     void tabOrder();
     void firstActivationLoadsOnce();
     void loadFindingsShownOnce();
+    void listCodePageFromTheEnvironment();
     void closeWritesTheTypes();
     void closeBeforeTheLoadWritesNothing();
     void saveFailure_data();
@@ -399,6 +400,43 @@ void MainWindowTest::loadFindingsShownOnce()
     QCoreApplication::sendEvent(window.mainWindow.get(), &activation);
     QCoreApplication::processEvents();
     QCOMPARE(window.dialogs.loadWarnings.size(), 1);
+}
+
+// VIALWRIGHT_CODEPAGE names the code page of 8-bit lists; an unknown one is told with the
+// load's findings, and the lists are read in the system's.
+void MainWindowTest::listCodePageFromTheEnvironment()
+{
+    const bool wasSet = qEnvironmentVariableIsSet("VIALWRIGHT_CODEPAGE");
+    const QByteArray before = qgetenv("VIALWRIGHT_CODEPAGE");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("VIALWRIGHT_CODEPAGE", before);
+        else
+            qunsetenv("VIALWRIGHT_CODEPAGE");
+    });
+    QTemporaryDir folder;
+    QVERIFY(CopyDefaultLists(folder.path()));
+    // "Łąka" in Windows-1250.
+    QVERIFY(WriteAll(folder.filePath("Types.pot"), TypesHeader + "\xA3\xB9ka\xB7\t5\r\n"));
+
+    qputenv("VIALWRIGHT_CODEPAGE", "1250");
+    {
+        Window window(folder.path());
+        QVERIFY(window.showActive());
+        QCOMPARE(Parts(*window.mainWindow).typeGrid->cell(0, 1), QStringLiteral("\u0141\u0105ka"));
+        QCoreApplication::processEvents();
+        QVERIFY(window.dialogs.loadWarnings.isEmpty());
+    }
+    qputenv("VIALWRIGHT_CODEPAGE", "cp437");
+    Window window(folder.path());
+    QVERIFY(window.showActive());
+    QTRY_COMPARE(window.dialogs.loadWarnings.size(), 1);
+    const QString& text = window.dialogs.loadWarnings.first();
+    QVERIFY2(text.contains(QStringLiteral("VIALWRIGHT_CODEPAGE: names \"cp437\", which is not a "
+                                          "code page lists can be in")) &&
+                 text.contains(QStringLiteral("the lists are read in Windows-1252")),
+             qPrintable(text));
+    QCOMPARE(Parts(*window.mainWindow).typeGrid->cell(0, 1), QStringLiteral("\u00A3\u00B9ka"));
 }
 
 void MainWindowTest::closeWritesTheTypes()

@@ -2,7 +2,6 @@
 // the real window: keys go to whatever widget has the focus, clicks to the real controls.
 
 #include "app/Dialogs.h"
-#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
 #include "generation/Random.h"
 #include "generation/Report.h"

@@ -3,7 +3,6 @@
 
 #include "app/Dialogs.h"
 #include "app/ErrorDisplay.h"
-#include "catalogue/Ansi.h"
 #include "generation/Report.h"
 #include "support/FakeDialogs.h"
 #include "support/MainWindowProbe.h"

@@ -1,5 +1,4 @@
 #include "app/ReportColumns.h"
-#include "catalogue/Ansi.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
 #include "widgets/ReportBox.h"

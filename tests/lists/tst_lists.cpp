@@ -160,10 +160,18 @@ void ListsTest::exportWritesTheWindowsEntries()
     QVERIFY(QDir().mkpath(path("text/nested")));
     QVERIFY(WriteAll(path("text/nested/Colors.txt"), "an edit that export replaces\n"));
 
+    QVERIFY(WriteAll(path("lists/Translucencies.pot"), QByteArray("\xFF\xFEs\0w\0\xE9\0\r\0\n\0", 12)));
+    QVERIFY(WriteAll(path("lists/Appearances.pot"), "thick\xC2\xB7\xC5\x82\r\n"));
     const Run run = RunLists({"export", "--dir", "lists", "text/nested"}, m_dir->path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.out, QByteArray("lists/Colors.pot: read as Windows-1252\n"
+                                 "lists/Odors.pot: missing, the built-in list\n"
+                                 "lists/Appearances.pot: read as UTF-8\n"
+                                 "lists/Translucencies.pot: read as UTF-16 (little-endian)\n"
+                                 "lists/Types.pot: read as Windows-1252\n"));
+    QCOMPARE(ReadAll(path("text/nested/Translucencies.txt")), QByteArray("sw\xC3\xA9\n"));
+    QCOMPARE(ReadAll(path("text/nested/Appearances.txt")), QByteArray("thick \xC5\x82\n"));
     QCOMPARE(ReadAll(path("text/nested/Colors.txt")),
              QByteArray("deep red\ncaf\xC3\xA9 au lait\none|two\n|\n"));
     QCOMPARE(ReadAll(path("text/nested/Types.txt")),

@@ -1,4 +1,3 @@
-#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
 #include "generation/OddsFormats.h"
 #include "generation/PotionFormats.h"

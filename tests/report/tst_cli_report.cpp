@@ -119,6 +119,7 @@ class CliReportTest : public QObject
 private slots:
     void listsInEveryLanguageInEveryFormat();
     void oddsColumnsByCharacters();
+    void codePageByEnvironmentAndOption();
     void argumentErrors_data();
     void argumentErrors();
     void countErrors_data();
@@ -223,6 +224,54 @@ void CliReportTest::oddsColumnsByCharacters()
             percentAt = at;
         QCOMPARE(at, percentAt);
     }
+}
+
+// VIALWRIGHT_CODEPAGE names the code page of 8-bit lists, --code-page another; an unknown one is
+// refused with those known.
+void CliReportTest::codePageByEnvironmentAndOption()
+{
+    const QTemporaryDir lists;
+    // "красный" in Windows-1251, which Windows-1252 reads as "êðàñíûé".
+    QVERIFY(WriteAll(lists.filePath("Colors.pot"), "\xEA\xF0\xE0\xF1\xED\xFB\xE9\r\n"));
+    const QByteArray russian = "\xD0\xBA\xD1\x80\xD0\xB0\xD1\x81\xD0\xBD\xD1\x8B\xD0\xB9";
+    const QByteArray western = "\xC3\xAA\xC3\xB0\xC3\xA0\xC3\xB1\xC3\xAD\xC3\xBB\xC3\xA9";
+    const QByteArray before = qgetenv("VIALWRIGHT_CODEPAGE");
+    const bool wasSet = qEnvironmentVariableIsSet("VIALWRIGHT_CODEPAGE");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("VIALWRIGHT_CODEPAGE", before);
+        else
+            qunsetenv("VIALWRIGHT_CODEPAGE");
+    });
+    const QStringList seeded{"--dir", lists.path(), "--seed", "2", "--count", "1"};
+
+    qunsetenv("VIALWRIGHT_CODEPAGE");
+    Run run = RunReport(seeded, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(western), run.out.constData());
+
+    qputenv("VIALWRIGHT_CODEPAGE", "1251");
+    run = RunReport(seeded, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY2(run.out.contains(russian), run.out.constData());
+    run = RunReport(seeded + QStringList{"--code-page", "1252"}, m_dir.path());
+    QVERIFY2(run.out.contains(western), run.out.constData());
+
+    qputenv("VIALWRIGHT_CODEPAGE", "437");
+    run = RunReport(seeded, m_dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains("VIALWRIGHT_CODEPAGE names \"437\", which is not a code page") &&
+                 run.err.contains("1250") && run.err.contains("1258"),
+             run.err.constData());
+    // An option that names a known one reads on regardless; one that does not is refused.
+    run = RunReport(seeded + QStringList{"--code-page=windows-1251"}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(russian), run.out.constData());
+    run = RunReport(seeded + QStringList{"--code-page", "65001"}, m_dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("--code-page names \"65001\""), run.err.constData());
 }
 
 void CliReportTest::argumentErrors_data()

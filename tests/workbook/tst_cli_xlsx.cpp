@@ -1,6 +1,5 @@
 // vialwright-report --format xlsx read back the way spreadsheet users read it: by openpyxl,
 // which tells the kind of every cell, and by LibreOffice where it is installed.
-#include "catalogue/Ansi.h"
 #include "catalogue/ListFolder.h"
 #include "report/ReportArguments.h"
 #include "support/ReportProcess.h"
