@@ -19,6 +19,8 @@ class ProgramMessages
 public:
     explicit ProgramMessages(const char* program) : m_program(program) {}
 
+    [[nodiscard]] const char* program() const { return m_program; }
+
     void complain(const QString& message) const;
     // Complains and gives the status of a run that failed.
     [[nodiscard]] int failed(const QString& message) const;

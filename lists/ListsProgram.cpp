@@ -2,13 +2,13 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ImportJournal.h"
-#include "catalogue/ListFileBytes.h"
 #include "catalogue/ListEncoding.h"
+#include "catalogue/ListFileBytes.h"
 #include "catalogue/ListFolder.h"
 #include "catalogue/SaveAllOrNone.h"
 #include "catalogue/WholeFile.h"
-#include "cli/OutOfMemory.h"
 #include "cli/ProgramMessages.h"
+#include "cli/ProgramRun.h"
 #include "lists/ListsArguments.h"
 #include "lists/ListsText.h"
 #include "platform/InterruptFlag.h"
@@ -188,33 +188,24 @@ int Import(const ListsArguments& arguments, const CodePage& codePage)
     return WriteOut(QStringLiteral("list of files written"), said.join(u'\n') + u'\n');
 }
 
-int Run(int argc, char* argv[])
+int Run(const ListsArguments& arguments)
 {
-    const QCoreApplication application(argc, argv);
-    const Expected<ListsArguments> parsed =
-        ParseListsArguments(QCoreApplication::arguments().mid(1));
-    if (!parsed)
-        return Messages.badArguments(parsed.error());
-    const ListsArguments& arguments = *parsed;
     if (arguments.help)
         return WriteOut(QStringLiteral("help"), ListsUsage());
     if (arguments.version)
         return WriteOut(QStringLiteral("version"), ListsVersion() + u'\n');
-    const CodePageChoice codePage =
-        arguments.codePage ? CodePageChoice{arguments.codePage, QString()} : ListCodePage();
-    if (!codePage.codePage)
-        return Messages.failed(codePage.problem);
-    if (!codePage.problem.isEmpty())
-        Messages.complain(QStringLiteral("warning: ") + codePage.problem);
-    return arguments.command == ListsCommand::Export ? Export(arguments, *codePage.codePage)
-                                                     : Import(arguments, *codePage.codePage);
+    const std::optional<CodePage> codePage = ChosenCodePage(arguments.codePage, Messages);
+    if (!codePage)
+        return ExitStatus::Failed;
+    return arguments.command == ListsCommand::Export ? Export(arguments, *codePage)
+                                                     : Import(arguments, *codePage);
 }
 
 } // namespace
 
 int RunListsProgram(int argc, char* argv[])
 {
-    return RunTellingOutOfMemory("vialwright-lists", [&] { return Run(argc, argv); });
+    return RunProgram(argc, argv, Messages, ParseListsArguments, Run);
 }
 
 } // namespace vialwright

@@ -1,9 +1,9 @@
 #include "report/ReportProgram.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
-#include "cli/OutOfMemory.h"
 #include "cli/ProgramMessages.h"
 #include "cli/ProgramOutput.h"
+#include "cli/ProgramRun.h"
 #include "generation/OddsFormats.h"
 #include "generation/PotionFormats.h"
 #include "generation/Random.h"
@@ -143,14 +143,8 @@ int WritePotionsOf(const Catalogue& catalogue, const ReportArguments& arguments,
     return Finish(output, what, written);
 }
 
-int Run(int argc, char* argv[])
+int Run(const ReportArguments& arguments)
 {
-    const QCoreApplication application(argc, argv);
-    const Expected<ReportArguments> parsed =
-        ParseReportArguments(QCoreApplication::arguments().mid(1));
-    if (!parsed)
-        return Messages.badArguments(parsed.error());
-    const ReportArguments& arguments = *parsed;
     ProgramOutput output;
     const QString what = arguments.help      ? QStringLiteral("help")
                          : arguments.version ? QStringLiteral("version")
@@ -181,15 +175,12 @@ int Run(int argc, char* argv[])
                            "or send standard output to a file or a pipe"));
     }
 
-    const CodePageChoice codePage =
-        arguments.codePage ? CodePageChoice{arguments.codePage, QString()} : ListCodePage();
-    if (!codePage.codePage)
-        return Messages.failed(codePage.problem);
-    if (!codePage.problem.isEmpty())
-        Messages.complain(QStringLiteral("warning: ") + codePage.problem);
+    const std::optional<CodePage> codePage = ChosenCodePage(arguments.codePage, Messages);
+    if (!codePage)
+        return ExitStatus::Failed;
 
     Catalogue catalogue;
-    ListFolder folder(arguments.folder, *codePage.codePage);
+    ListFolder folder(arguments.folder, *codePage);
     const LoadReport load = folder.LoadCatalogue(catalogue);
     for (const LoadFinding& finding : load.findings)
         Messages.complain(
@@ -203,7 +194,7 @@ int Run(int argc, char* argv[])
 
 int RunReportProgram(int argc, char* argv[])
 {
-    return RunTellingOutOfMemory("vialwright-report", [&] { return Run(argc, argv); });
+    return RunProgram(argc, argv, Messages, ParseReportArguments, Run);
 }
 
 } // namespace vialwright
