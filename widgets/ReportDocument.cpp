@@ -51,23 +51,6 @@ void ReportDocument::clear()
     changed(0);
 }
 
-namespace {
-
-// Narrows text into out, one pass; false when a character lies beyond Latin-1 (out is then
-// unspecified).
-bool NarrowInto(QStringView text, char* out)
-{
-    const char16_t* in = text.utf16();
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        seen |= in[i];
-        out[i] = char(in[i]);
-    }
-    return seen <= 0xFF;
-}
-
-} // namespace
-
 QString WithLineFeeds(QStringView text)
 {
     QString out = text.toString();
@@ -83,18 +66,18 @@ void ReportDocument::appendBlock(QStringView head, QStringView text)
 {
     Block block;
     const qsizetype size = head.size() + text.size();
-    block.narrow.resize(size);
-    char* out = block.narrow.data();
-    block.isWide = !NarrowInto(head, out) || !NarrowInto(text, out + head.size());
+    // Two passes of Qt's own vector code beat one plain loop over the characters.
+    block.isWide = !QtPrivate::isLatin1(head) || !QtPrivate::isLatin1(text);
     if (block.isWide) {
-        block.narrow = QByteArray();
         block.wide.reserve(size);
         block.wide.append(head);
         block.wide.append(text);
         if (block.wide.contains(u'\r') || block.wide.contains(QChar::ParagraphSeparator))
             block.wide = WithLineFeeds(block.wide);
-    } else if (std::memchr(block.narrow.constData(), '\r', size_t(size))) {
-        block.narrow = WithLineFeeds(QString::fromLatin1(block.narrow)).toLatin1();
+    } else {
+        block.narrow = head.isEmpty() ? text.toLatin1() : head.toLatin1() + text.toLatin1();
+        if (std::memchr(block.narrow.constData(), '\r', size_t(size)))
+            block.narrow = WithLineFeeds(QString::fromLatin1(block.narrow)).toLatin1();
     }
     block.starts.push_back(0);
     if (block.isWide) {
