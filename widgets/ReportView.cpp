@@ -61,7 +61,7 @@ ReportView::Rewrite::Rewrite(ReportView& view) : m_view(view), m_told(QAccessibl
 {
     // The old text is kept only for a screen reader, which is told what went.
     if (m_told)
-        m_old = view.toPlainText();
+        m_old = view.document().text(0, ToldCharacters);
     SetAccessibilityMuted(&m_view, true);
 }
 
@@ -70,8 +70,20 @@ ReportView::Rewrite::~Rewrite()
     SetAccessibilityMuted(&m_view, false);
     if (!m_told || !QAccessible::isActive())
         return;
-    QAccessibleTextUpdateEvent change(&m_view, 0, m_old, m_view.toPlainText());
+    QAccessibleTextUpdateEvent change(&m_view, 0, m_old, m_view.document().text(0, ToldCharacters));
     QAccessible::updateAccessibility(&change);
+}
+
+void ReportView::addContextMenuAction(QAction* action)
+{
+    m_menuActions.append(action);
+}
+
+void ReportView::setFocusMarked(bool on)
+{
+    m_focusMarked = on;
+    update();
+    viewport()->update();
 }
 
 void ReportView::setReadAsReport(bool on)

@@ -8,7 +8,9 @@
 #include <QBasicTimer>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 
+class QAction;
 class QMenu;
 class QMimeData;
 class QTextLayout;
@@ -32,13 +34,15 @@ class ReportView : public QAbstractScrollArea
 public:
     static constexpr qint64 MaximumCharacters = 100'000'000;
     static constexpr qint64 MaximumLines = 1'500'000;
+    static constexpr int ToldCharacters = 100'000;
 
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
 
     // A new report written over the old one, told to a screen reader as one change: while it
     // lives, the box tells nothing of the pieces going in; when it goes, it tells the old text
-    // replaced by the new.
+    // replaced by the new, each up to its first ToldCharacters. A reader reads nothing from the
+    // change itself, and one of tens of megabytes would keep it busy, deaf to keys, for seconds.
     class Rewrite
     {
     public:
@@ -85,6 +89,19 @@ public:
     // the selection. Off (the default), the box reads and moves as any plain text box.
     void setReadAsReport(bool on);
     [[nodiscard]] bool readAsReport() const { return m_readAsReport; }
+
+    // Adds action at the end of the box's standard context menu (Undo ... Select All), after a
+    // separator. The box does not own it.
+    void addContextMenuAction(QAction* action);
+
+    // With a focus mark, the box draws a focus frame in the palette's highlight along its edge
+    // while it has the focus. Off by default, as in any plain text box.
+    void setFocusMarked(bool on);
+    [[nodiscard]] bool focusMarked() const { return m_focusMarked; }
+
+    // Whether the user has changed the text since it was set or the report written: as a text
+    // box counts it, an edit undone is no change.
+    [[nodiscard]] bool isModified() const { return m_undo.canUndo(); }
 
     // As a plain text box has them.
     [[nodiscard]] QString toPlainText() const { return m_document.toPlainText(); }
@@ -248,6 +265,8 @@ private:
     bool m_readOnly = false;
     bool m_tabChangesFocus = true;
     bool m_readAsReport = false;
+    bool m_focusMarked = false;
+    QList<QPointer<QAction>> m_menuActions;
 
     qint64 m_caret = 0;
     qint64 m_anchor = 0;

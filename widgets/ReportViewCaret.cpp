@@ -77,6 +77,7 @@ void ReportView::focusInEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusInEvent(e);
     restartBlink();
+    update();
     viewport()->update();
 }
 
@@ -84,6 +85,7 @@ void ReportView::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
     restartBlink();
+    update();
     viewport()->update();
 }
 

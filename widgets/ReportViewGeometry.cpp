@@ -3,6 +3,8 @@
 
 #include "widgets/ReportView.h"
 
+#include "widgets/FocusMark.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -318,6 +320,11 @@ void ReportView::paintEvent(QPaintEvent* e)
         offset.ry() += height;
         if (offset.y() > viewportRect.height())
             break;
+    }
+    // The frame is thinner than the mark: the viewport's edge takes the rest of it.
+    if (m_focusMarked && hasFocus()) {
+        painter.setClipping(false);
+        DrawFocusMark(this, painter, viewport()->rect().adjusted(-1, -1, 1, 1));
     }
 }
 

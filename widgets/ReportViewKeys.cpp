@@ -2,6 +2,7 @@
 
 #include "widgets/ReportView.h"
 
+#include "widgets/FocusMark.h"
 #include "widgets/ReportBoxAccessible.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextLayout>
 
 namespace vialwright {
@@ -46,6 +48,11 @@ bool ReportView::event(QEvent* e)
     const bool handled = QAbstractScrollArea::event(e);
     if (e->type() == QEvent::Show)
         adjustScrollBars();
+    // The box's own paint event draws its frame; the viewport's paints go elsewhere.
+    if (e->type() == QEvent::Paint && m_focusMarked && hasFocus()) {
+        QPainter painter(this);
+        DrawFocusMark(this, painter, rect());
+    }
     return handled;
 }
 
@@ -97,6 +104,12 @@ bool ReportView::isOurShortcut(QKeyEvent* e) const
 void ReportView::keyPressEvent(QKeyEvent* e)
 {
     using K = QKeySequence;
+    // An Alt or Meta combination is a command, never text: one that no shortcut took is left to
+    // the window rather than typed.
+    if (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (e->matches(K::SelectAll)) {
         selectAll();

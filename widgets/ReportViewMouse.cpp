@@ -340,6 +340,11 @@ void ReportView::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu* menu = createStandardContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    for (QAction* action : std::as_const(m_menuActions)) {
+        if (action)
+            menu->addAction(action);
+    }
     menu->popup(e->globalPos());
 }
 

@@ -266,6 +266,7 @@ private slots:
     void sequencesMatchTheOldBox();
     void freshReportLooksTheSame_data();
     void freshReportLooksTheSame();
+    void focusMarkLooksTheSame();
     void resizeKeepsTheFirstVisibleParagraph();
     void contextMenuMatchesTheOldBox();
     void copyHoldsExactlyTheSelection_data();
@@ -472,6 +473,28 @@ void ReportViewTest::freshReportLooksTheSame()
     QCOMPARE(now.box->verticalScrollBar()->value(), now.box->verticalScrollBar()->maximum());
     QVERIFY(SamePixels(old.box->viewport(), now.box->viewport(),
                        Safe(QTest::currentDataTag()) + QStringLiteral("-end")));
+}
+
+void ReportViewTest::focusMarkLooksTheSame()
+{
+    Shown<ReportBox> old(ShortReport(), {420, 200});
+    Shown<ReportView> now(ShortReport(), {420, 200});
+    old.box->setFocusMarked(true);
+    now.box->setFocusMarked(true);
+    QVERIFY(old.focus());
+    const QImage oldPicture = old.box->grab().toImage();
+    QVERIFY(now.focus());
+    const QImage newPicture = now.box->grab().toImage();
+    if (newPicture != oldPicture) {
+        oldPicture.save(QDir::temp().filePath(QStringLiteral("report-view-focus-mark-old.png")));
+        newPicture.save(QDir::temp().filePath(QStringLiteral("report-view-focus-mark-new.png")));
+        QFAIL("The focus marks differ: see report-view-focus-mark-old.png and -new.png");
+    }
+    // An Alt combination is left to the window in both: nothing typed.
+    for (QWidget* box : {static_cast<QWidget*>(old.box), static_cast<QWidget*>(now.box)})
+        QTest::keyClick(box, Qt::Key_X, Qt::AltModifier);
+    QCOMPARE(Text(*now.box), ShortReport());
+    QCOMPARE(Text(*old.box), ShortReport());
 }
 
 void ReportViewTest::resizeKeepsTheFirstVisibleParagraph()
