@@ -5,7 +5,7 @@ namespace vialwright {
 void ReportUndo::record(ReportEdit edit)
 {
     m_steps.resize(m_done);
-    if (!m_steps.empty() && merge(m_steps.back(), edit))
+    if (m_steps.size() > m_separateFrom && merge(m_steps.back(), edit))
         return;
     m_steps.push_back(std::move(edit));
     m_done = m_steps.size();
@@ -16,6 +16,7 @@ void ReportUndo::clear()
     m_steps.clear();
     m_steps.shrink_to_fit();
     m_done = 0;
+    m_separateFrom = 0;
 }
 
 const ReportEdit* ReportUndo::undo()

@@ -28,6 +28,10 @@ public:
     void clear();
 
     [[nodiscard]] bool canUndo() const { return m_done > 0; }
+    // How many steps are done: the same count, the same text.
+    [[nodiscard]] size_t position() const { return m_done; }
+    // The next edit starts a step of its own, so that the text as it stands now has a position.
+    void keepSeparate() { m_separateFrom = m_steps.size(); }
     [[nodiscard]] bool canRedo() const { return m_done < m_steps.size(); }
     // The step to take back (or again); nullptr when there is none.
     [[nodiscard]] const ReportEdit* undo();
@@ -38,6 +42,7 @@ private:
 
     std::vector<ReportEdit> m_steps;
     size_t m_done = 0;
+    size_t m_separateFrom = 0;
 };
 
 } // namespace vialwright

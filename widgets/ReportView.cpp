@@ -79,6 +79,18 @@ void ReportView::addContextMenuAction(QAction* action)
     m_menuActions.append(action);
 }
 
+bool ReportView::isModified() const
+{
+    return m_unchangedAt != qint64(m_undo.position());
+}
+
+void ReportView::setModified(bool modified)
+{
+    m_unchangedAt = modified ? -1 : qint64(m_undo.position());
+    if (!modified)
+        m_undo.keepSeparate();
+}
+
 void ReportView::setFocusMarked(bool on)
 {
     m_focusMarked = on;
@@ -108,6 +120,7 @@ void ReportView::setPlainText(const QString& text)
     m_document.append(inserted);
     m_layout.reset();
     m_undo.clear();
+    m_unchangedAt = 0;
     m_preedit.clear();
     m_layout.setPreedit(-1, 0, {});
     const qint64 oldCaret = m_caret;

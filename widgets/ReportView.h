@@ -99,9 +99,10 @@ public:
     void setFocusMarked(bool on);
     [[nodiscard]] bool focusMarked() const { return m_focusMarked; }
 
-    // Whether the user has changed the text since it was set or the report written: as a text
-    // box counts it, an edit undone is no change.
-    [[nodiscard]] bool isModified() const { return m_undo.canUndo(); }
+    // Whether the text was changed since it was set, or since it was last marked unchanged: as a
+    // text box counts it, an edit undone back to that point is no change.
+    [[nodiscard]] bool isModified() const;
+    void setModified(bool modified);
 
     // As a plain text box has them.
     [[nodiscard]] QString toPlainText() const { return m_document.toPlainText(); }
@@ -266,6 +267,8 @@ private:
     bool m_tabChangesFocus = true;
     bool m_readAsReport = false;
     bool m_focusMarked = false;
+    // The undo position of the unchanged text; -1 when there is none.
+    qint64 m_unchangedAt = 0;
     QList<QPointer<QAction>> m_menuActions;
 
     qint64 m_caret = 0;

@@ -281,6 +281,7 @@ private slots:
     void limitsRefuseAsTheOldBox_data();
     void limitsRefuseAsTheOldBox();
     void tabMovesTheFocusOn();
+    void changesCountAsInTheOldBox();
     void longReportStaysResponsive();
 };
 
@@ -900,6 +901,43 @@ void ReportViewTest::tabMovesTheFocusOn()
     QCOMPARE(view->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(view->font().pointSize(), 10);
     QVERIFY(view->tabChangesFocus());
+}
+
+void ReportViewTest::changesCountAsInTheOldBox()
+{
+    // Typed, undone, typed again after the text was marked unchanged: changed or not, as Qt's
+    // box tells it.
+    Shown<ReportBox> old(ShortReport());
+    Shown<ReportView> now(ShortReport());
+    const auto run = [](auto& shown, auto modified, auto mark) {
+        QStringList seen;
+        if (!shown.focus())
+            return QStringList{QStringLiteral("no focus")};
+        QWidget* box = QApplication::focusWidget();
+        mark(false);
+        seen << QString::number(modified());
+        QTest::keyClicks(box, QStringLiteral("ab"));
+        seen << QString::number(modified());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        seen << QString::number(modified());
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        seen << QString::number(modified());
+        mark(false);
+        QTest::keyClicks(box, QStringLiteral("c"));
+        seen << QString::number(modified());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        seen << QString::number(modified());
+        mark(true);
+        seen << QString::number(modified());
+        return seen;
+    };
+    const QStringList expected = run(
+        old, [&] { return old.box->document()->isModified(); },
+        [&](bool on) { old.box->document()->setModified(on); });
+    const QStringList seen = run(
+        now, [&] { return now.box->isModified(); }, [&](bool on) { now.box->setModified(on); });
+    QCOMPARE(seen, expected);
+    QCOMPARE(expected, (QStringList{"0", "1", "0", "1", "1", "0", "1"}));
 }
 
 void ReportViewTest::longReportStaysResponsive()
