@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace vialwright {
 
-class ReportBox;
+class ReportView;
 class StringGrid;
 class UpDown;
 
@@ -84,7 +84,7 @@ private:
     StringGrid* m_typeGrid = nullptr;
     QCheckBox* m_editListCheck = nullptr;
     QFrame* m_reportPanel = nullptr;
-    ReportBox* m_reportBox = nullptr;
+    ReportView* m_reportBox = nullptr;
 
     // Window, start-up and shut-down (MainWindow.cpp).
     // Loads the lists at the first activation, and tells what the load found.

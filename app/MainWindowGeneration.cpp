@@ -6,7 +6,7 @@
 #include "catalogue/IntegerText.h"
 #include "generation/Report.h"
 #include "generation/ReportPieces.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 #include "widgets/UpDown.h"
 
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ constexpr int CountMax = 500;
 // laid out only once. A longer report gets it after its last piece: a refused piece must leave
 // the report without it, and taking tab stops away from a long report makes the box lay out
 // every line at its next paint and keep those layouts (measured: some 300 bytes a line).
-void AppendWholeReport(ReportBox& box, const QString& lines)
+void AppendWholeReport(ReportView& box, const QString& lines)
 {
     box.setTabStopsInPoints(ReportTabStopsInPoints);
     try {
@@ -100,16 +100,16 @@ void MainWindow::onGenerateClicked()
 
 void MainWindow::GeneratePotions()
 {
-    const ReportBox::Rewrite rewrite(*m_reportBox);
+    const ReportView::Rewrite rewrite(*m_reportBox);
     m_reportBox->clearReport();
     m_lastBatch = {m_catalogue, m_random, 0, m_seed};
     // A run that fails leaves the lines made so far without the tab layout, and counts as typed
     // into: the box may hold lines of a piece that the batch has not.
-    m_reportBox->document()->setModified(true);
+    m_reportBox->setModified(true);
     fillReport();
     m_reportBox->setTabStopsInPoints(ReportTabStopsInPoints);
     m_reportBox->showStart();
-    m_reportBox->document()->setModified(false);
+    m_reportBox->setModified(false);
 }
 
 void MainWindow::fillReport()

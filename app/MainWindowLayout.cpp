@@ -2,7 +2,7 @@
 
 #include "app/WindowPlacement.h"
 #include "widgets/CheckBox.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 #include "widgets/StringGrid.h"
 #include "widgets/UpDown.h"
 
@@ -140,7 +140,7 @@ void MainWindow::buildControls()
     auto* reportLayout = new QVBoxLayout(m_reportPanel);
     reportLayout->setSpacing(0);
     reportLayout->setContentsMargins(7, 3, 6, 7);
-    m_reportBox = Make<ReportBox>(m_reportPanel, "RichEdit1");
+    m_reportBox = Make<ReportView>(m_reportPanel, "RichEdit1");
     m_reportBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_reportBox->setMinimumSize(600, 300);
     m_reportBox->setTabChangesFocus(true);

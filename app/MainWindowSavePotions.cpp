@@ -2,11 +2,11 @@
 
 #include "app/ErrorDisplay.h"
 #include "app/SavePotions.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 
 #include <QAction>
-#include <QTextBlock>
-#include <QTextDocument>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -17,29 +17,25 @@ namespace {
 // Characters of the report gathered before they go out as UTF-8.
 constexpr qsizetype PieceCharacters = qsizetype(64) << 10;
 
-// The box's text a piece at a time: its blocks are its lines, and the last one ends where the
-// text does. Nothing is converted, a no-break space stays one.
-ChunkSource ReportTextSource(const QTextDocument& report)
+// The box's text a piece at a time, as it holds it: a no-break space stays one, and a piece never
+// ends inside a character of two halves.
+ChunkSource ReportTextSource(const ReportView& report)
 {
     struct Reading
     {
-        QTextBlock block;
-        QString text;
+        qint64 at = 0;
         QByteArray utf8;
     };
     auto reading = std::make_shared<Reading>();
-    reading->block = report.begin();
-    return [reading](QByteArrayView& chunk, QString&) {
-        reading->text.resize(0);
-        while (reading->block.isValid() && reading->text.size() < PieceCharacters) {
-            reading->text += reading->block.text();
-            reading->block = reading->block.next();
-            if (reading->block.isValid())
-                reading->text += u'\n';
-        }
-        if (reading->text.isEmpty())
+    return [reading, &report](QByteArrayView& chunk, QString&) {
+        const ReportDocument& text = report.document();
+        qint64 end = std::min<qint64>(reading->at + PieceCharacters, text.characterCount());
+        if (reading->at >= end)
             return false;
-        reading->utf8 = reading->text.toUtf8();
+        if (end < text.characterCount() && text.at(end - 1).isHighSurrogate())
+            ++end;
+        reading->utf8 = text.text(reading->at, end).toUtf8();
+        reading->at = end;
         chunk = reading->utf8;
         return true;
     };
@@ -56,9 +52,9 @@ void MainWindow::setUpSavePotions()
     m_reportBox->addAction(m_savePotionsAction);
     m_reportBox->addContextMenuAction(m_savePotionsAction);
     const auto enable = [this] {
-        m_savePotionsAction->setEnabled(!m_reportBox->document()->isEmpty());
+        m_savePotionsAction->setEnabled(!m_reportBox->document().isEmpty());
     };
-    connect(m_reportBox, &QPlainTextEdit::textChanged, this, enable);
+    connect(m_reportBox, &ReportView::textChanged, this, enable);
     enable();
     connect(m_savePotionsAction, &QAction::triggered, this, &MainWindow::onSavePotionsAs);
 }
@@ -66,9 +62,8 @@ void MainWindow::setUpSavePotions()
 void MainWindow::onSavePotionsAs()
 {
     RunHandler(*m_dialogs, [this] {
-        const QTextDocument& report = *m_reportBox->document();
         SavePotionsAs(*m_dialogs, m_folder.path(), m_lastBatch,
-                      {ReportTextSource(report), report.isModified()});
+                      {ReportTextSource(*m_reportBox), m_reportBox->isModified()});
     });
 }
 

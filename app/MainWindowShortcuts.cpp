@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "widgets/ControlShortcut.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 #include "widgets/StringGrid.h"
 
 #include <QCheckBox>

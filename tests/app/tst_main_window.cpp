@@ -5,7 +5,7 @@
 #include "support/StateHome.h"
 #include "support/TestFiles.h"
 #include "support/WindowHints.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 #include "widgets/StringGrid.h"
 #include "widgets/UpDown.h"
 
@@ -79,7 +79,7 @@ QString TextOf(QWidget* widget)
         return label->text();
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return edit->text();
-    if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+    if (auto* box = qobject_cast<ReportView*>(widget))
         return box->toPlainText();
     return {};
 }

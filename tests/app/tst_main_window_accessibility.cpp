@@ -3,7 +3,7 @@
 #include "support/TestFiles.h"
 #include "support/WindowHints.h"
 #include "widgets/ProgressDialog.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 #include "widgets/StringGrid.h"
 #include "widgets/UpDown.h"
 

@@ -9,7 +9,7 @@
 #include "support/MainWindowProbe.h"
 #include "support/TestFiles.h"
 #include "widgets/ProgressDialog.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 #include "widgets/UpDown.h"
 
 #include <QAbstractButton>
@@ -104,22 +104,22 @@ QStringList LibraryLines(const QString& folder, RandomState& state, qint32 count
 }
 
 // The box's paragraphs, as stored: one per line, and the open one after the last line break.
-QStringList BoxLines(const ReportBox& box)
+QStringList BoxLines(const ReportView& box)
 {
     QStringList lines;
-    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
-        lines.append(block.text());
+    for (qint64 p = 0; p < box.document().paragraphCount(); ++p)
+        lines.append(box.document().paragraphText(p));
     return lines;
 }
 
-QList<qreal> ReportTabsInPixels(const ReportBox& box)
+QList<qreal> ReportTabsInPixels(const ReportView& box)
 {
     const qreal perPoint = box.logicalDpiX() / 72.0;
     return {20 * perPoint, 100 * perPoint, 800 * perPoint};
 }
 
 // The report's three stops, in points, as the box holds them.
-bool HasReportTabs(const ReportBox& box)
+bool HasReportTabs(const ReportView& box)
 {
     const QList<qreal> points = box.tabStopsInPoints();
     const QList<qreal> expected = {20, 100, 800};
@@ -359,7 +359,7 @@ void GenerateTest::generateMatchesTheLibrary()
     w.setCount(count);
     RandomState state;
     SeedRandom(state, Seed);
-    ReportBox* box = Parts(*w.mainWindow).reportBox;
+    ReportView* box = Parts(*w.mainWindow).reportBox;
 
     // Twice: the second report replaces the first and goes on from where its draws ended.
     for (int run = 0; run < 2; ++run) {
@@ -367,8 +367,8 @@ void GenerateTest::generateMatchesTheLibrary()
         const QStringList expected = LibraryLines(w.dir.path(), state, count);
         QCOMPARE(BoxLines(*box), expected);
         QCOMPARE(box->lineCount(), count);
-        QCOMPARE(box->textCursor().position(), 0);
-        QVERIFY(!box->textCursor().hasSelection());
+        QCOMPARE(box->caretPosition(), 0);
+        QVERIFY(!box->hasSelection());
         QCOMPARE(box->verticalScrollBar()->value(), 0);
         QVERIFY(HasReportTabs(*box));
     }
@@ -386,24 +386,23 @@ void GenerateTest::tabStopsCoverTheWholeReport()
     QVERIFY(w.open(Lists::LongColor));
     w.setCount(9000);
     w.pressGenerate();
-    ReportBox* box = Parts(*w.mainWindow).reportBox;
+    ReportView* box = Parts(*w.mainWindow).reportBox;
     QCOMPARE(box->lineCount(), 9000);
     QVERIFY(box->characterCount() > 2'000'000);
 
     const QList<qreal> stops = ReportTabsInPixels(*box);
-    const QTextBlock first = box->document()->firstBlock();
-    const QTextBlock last = box->document()->lastBlock().previous();
-    QVERIFY(last.text().startsWith(u"9000\t"));
-    for (const QTextBlock& block : {first, last}) {
-        (void)box->document()->documentLayout()->blockBoundingRect(block);
-        const QList<QTextOption::Tab> tabs = block.layout()->textOption().tabs();
+    QVERIFY(box->document().paragraphText(8999).startsWith(u"9000\t"));
+    for (const qint64 paragraph : {qint64(0), qint64(8999)}) {
+        const QTextLayout* layout = box->paragraphLayout(paragraph);
+        const QString text = box->document().paragraphText(paragraph);
+        const QList<QTextOption::Tab> tabs = layout->textOption().tabs();
         QCOMPARE(tabs.size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(tabs[i].position, stops[i]);
         // The text after the first tab starts at the first stop past the number, counted from
         // the left edge of the text.
-        const QTextLine line = block.layout()->lineAt(0);
-        const qsizetype tab = block.text().indexOf(u'\t');
+        const QTextLine line = layout->lineAt(0);
+        const qsizetype tab = text.indexOf(u'\t');
         const qreal numberEnd = line.cursorToX(int(tab)) - line.x();
         const qreal afterTab = line.cursorToX(int(tab + 1)) - line.x();
         const qreal expected = numberEnd < stops[0] ? stops[0] : stops[1];
@@ -428,14 +427,14 @@ void GenerateTest::cancelKeepsThePartialReport()
     const qint64 kept = w.dialogs.progressValues.last();
     QVERIFY(kept > 0 && kept < 100000);
 
-    ReportBox* box = Parts(*w.mainWindow).reportBox;
+    ReportView* box = Parts(*w.mainWindow).reportBox;
     QCOMPARE(box->lineCount(), kept);
     RandomState state;
     SeedRandom(state, Seed);
     QCOMPARE(BoxLines(*box), LibraryLines(w.dir.path(), state, qint32(kept)));
     QVERIFY(HasReportTabs(*box));
-    QCOMPARE(box->textCursor().position(), 0);
-    QVERIFY(!box->textCursor().hasSelection());
+    QCOMPARE(box->caretPosition(), 0);
+    QVERIFY(!box->hasSelection());
     QVERIFY(w.dialogs.errors.isEmpty());
 }
 
@@ -471,7 +470,7 @@ void GenerateTest::boxLimitRaisesTheInsertionError()
     const QStringList kept = expected.first(linesThatFit);
     const QString keptText = kept.isEmpty() ? QString() : kept.join(u'\n') + u'\n';
 
-    ReportBox* box = Parts(*w.mainWindow).reportBox;
+    ReportView* box = Parts(*w.mainWindow).reportBox;
     if (byLines)
         box->setLineLimit(linesThatFit);
     else
@@ -507,7 +506,7 @@ void GenerateTest::longEntriesReachTheBoxLimitInSmallPieces()
     };
     Window w;
     QVERIFY(w.open(Lists::MebibyteColor));
-    ReportBox* box = Parts(*w.mainWindow).reportBox;
+    ReportView* box = Parts(*w.mainWindow).reportBox;
     QCOMPARE(box->characterLimit(), qint64(100'000'000));
     w.setCount(3000);
     // Where the peak cannot be reset (a container may forbid it), the run is still checked,
@@ -525,9 +524,9 @@ void GenerateTest::longEntriesReachTheBoxLimitInSmallPieces()
     RandomState state;
     SeedRandom(state, Seed);
     const QString first = LibraryLines(w.dir.path(), state, 1).first();
-    QCOMPARE(box->document()->firstBlock().text(), first);
-    QVERIFY(box->document()->findBlockByNumber(94).text().startsWith(u"95\t: "));
-    QVERIFY(box->document()->findBlockByNumber(95).text().isEmpty());
+    QCOMPARE(box->document().paragraphText(0), first);
+    QVERIFY(box->document().paragraphText(94).startsWith(u"95\t: "));
+    QVERIFY(box->document().paragraphText(95).isEmpty());
     if (!peakReset || before < 0)
         QSKIP("The peak memory of this process cannot be reset or read here");
     // A guard against exhausting memory, not a measure of it: the box's own text is some
@@ -581,11 +580,12 @@ void GenerateTest::reportBoxPassesTabOnAndKeepsItsFont()
 {
     Window w;
     QVERIFY(w.open());
-    ReportBox* box = Parts(*w.mainWindow).reportBox;
+    ReportView* box = Parts(*w.mainWindow).reportBox;
     QCOMPARE(box->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(box->font().pointSize(), 10);
     QVERIFY(!box->isReadOnly());
-    QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    // Lines wrap at the box's width, less the text's margins.
+    QCOMPARE(box->paragraphLayout(0)->lineAt(0).width(), box->viewport()->width() - 8.0);
 
     box->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), box);

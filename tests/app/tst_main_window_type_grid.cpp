@@ -7,7 +7,7 @@
 #include "support/FakeDialogs.h"
 #include "support/MainWindowProbe.h"
 #include "support/TestFiles.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 #include "widgets/StringGrid.h"
 
 #include <QApplication>

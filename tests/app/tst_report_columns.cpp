@@ -1,7 +1,7 @@
 #include "app/ReportColumns.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -41,7 +41,7 @@ void ReportColumnsTest::builtInTypeFitsColumn_data()
 void ReportColumnsTest::builtInTypeFitsColumn()
 {
     QFETCH(QString, name);
-    ReportBox box;
+    ReportView box;
     // Qt's offscreen platform on Windows (under Wine) finds no font at all, and widths measured
     // without one tell nothing.
     if (QFontInfo(box.font()).family().isEmpty())

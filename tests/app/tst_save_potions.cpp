@@ -6,7 +6,7 @@
 #include "support/FakeDialogs.h"
 #include "support/MainWindowProbe.h"
 #include "support/TestFiles.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,9 +88,9 @@ QString JsonLinesTexts(const QByteArray& jsonl, qsizetype& potions)
     return texts;
 }
 
-QString BoxText(const QTextDocument& document)
+QString BoxText(const ReportView& box)
 {
-    return document.toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return box.toPlainText();
 }
 
 struct Window
@@ -110,7 +110,7 @@ struct Window
         return QTest::qWaitForWindowActive(form.get());
     }
 
-    ReportBox* box() const { return Parts(*form).reportBox; }
+    ReportView* box() const { return Parts(*form).reportBox; }
 
     void generate(qint32 count = Count)
     {
@@ -302,7 +302,7 @@ void SavePotionsTest::laterPressesAreTheirOwnBatch()
     window.saveAs(path);
     QCOMPARE(window.dialogs.errors, QStringList());
     qsizetype potions = 0;
-    QCOMPARE(JsonLinesTexts(ReadAll(path), potions), BoxText(*window.box()->document()));
+    QCOMPARE(JsonLinesTexts(ReadAll(path), potions), BoxText(*window.box()));
     QCOMPARE(potions, 12);
 }
 
@@ -317,7 +317,7 @@ void SavePotionsTest::cancelledRunSavesWhatTheBoxHolds()
     QCOMPARE(window.dialogs.errors, QStringList());
     QCOMPARE(window.dialogs.saveFileQuestions.last().caption, QStringLiteral("Save Potions As"));
     qsizetype potions = 0;
-    QCOMPARE(JsonLinesTexts(ReadAll(path), potions), BoxText(*window.box()->document()));
+    QCOMPARE(JsonLinesTexts(ReadAll(path), potions), BoxText(*window.box()));
     QVERIFY(potions > 0 && potions < 100000);
 }
 
@@ -338,7 +338,7 @@ void SavePotionsTest::runCutByTheBoxLimit()
              QString::fromUtf16(SaveTypedPotionsCaption));
     qsizetype potions = 0;
     const QString texts = JsonLinesTexts(ReadAll(path), potions);
-    QVERIFY(BoxText(*window.box()->document()).startsWith(texts));
+    QVERIFY(BoxText(*window.box()).startsWith(texts));
     QVERIFY(potions <= window.box()->lineCount());
 }
 

@@ -5,7 +5,7 @@
 #include "support/StateHome.h"
 #include "support/TestFiles.h"
 #include "support/WindowRun.h"
-#include "widgets/ReportBox.h"
+#include "widgets/ReportView.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -45,6 +45,8 @@ WALK = [
     ("Tab", ["Report text", "1\t: "]),
     # Down reads the next potion whole, however it wraps, and no more.
     ("Down", ["2\t: ", " appearance."], ["3\t: "]),
+    # Say All reads on from the caret to the last potion.
+    ("KP_Add", ["3\t: ", "10\t: "]),
     ("Tab", ["Generate push button", "Alt+G", "Push to generate potions."]),
     # Each control's shortcut goes to it; Orca says a button's and a check box's with them.
     ("alt+e", ["Edit Potion List check box not checked", "Alt+E"], ["box checked"]),
@@ -54,6 +56,7 @@ WALK = [
     # The count for a long run (check_long_run).
     ("alt+n", ["Number to generate: 10 spin button"]),
 ] + [(digit, [digit]) for digit in "1000000"]
+PROGRESS_WAIT = 10  # seconds for the progress box of a run that shows one
 LONG_RUN_WAIT = 60  # seconds for a run of a million potions on a slow machine
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
 KEY_WAIT = 8  # seconds for the speech after one key
@@ -65,6 +68,9 @@ ANOTHER_ORCA_RUNS = ("Orca already runs for this user (a screen reader in use, o
                      "of this check), and only one can")
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\[?\{'established")
+# Say All hands each piece of text to the speech server itself, and logs it so (a report line
+# with its line break runs over two lines of the log: the first is enough).
+SAY_ALL = re.compile(r"SAY ALL: \[[^]]*\] '(.*)")
 
 # The speech server plays nothing: its audio goes to libao's null device.
 SPEECHD_CONF = ('AddModule "textfile" "sd_generic" "textfile.conf"\nDefaultModule textfile\n'
@@ -111,7 +117,8 @@ class Orca:
 
     def spoken(self):
         with open(self.log, errors="replace") as log:
-            return [m.group(1) for m in map(SPEECH.search, log) if m]
+            return [m.group(1) for line in log
+                    for m in [SPEECH.search(line) or SAY_ALL.search(line)] if m]
 
     def await_words(self, since, words, seconds, what):
         """Waits until the speech after the first `since` phrases holds the words in order."""
@@ -202,11 +209,21 @@ def check_long_run(orca):
     frees, which a leak check would report.)"""
     since = len(orca.spoken())
     press("alt+g")
-    # On a busy machine Orca may reach the box only as it goes, too late to read its title.
-    said = orca.await_words(since, ["dialog", "Vialwright 1.2 frame",
-                                    "Number to generate: 1000000 spin button"], LONG_RUN_WAIT,
-                            "the progress box, then the window active again")
-    print("after alt+g: %s" % said)
+    try:
+        said = orca.await_words(since, ["dialog"], PROGRESS_WAIT, "the progress box")
+    except Failure:
+        # The report box takes a million potions in well under the half second the progress
+        # box waits before it shows: the run is over, and the window never lost the focus.
+        if orca.process.poll() is not None:
+            raise
+        print("after alt+g: the run ended before its progress box would show")
+    else:
+        # On a busy machine Orca may reach the box only as it goes, too late to read its title.
+        said = orca.await_words(since, ["dialog", "Vialwright 1.2 frame",
+                                        "Number to generate: 1000000 spin button"],
+                                LONG_RUN_WAIT, "the progress box, then the window active again")
+        print("after alt+g: %s" % said)
+    # And Orca still hears the keys.
     since = len(orca.spoken())
     press("Tab")
     said = orca.await_words(since, ["Potion Types avaliable"], LONG_RUN_WAIT,

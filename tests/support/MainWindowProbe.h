@@ -26,7 +26,7 @@ struct MainWindowProbe
     StringGrid* typeGrid;
     QCheckBox* editListCheck;
     QFrame* reportPanel;
-    ReportBox* reportBox;
+    ReportView* reportBox;
 
     [[nodiscard]] Catalogue& catalogue() const { return m_window.m_catalogue; }
     [[nodiscard]] const RandomState& randomState() const { return m_window.m_random; }
