@@ -43,6 +43,16 @@ void Utf8Check::feed(QByteArrayView bytes)
             p = run;
             if (p == end)
                 break;
+            // Most characters beyond ASCII in a list are two bytes (the middle dot, accented
+            // letters): those are taken here whole.
+            const auto lead = static_cast<unsigned char>(*p);
+            if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 &&
+                (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
+                if (m_firstLine == 0)
+                    m_firstLine = m_line;
+                p += 2;
+                continue;
+            }
         }
         feedByte(static_cast<unsigned char>(*p++));
     }

@@ -39,6 +39,16 @@ void Utf8CheckTest::check_data()
     QTest::newRow("lead byte F5") << QByteArray("\xF5\x80\x80\x80") << false << 1;
     QTest::newRow("lone continuation") << QByteArray("ab\x80") << false << 1;
     QTest::newRow("cut off at the end") << QByteArray("ok\n\xE2\x82") << false << 2;
+    // Two-byte characters, the most common beyond ASCII in lists, are taken whole where the
+    // piece holds both bytes: each rule of the second byte must still hold.
+    const QByteArray dotted = QByteArray("Very\xC2\xB7old\xC2\xB7potion\xC2\xB7").repeated(4);
+    QTest::newRow("middle dots every few bytes") << dotted << true << 1;
+    QTest::newRow("bad byte after many dots") << dotted + "x\xB7" << false << 1;
+    QTest::newRow("dot cut off at the end") << dotted + "\xC2" << false << 1;
+    QTest::newRow("two-byte lead before ASCII") << dotted + "\xC3" "A" << false << 1;
+    QTest::newRow("two-byte lead before a lead") << QByteArray("a\xC2\xC2\xB7") << false << 1;
+    QTest::newRow("highest two-byte lead") << QByteArray("\xDF\xBF\xC2\x80") << true << 1;
+    QTest::newRow("overlong two bytes C1") << QByteArray("\xC1\xBF") << false << 1;
     QTest::newRow("0x1A ends the data before a bad byte")
         << QByteArray("caf\xC3\xA9\x1A\xE9") << true << 1;
     QTest::newRow("0x1A before the first character beyond ASCII")
