@@ -326,6 +326,8 @@ private slots:
     void attributeListsInUnicode_data();
     void attributeListsInUnicode();
     void utf16WithoutMark();
+    void specialBytesAtEveryPlaceOfAWord_data();
+    void specialBytesAtEveryPlaceOfAWord();
     void eightBitReadsAsToday_data();
     void eightBitReadsAsToday();
     void builtInListsReadAsToday();
@@ -879,6 +881,49 @@ void ListEncodingTest::aNameTheCodePageLacksSavesUtf8()
     QVERIFY(saved);
     QVERIFY(saved->savedAsUtf8.isEmpty());
     QCOMPARE(testfiles::ReadAll(types), written);
+}
+
+// The token reading goes a word at a time: each byte that is not copied as it stands is put at
+// every place in and around two words, with ASCII on both sides.
+void ListEncodingTest::specialBytesAtEveryPlaceOfAWord_data()
+{
+    QTest::addColumn<QByteArray>("special");
+    QTest::addColumn<QByteArray>("asToken"); // what it is in the token; "|" splits two tokens
+    QTest::addColumn<bool>("ends");          // the data end at it
+
+    QTest::newRow("two-byte letter") << QByteArray("\xC3\xA9") << QByteArray("\xC3\xA9") << false;
+    QTest::newRow("three-byte sign") << QByteArray("\xE2\x82\xAC") << QByteArray("\xE2\x82\xAC")
+                                     << false;
+    QTest::newRow("middle dot") << QByteArray("\xC2\xB7") << QByteArray(" ") << false;
+    QTest::newRow("two middle dots") << QByteArray("\xC2\xB7\xC2\xB7") << QByteArray("  ") << false;
+    QTest::newRow("lead before a dot") << QByteArray("\xC2\xC2\xB7") << QByteArray("\xC2 ")
+                                       << false;
+    QTest::newRow("bar") << QByteArray("|") << QByteArray("\n") << false;
+    QTest::newRow("carriage return") << QByteArray("\r") << QByteArray() << false;
+    QTest::newRow("token end") << QByteArray(" ") << QByteArray("|") << false;
+    QTest::newRow("0x1A") << QByteArray("\x1A") << QByteArray() << true;
+}
+
+void ListEncodingTest::specialBytesAtEveryPlaceOfAWord()
+{
+    QFETCH(QByteArray, special);
+    QFETCH(QByteArray, asToken);
+    QFETCH(bool, ends);
+
+    constexpr int Span = 19;
+    for (int place = 1; place < Span; ++place) {
+        const QByteArray before(place, 'a');
+        const QByteArray after(Span - place, 'b');
+        QByteArrayList expected;
+        if (ends)
+            expected = {before};
+        else if (asToken == "|")
+            expected = {before, after};
+        else
+            expected = {before + asToken + after};
+        QVERIFY2(ListTokens(before + special + after + "\n") == expected,
+                 QByteArray("at ") + QByteArray::number(place));
+    }
 }
 
 QTEST_GUILESS_MAIN(ListEncodingTest)
