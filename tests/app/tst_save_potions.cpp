@@ -3,6 +3,7 @@
 // for the same seed and count.
 
 #include "app/SavePotions.h"
+#include "support/CsvRows.h"
 #include "support/FakeDialogs.h"
 #include "support/MainWindowProbe.h"
 #include "support/TestFiles.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace vialwright;
+using namespace csvrows;
 using namespace testfiles;
 
 namespace {
@@ -200,20 +202,6 @@ void SavePotionsTest::workbookAsTheProgram()
     (void)ReportBytes(window.lists.path(), {"--output", expected});
     QVERIFY(ReadAll(path).startsWith("PK\x03\x04"));
     QVERIFY(SameWorkbooks(path, expected));
-}
-
-// The rows of a CSV past its header, as Python's csv reads them.
-QJsonArray CsvRows(const QString& python, const QByteArray& csv)
-{
-    QProcess reader;
-    reader.start(python, {"-c", "import csv, io, json, sys\n"
-                                "rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, "
-                                "encoding='utf-8', newline='')))\n"
-                                "json.dump(rows[1:], sys.stdout)"});
-    reader.write(csv);
-    reader.closeWriteChannel();
-    reader.waitForFinished(60000);
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
 }
 
 void SavePotionsTest::libreOfficeOpensTheWorkbook()

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "support/TestFiles.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -65,6 +70,24 @@ inline Run RunLists(const QStringList& arguments, const QString& workingDirector
 inline Run RunReport(const QStringList& arguments, const QString& workingDirectory)
 {
     return RunProgram(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments, workingDirectory);
+}
+
+// The text files of a list folder, in the order of the lists.
+inline const QStringList TextFiles = {"Colors.txt", "Odors.txt", "Appearances.txt",
+                                      "Translucencies.txt", "Types.txt"};
+
+// What a folder holds: every name, hidden ones too, with the bytes of each file.
+using FolderState = QMap<QString, QByteArray>;
+
+inline FolderState StateOf(const QString& folder)
+{
+    FolderState state;
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        state.insert(entry.fileName(),
+                     entry.isFile() ? testfiles::ReadAll(entry.filePath()) : "(folder)");
+    return state;
 }
 
 } // namespace listsprocess

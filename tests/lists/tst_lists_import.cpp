@@ -13,26 +13,6 @@
 using namespace listsprocess;
 using namespace testfiles;
 
-namespace {
-
-const QStringList TextFiles = {"Colors.txt", "Odors.txt", "Appearances.txt", "Translucencies.txt",
-                               "Types.txt"};
-
-// What a folder holds: every name, hidden ones too, with the bytes of each file.
-using FolderState = QMap<QString, QByteArray>;
-
-FolderState StateOf(const QString& folder)
-{
-    FolderState state;
-    const QDir dir(folder);
-    for (const QFileInfo& entry :
-         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        state.insert(entry.fileName(), entry.isFile() ? ReadAll(entry.filePath()) : "(folder)");
-    return state;
-}
-
-} // namespace
-
 class ListsImportTest : public QObject
 {
     Q_OBJECT

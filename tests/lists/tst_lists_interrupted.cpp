@@ -25,21 +25,6 @@ using namespace testfiles;
 
 namespace {
 
-const QStringList TextFiles = {"Colors.txt", "Odors.txt", "Appearances.txt", "Translucencies.txt",
-                               "Types.txt"};
-
-using FolderState = QMap<QString, QByteArray>;
-
-FolderState StateOf(const QString& folder)
-{
-    FolderState state;
-    const QDir dir(folder);
-    for (const QFileInfo& entry :
-         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        state.insert(entry.fileName(), entry.isFile() ? ReadAll(entry.filePath()) : "(folder)");
-    return state;
-}
-
 // The five lists and their backups are replaced: ten replacements.
 constexpr int Replacements = 10;
 

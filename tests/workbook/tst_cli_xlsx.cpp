@@ -2,6 +2,7 @@
 // which tells the kind of every cell, and by LibreOffice where it is installed.
 #include "catalogue/ListFolder.h"
 #include "report/ReportArguments.h"
+#include "support/CsvRows.h"
 #include "support/ReportProcess.h"
 #include "support/TestFiles.h"
 
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 
 using namespace vialwright;
+using namespace csvrows;
 using namespace reportprocess;
 using namespace testfiles;
 
@@ -484,21 +486,10 @@ void CliXlsxTest::libreOfficeReadsTheCells()
 
     // Both CSVs as rows of fields, past their header rows: LibreOffice's from the workbook,
     // and the program's own for the same potions.
-    const auto rows = [&python](const QByteArray& csv) {
-        QProcess reader;
-        reader.start(python, {"-c", "import csv, io, json, sys\n"
-                                    "rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, "
-                                    "encoding='utf-8', newline='')))\n"
-                                    "json.dump(rows[1:], sys.stdout)"});
-        reader.write(csv);
-        reader.closeWriteChannel();
-        reader.waitForFinished(60000);
-        return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
-    };
     const QJsonArray expected =
-        rows(RunReport(common + QStringList{"--format", "csv"}, folder.path()).out);
+        CsvRows(python, RunReport(common + QStringList{"--format", "csv"}, folder.path()).out);
     QCOMPARE(expected.size(), 200);
-    QCOMPARE(rows(converted), expected);
+    QCOMPARE(CsvRows(python, converted), expected);
 }
 
 void CliXlsxTest::libreOfficePrintsOnePageWide()
