@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace vialwright {
 
+class Announcer;
 class ReportView;
 class StringGrid;
 class UpDown;
@@ -85,6 +86,8 @@ private:
     QCheckBox* m_editListCheck = nullptr;
     QFrame* m_reportPanel = nullptr;
     ReportView* m_reportBox = nullptr;
+    // Tells a screen reader what Generate made.
+    Announcer* m_announcer = nullptr;
 
     // Window, start-up and shut-down (MainWindow.cpp).
     // Loads the lists at the first activation, and tells what the load found.
@@ -135,8 +138,8 @@ private:
     void setUpShortcuts();
     void GeneratePotions();
     // Fills the report box with the report of GenerateCount potions, piece by piece, until the
-    // end or Cancel.
-    void fillReport();
+    // end or Cancel; true when Cancel ended it.
+    [[nodiscard]] bool fillReport();
     // What the last press made, for Save Potions As.
     GeneratedBatch m_lastBatch;
 

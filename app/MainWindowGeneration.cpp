@@ -6,14 +6,18 @@
 #include "catalogue/IntegerText.h"
 #include "generation/Report.h"
 #include "generation/ReportPieces.h"
+#include "widgets/Announcer.h"
 #include "widgets/ReportView.h"
 #include "widgets/UpDown.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace vialwright {
@@ -55,6 +59,32 @@ public:
 private:
     QWidget* m_view;
 };
+
+// A test stands in for a slow machine by naming a pause after each piece, in milliseconds, in
+// VIALWRIGHT_TEST_PIECE_PAUSE_MS, so that a run lasts long enough to be watched and cancelled.
+// The pause answers a screen reader's questions, as the looks at Cancel do, and takes no input.
+void PauseAsASlowMachine()
+{
+    static const int pauseMs = [] {
+        bool named = false;
+        const int ms = qEnvironmentVariableIntValue("VIALWRIGHT_TEST_PIECE_PAUSE_MS", &named);
+        return named ? std::max(ms, 0) : 0;
+    }();
+    if (pauseMs == 0)
+        return;
+    QEventLoop pausing;
+    QTimer::singleShot(pauseMs, &pausing, &QEventLoop::quit);
+    pausing.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// What a press made, as a screen reader says it.
+QString GenerationResult(qint64 made, bool cancelled)
+{
+    const QString potions = made == 0   ? QStringLiteral("no potions")
+                            : made == 1 ? QStringLiteral("1 potion")
+                                        : QStringLiteral("%1 potions").arg(made);
+    return cancelled ? QStringLiteral("cancelled, %1 made").arg(potions) : potions;
+}
 
 } // namespace
 
@@ -106,13 +136,14 @@ void MainWindow::GeneratePotions()
     // A run that fails leaves the lines made so far without the tab layout, and counts as typed
     // into: the box may hold lines of a piece that the batch has not.
     m_reportBox->setModified(true);
-    fillReport();
+    const bool cancelled = fillReport();
     m_reportBox->setTabStopsInPoints(ReportTabStopsInPoints);
     m_reportBox->showStart();
     m_reportBox->setModified(false);
+    m_announcer->announce(GenerationResult(m_lastBatch.count, cancelled));
 }
 
-void MainWindow::fillReport()
+bool MainWindow::fillReport()
 {
     ReportComposer composer(m_catalogue, m_random, m_catalogue.GenerateCount);
     const qint64 total = composer.potionCount();
@@ -131,8 +162,9 @@ void MainWindow::fillReport()
             m_reportBox->appendLines(QString::fromUtf8(bytes));
         m_lastBatch.count = qint32(composer.nextNumber() - 1);
         pieceLines = NextPieceLines(pieceLines, pieceClock.nsecsElapsed());
+        PauseAsASlowMachine();
         if (composer.atEnd())
-            break;
+            return false;
         // A run that needs more than one piece may take long: from here on it shows its
         // progress and can be cancelled, keeping the lines made so far.
         if (!progress) {
@@ -142,8 +174,9 @@ void MainWindow::fillReport()
         progress->setValue(composer.nextNumber() - 1);
         // The look at Cancel handles events, among them a quit request, which cancels too.
         if (progress->cancelled() || m_generationCancelled)
-            break;
+            return true;
     }
+    return false;
 }
 
 } // namespace vialwright

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/WindowPlacement.h"
+#include "widgets/Announcer.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ReportView.h"
 #include "widgets/StringGrid.h"
@@ -149,6 +150,8 @@ void MainWindow::buildControls()
     m_reportBox->setFocusMarked(true);
     reportLayout->addWidget(m_reportBox);
     windowLayout->addWidget(m_reportPanel);
+    m_announcer = new Announcer(this);
+    m_announcer->setObjectName(QStringLiteral("GenerateResult"));
 
     m_countLabel->setBuddy(m_countField);
     m_typesLabel->setBuddy(m_typeGrid);

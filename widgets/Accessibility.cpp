@@ -1,5 +1,6 @@
 #include "widgets/Accessibility.h"
 
+#include "widgets/Announcer.h"
 #include "widgets/ControlShortcut.h"
 #include "widgets/ReportBox.h"
 #include "widgets/ReportBoxAccessible.h"
@@ -28,7 +29,8 @@ QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
 {
     for (const auto make :
          {MakeWindowAccessible, MakeUpDownFieldAccessible, MakeGridAccessible,
-          MakeReportBoxAccessible, MakeReportViewAccessible, MakeShortcutButtonAccessible}) {
+          MakeReportBoxAccessible, MakeReportViewAccessible, MakeShortcutButtonAccessible,
+          MakeAnnouncerAccessible}) {
         if (QAccessibleInterface* iface = make(className, object))
             return iface;
     }

@@ -182,6 +182,8 @@ private slots:
     void gridTellsEachMoveAndTheEditorsText();
     void reportReadableAfterALongRun();
     void progressBoxTellsItsValue();
+    void generateTellsWhatItMade_data();
+    void generateTellsWhatItMade();
     void keyboardWalk();
 };
 
@@ -664,6 +666,65 @@ void AccessibilityTest::progressBoxTellsItsValue()
             told << event.value.toInt();
     }
     QCOMPARE(told, (QList<int>{400, 650}));
+}
+
+void AccessibilityTest::generateTellsWhatItMade_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("cancelAfterChecks"); // -1: never
+    QTest::addColumn<QString>("told");          // %1: the potions in the report
+
+    QTest::newRow("ten") << "10" << -1 << "10 potions";
+    QTest::newRow("one") << "1" << -1 << "1 potion";
+    QTest::newRow("none for zero") << "0" << -1 << "no potions";
+    QTest::newRow("none for a negative count") << "-5" << -1 << "no potions";
+    QTest::newRow("cancelled") << "100000" << 2 << "cancelled, %1 potions made";
+}
+
+// Each press says what it made, through a notification that a screen reader speaks as it shows,
+// however often the same result comes; the focus stays on Generate.
+void AccessibilityTest::generateTellsWhatItMade()
+{
+    QFETCH(QString, count);
+    QFETCH(int, cancelAfterChecks);
+    QFETCH(QString, told);
+    Window window;
+    QVERIFY(window.showActive());
+    MainWindow& mainWindow = *window.mainWindow;
+    window.dialogs.cancelAfterChecks = cancelAfterChecks;
+    Parts(mainWindow).countField->setText(count);
+    Parts(mainWindow).generateButton->setFocus();
+
+    QAccessibleInterface* notification = nullptr;
+    QList<QAccessibleInterface*> pending{Accessible(&mainWindow)};
+    while (!pending.isEmpty() && !notification) {
+        QAccessibleInterface* iface = pending.takeFirst();
+        for (int i = 0; i < iface->childCount(); ++i) {
+            if (iface->child(i)->role() == QAccessible::Notification)
+                notification = iface->child(i);
+            pending << iface->child(i);
+        }
+    }
+    QVERIFY(notification);
+    QCOMPARE(notification->parent()->role(), QAccessible::StatusBar);
+    for (int press = 1; press <= 2; ++press) {
+        Events().clear();
+        window.dialogs.cancelChecks = 0;
+        QTest::keyClick(Parts(mainWindow).generateButton, Qt::Key_Space);
+        QVERIFY(window.dialogs.errors.isEmpty());
+        const QString report = Parts(mainWindow).reportBox->toPlainText();
+        const QString expected = told.contains(QLatin1String("%1"))
+                                     ? told.arg(report.count(QLatin1Char('\n')))
+                                     : told;
+        QVERIFY(notification->childCount() == 1);
+        QCOMPARE(Name(notification->child(0)), expected);
+        QVERIFY(!notification->state().invisible);
+        const auto shown = std::count_if(Events().cbegin(), Events().cend(), [&](const Told& e) {
+            return e.type == QAccessible::ObjectShow && e.object == notification->object();
+        });
+        QCOMPARE(shown, 1);
+        QCOMPARE(QApplication::focusWidget(), Parts(mainWindow).generateButton);
+    }
 }
 
 void AccessibilityTest::keyboardWalk()

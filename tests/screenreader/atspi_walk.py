@@ -1,6 +1,6 @@
 """Walks the window with the keyboard and checks what reaches a screen reader through AT-SPI:
 the top-level frame, one focus per Tab with the control's name and role, the count's value
-changes, the grid's cells, and the check box's state."""
+changes, the grid's cells, the check box's state, and Generate's result as a notification."""
 
 import pyatspi
 
@@ -15,7 +15,8 @@ class Recorder:
     KINDS = ["object:state-changed:focused", "object:state-changed:checked",
              "object:property-change:accessible-value", "object:property-change:accessible-name",
              "object:text-changed:insert", "object:text-changed:delete",
-             "object:text-selection-changed", "object:text-caret-moved"]
+             "object:text-selection-changed", "object:text-caret-moved",
+             "object:state-changed:showing"]
 
     def __init__(self):
         self.events = []
@@ -107,6 +108,8 @@ def check_walk(recorder, frame):
         raise Failure("the report was told as %d insertions: %r" % (
             len(told), [e["data"][:40] for e in told]))
 
+    check_result(recorder, "10 potions")
+
     count = tab_to(recorder, "spin button", NUMBER)
     if count.queryValue().currentValue != 10:
         raise Failure("the count field's value is %s" % count.queryValue().currentValue)
@@ -139,6 +142,20 @@ def check_walk(recorder, frame):
         raise Failure("the word in the second potion's type reads %r" % word)
 
     tab_to(recorder, "push button", "Generate")
+
+
+def check_result(recorder, result):
+    """What Generate made comes into view as a notification in a status bar, its message a label
+    inside it, as desktop notices are; the focus stays where it was."""
+    told = recorder.await_event("the result shown", lambda e: e["type"].startswith(
+        "object:state-changed:showing") and e["detail1"] == 1 and e.get("role") == "notification")
+    notification = told["source"]
+    labels = [child.name for child in notification if child is not None
+              and child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)]
+    if told["parent"] != "[status bar | ]" or labels != [result]:
+        raise Failure("the result shows in %s with the labels %s" % (told["parent"], labels))
+    if recorder.focuses():
+        raise Failure("the result moved the focus: %s" % recorder.summary())
 
 
 def check_count(recorder):
@@ -201,6 +218,8 @@ def check_shortcuts(recorder, frame):
     pump(SETTLE)
     if recorder.focuses() or text.getText(0, -1) == before:
         raise Failure("Alt+G in the report gave %s" % recorder.summary())
+    # The same result again is told again.
+    check_result(recorder, "10 potions")
     generate = next(o for o in descendants(frame) if o.name == "Generate")
     binding = generate.queryAction().getKeyBinding(0)
     if binding.split(";")[-1] != "Alt+G":

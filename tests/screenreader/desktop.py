@@ -70,9 +70,10 @@ def describe(accessible):
 class Window:
     """The program, started in the folder with the accessibility bridge always on."""
 
-    def __init__(self, program, folder, work):
+    def __init__(self, program, folder, work, environment=None):
         write_types(folder)
         env = dict(os.environ)
+        env.update(environment or {})
         env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb"})
         # Under AddressSanitizer, its strict string checks stop the program inside the X keymap
         # library, which hands strndup a string without an end; every other check stays on.

@@ -14,8 +14,8 @@ from desktop import Failure, Skipped, Window, press, run, wait_for
 
 # After each key, the words Orca must say, in this order, and any it must not say.
 WALK = [
-    # Generate makes a report, and the focus stays on the button.
-    ("space", ["space"], ["Report"]),
+    # Generate makes a report and says what it made, and the focus stays on the button.
+    ("space", ["space", "10 potions"], ["Report"]),
     ("Tab", ["Number to generate: 10 spin button"]),
     ("Up", ["11"]),
     ("Down", ["10"]),
@@ -53,10 +53,16 @@ WALK = [
     ("alt+n", ["Number to generate: 10 spin button"]),
     ("alt+p", ["Potion Types avaliable", "Mending", "120"]),
     ("alt+r", ["Report text"]),
-    # The count for a long run (check_long_run).
+    # A count of nothing makes nothing, and says so.
     ("alt+n", ["Number to generate: 10 spin button"]),
+    ("0", ["0"]),
+    ("alt+g", ["no potions"], ["Report"]),
+    ("alt+r", ["Report text"]),
+    # The count for a long run (check_long_run).
+    ("alt+n", ["Number to generate: 0 spin button"]),
 ] + [(digit, [digit]) for digit in "1000000"]
-PROGRESS_WAIT = 10  # seconds for the progress box of a run that shows one
+SLOW_PIECE_MS = 200  # a pause after each piece of a run
+CANCELLED_RUN = 1400000  # potions in a run that is cancelled as its progress box shows
 LONG_RUN_WAIT = 60  # seconds for a run of a million potions on a slow machine
 START = ["Vialwright 1.2 frame", "Generate push button", "Push to generate potions."]
 KEY_WAIT = 8  # seconds for the speech after one key
@@ -202,33 +208,46 @@ def other_orcas():
 
 
 def check_long_run(orca):
-    """Alt+G from the count field starts a long run: its progress box is presented as the dialog
-    it is, and once the run is over the window is active again with the focus where it was,
-    with no window manager to give it back, and Orca goes on hearing the keys. (Escape is left
-    out: a key that reaches the box as it closes is one that Qt's accessibility bridge never
-    frees, which a leak check would report.)"""
+    """Alt+G from the count field starts a run of a million: its progress box is presented as
+    the dialog it is, and once the run is over the window is active again with the focus where
+    it was, with no window manager to give it back, its result is said, and Orca goes on hearing
+    the keys."""
     since = len(orca.spoken())
     press("alt+g")
-    try:
-        said = orca.await_words(since, ["dialog"], PROGRESS_WAIT, "the progress box")
-    except Failure:
-        # The report box takes a million potions in well under the half second the progress
-        # box waits before it shows: the run is over, and the window never lost the focus.
-        if orca.process.poll() is not None:
-            raise
-        print("after alt+g: the run ended before its progress box would show")
-    else:
-        # On a busy machine Orca may reach the box only as it goes, too late to read its title.
-        said = orca.await_words(since, ["dialog", "Vialwright 1.2 frame",
-                                        "Number to generate: 1000000 spin button"],
-                                LONG_RUN_WAIT, "the progress box, then the window active again")
-        print("after alt+g: %s" % said)
+    # On a busy machine Orca may reach the box only as it goes, too late to read its title.
+    said = orca.await_words(since, ["dialog", "Vialwright 1.2 frame",
+                                    "Number to generate: 1000000 spin button",
+                                    "1000000 potions"],
+                            LONG_RUN_WAIT, "the progress box, then the window and the result")
+    print("after alt+g: %s" % said)
     # And Orca still hears the keys.
     since = len(orca.spoken())
     press("Tab")
     said = orca.await_words(since, ["Potion Types avaliable"], LONG_RUN_WAIT,
                             "Tab to be heard after the long run")
     print("after Tab: %s" % said)
+
+
+CANCELLED = re.compile(r"cancelled, (\d+) potions made")
+
+
+def check_cancelled_run(orca):
+    """A run too long to wait for shows its progress box; Escape cancels it, and Orca says how
+    many potions it made, once the window is back."""
+    since = len(orca.spoken())
+    press("alt+n")
+    for key in ["ctrl+a"] + list(str(CANCELLED_RUN)) + ["alt+g"]:
+        press(key)
+    said = orca.await_words(since, ["dialog"], LONG_RUN_WAIT, "the progress box")
+    since = len(orca.spoken())
+    press("Escape")
+    said = orca.await_words(since, ["Number to generate: %d spin button" % CANCELLED_RUN,
+                                    "cancelled, ", " potions made"],
+                            LONG_RUN_WAIT, "the cancelled run's result")
+    print("after Escape: %s" % said)
+    made = int(CANCELLED.search(said).group(1))
+    if not 0 < made < CANCELLED_RUN:
+        raise Failure("Orca said %d potions were made of %d" % (made, CANCELLED_RUN))
 
 
 def check(program, folder, work):
@@ -238,7 +257,9 @@ def check(program, folder, work):
     if other_orcas():
         raise Skipped(ANOTHER_ORCA_RUNS)
     configure_speech(work)
-    window = Window(program, folder, work)
+    # Pieces as slow as a slow machine makes them, so that each long run shows its progress box
+    # for some seconds, however fast this machine is.
+    window = Window(program, folder, work, {"VIALWRIGHT_TEST_PIECE_PAUSE_MS": str(SLOW_PIECE_MS)})
     orca = None
     try:
         window.find()
@@ -255,6 +276,7 @@ def check(program, folder, work):
             if wrong:
                 raise Failure("Orca said %s after %s" % (wrong, key))
         check_long_run(orca)
+        check_cancelled_run(orca)
         window.end_cleanly()
     finally:
         if orca:

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QAccessibleInterface;
+class QLabel;
+
+namespace vialwright {
+
+// Tells a screen reader a short result without moving the focus ("10 potions"). The text shows
+// as a notification in a status region of the window, which a reader speaks as it shows, as it
+// does a desktop's notices. Nothing of it is drawn: a sighted user sees the result itself.
+//
+// A window that is not active, as while a progress box has the focus, gets the text once it is
+// active again: a reader presents the window coming back first, and would cut a result told
+// before it short.
+class Announcer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget* window);
+
+    void announce(const QString& text);
+    // The last text told, for tests.
+    [[nodiscard]] QString lastAnnounced() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPending();
+
+    QWidget* m_notification = nullptr;
+    QLabel* m_message = nullptr;
+    QString m_pending;
+    bool m_hasPending = false;
+};
+
+// The status region and its notification as a screen reader sees them; null for any other
+// object (InstallAccessibility).
+[[nodiscard]] QAccessibleInterface* MakeAnnouncerAccessible(const QString& className,
+                                                            QObject* object);
+
+} // namespace vialwright
