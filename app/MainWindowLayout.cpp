@@ -3,6 +3,7 @@
 #include "app/WindowPlacement.h"
 #include "widgets/Announcer.h"
 #include "widgets/CheckBox.h"
+#include "widgets/PushButton.h"
 #include "widgets/ReportView.h"
 #include "widgets/StringGrid.h"
 #include "widgets/UpDown.h"
@@ -103,7 +104,7 @@ void MainWindow::buildControls()
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
 
-    m_generateButton = Make<QPushButton>(m_controlPanel, "GenerateBtn");
+    m_generateButton = Make<PushButton>(m_controlPanel, "GenerateBtn");
     SetFixed(m_generateButton, 75, 25);
     m_countLabel = Make<QLabel>(m_controlPanel, "Label2");
     SetSizes(m_countLabel, QSizePolicy::Fixed, QSizePolicy::Fixed, {97, 13}, {Unbounded, 13});

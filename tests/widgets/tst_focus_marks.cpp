@@ -3,7 +3,8 @@
 // against a dark window.
 
 #include "widgets/CheckBox.h"
-#include "widgets/ReportBox.h"
+#include "widgets/PushButton.h"
+#include "widgets/ReportView.h"
 #include "widgets/StringGrid.h"
 
 #include <QApplication>
@@ -71,20 +72,28 @@ private slots:
 void FocusMarksTest::focusShowsAtTheEdge_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::newRow("report box") << "report";
-    QTest::newRow("grid, on an empty cell") << "grid";
+    QTest::addColumn<int>("depth"); // how far inside the edge the frame is looked for
+    QTest::newRow("report box") << "report" << 2;
+    QTest::newRow("grid, on an empty cell") << "grid" << 2;
+    // Inside the style's own border.
+    QTest::newRow("push button") << "button" << 3;
 }
 
 void FocusMarksTest::focusShowsAtTheEdge()
 {
     QFETCH(QString, control);
+    QFETCH(int, depth);
     QWidget* shown = nullptr;
     QWidget* pictured = nullptr;
     if (control == QLatin1String("report")) {
-        auto* box = new ReportBox;
+        auto* box = new ReportView;
         box->setFocusMarked(true);
         box->appendLines(QStringLiteral("1\t: Mending\tred-colored, sweet odor/taste.\n"));
         shown = pictured = box;
+    } else if (control == QLatin1String("button")) {
+        auto* button = new PushButton(QStringLiteral("Generate"));
+        button->setFixedSize(75, 25);
+        shown = pictured = button;
     } else {
         auto* grid = new StringGrid;
         grid->setColCount(2);
@@ -104,9 +113,9 @@ void FocusMarksTest::focusShowsAtTheEdge()
     const QImage with = pictured->grab().toImage();
     QCOMPARE(with.size(), without.size());
     // A frame all round: at least as many differing pixels as the edge is long.
-    QVERIFY2(EdgeDifference(with, without, 2) >= with.width() + with.height(),
+    QVERIFY2(EdgeDifference(with, without, depth) >= with.width() + with.height(),
              qPrintable(QStringLiteral("%1 pixels differ at the edge")
-                            .arg(EdgeDifference(with, without, 2))));
+                            .arg(EdgeDifference(with, without, depth))));
 }
 
 void FocusMarksTest::untickedSquareShowsOnADarkWindow()
