@@ -220,6 +220,8 @@ def check_long_run(orca):
                                     "1000000 potions"],
                             LONG_RUN_WAIT, "the progress box, then the window and the result")
     print("after alt+g: %s" % said)
+    if " percent" not in said:
+        raise Failure("the progress box's bar was not heard: Orca said %s" % said)
     # And Orca still hears the keys.
     since = len(orca.spoken())
     press("Tab")
