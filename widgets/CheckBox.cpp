@@ -1,5 +1,7 @@
 #include "widgets/CheckBox.h"
 
+#include "widgets/FocusMark.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -24,6 +26,10 @@ void CheckBox::paintEvent(QPaintEvent* event)
     painter.setPen(Blend(palette().color(QPalette::WindowText), palette().color(QPalette::Window)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(square.adjusted(0, 0, -1, -1));
+    // The style's own focus mark round the caption is a pale line, easily missed.
+    if (hasFocus())
+        DrawFocusMark(this, painter,
+                      style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this));
 }
 
 } // namespace vialwright
