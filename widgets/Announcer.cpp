@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
-#include <QTimer>
 
 namespace vialwright {
 
@@ -49,6 +48,8 @@ Announcer::Announcer(QWidget* window) : QWidget(window)
     unseen.setColor(QPalette::WindowText, Qt::transparent);
     m_message->setPalette(unseen);
     m_notification->hide();
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, &Announcer::showPending);
     window->installEventFilter(this);
 }
 
@@ -56,29 +57,37 @@ void Announcer::announce(const QString& text)
 {
     m_pending = text;
     m_hasPending = true;
-    if (window()->isActiveWindow()) {
-        showPending();
+    if (!window()->isActiveWindow()) {
+        showPendingIn(LongestWaitForWindowMs);
         return;
     }
-    QTimer::singleShot(LongestWaitForWindowMs, this, [this] { showPending(); });
-}
-
-QString Announcer::lastAnnounced() const
-{
-    return m_message->text();
+    const qint64 active = m_sinceActivation.isValid() ? m_sinceActivation.elapsed()
+                                                      : qint64(AnnouncerSettleMs);
+    if (active < AnnouncerSettleMs)
+        showPendingIn(AnnouncerSettleMs - active);
+    else
+        showPending();
 }
 
 bool Announcer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window() && event->type() == QEvent::WindowActivate && m_hasPending) {
-        // After the activation's own events, which a reader presents first.
-        QTimer::singleShot(0, this, [this] { showPending(); });
+    if (watched == window() && event->type() == QEvent::WindowActivate) {
+        m_sinceActivation.start();
+        if (m_hasPending)
+            showPendingIn(AnnouncerSettleMs);
     }
     return QWidget::eventFilter(watched, event);
 }
 
+void Announcer::showPendingIn(qint64 ms)
+{
+    // One timer, started again: the latest wait is the one that counts.
+    m_showTimer.start(int(ms));
+}
+
 void Announcer::showPending()
 {
+    m_showTimer.stop();
     if (!m_hasPending)
         return;
     m_hasPending = false;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QPointer>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QAccessibleInterface;
@@ -14,8 +15,8 @@ namespace vialwright {
 // does a desktop's notices. Nothing of it is drawn: a sighted user sees the result itself.
 //
 // A window that is not active, as while a progress box has the focus, gets the text once it is
-// active again: a reader presents the window coming back first, and would cut a result told
-// before it short.
+// active again and a reader has had a moment to present its return: told before that, the result
+// would be cut short by the window's title and focus, or heard before them.
 class Announcer : public QWidget
 {
     Q_OBJECT
@@ -24,20 +25,24 @@ public:
     explicit Announcer(QWidget* window);
 
     void announce(const QString& text);
-    // The last text told, for tests.
-    [[nodiscard]] QString lastAnnounced() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPending();
+    void showPendingIn(qint64 ms);
 
     QWidget* m_notification = nullptr;
     QLabel* m_message = nullptr;
     QString m_pending;
     bool m_hasPending = false;
+    QElapsedTimer m_sinceActivation;
+    QTimer m_showTimer;
 };
+
+// How long after the window becomes active a result waits.
+inline constexpr int AnnouncerSettleMs = 300;
 
 // The status region and its notification as a screen reader sees them; null for any other
 // object (InstallAccessibility).

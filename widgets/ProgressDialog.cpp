@@ -19,6 +19,8 @@ namespace {
 
 // The time given to a screen reader's questions at each look at Cancel, while one is active.
 constexpr int ScreenReaderAnswerMs = 4;
+// Longer than the accessibility bridge waits for a screen reader's answer about a key.
+constexpr int KeyAnswerWaitMs = 1000;
 
 class ProgressBox final : public Progress
 {
@@ -35,11 +37,11 @@ public:
     {
         if (!m_dialog)
             return;
-        // Hidden now, deleted once the events in hand are handled: a key pressed in the box just
-        // before it goes is first held by the accessibility bridge, which asks the screen reader
-        // about it and, finding the box gone, would never free its copy.
+        // Hidden now, deleted a while later: a key pressed or let go in the box just before it
+        // goes is first held by the accessibility bridge, which asks the screen reader about it
+        // and, finding the box gone when the answer comes, would never free its copy.
         m_dialog->hide();
-        m_dialog->deleteLater();
+        QTimer::singleShot(KeyAnswerWaitMs, m_dialog.data(), &QObject::deleteLater);
         // Without a window manager nobody gives the window back its activation, and a screen
         // reader that follows the active window would hear nothing more from it.
         if (m_parent)

@@ -716,13 +716,16 @@ void AccessibilityTest::generateTellsWhatItMade()
         const QString expected = told.contains(QLatin1String("%1"))
                                      ? told.arg(report.count(QLatin1Char('\n')))
                                      : told;
-        QVERIFY(notification->childCount() == 1);
+        // Told a moment after the window became active, at once afterwards.
+        const auto shown = [&] {
+            return std::count_if(Events().cbegin(), Events().cend(), [&](const Told& e) {
+                return e.type == QAccessible::ObjectShow && e.object == notification->object();
+            });
+        };
+        QTRY_COMPARE(shown(), 1);
+        QCOMPARE(notification->childCount(), 1);
         QCOMPARE(Name(notification->child(0)), expected);
         QVERIFY(!notification->state().invisible);
-        const auto shown = std::count_if(Events().cbegin(), Events().cend(), [&](const Told& e) {
-            return e.type == QAccessible::ObjectShow && e.object == notification->object();
-        });
-        QCOMPARE(shown, 1);
         QCOMPARE(QApplication::focusWidget(), Parts(mainWindow).generateButton);
     }
 }

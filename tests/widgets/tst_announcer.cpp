@@ -1,6 +1,7 @@
 // A result told to a screen reader without moving the focus: as a screen reader finds it (a
-// notification in a status region, its message a label inside), when it is shown (at once in an
-// active window, once the window is active again otherwise), and told again when it repeats.
+// notification in a status region, its message a label inside), when it is shown (at once in a
+// window active for a while, a moment after the window becomes active otherwise), and told again
+// when it repeats.
 
 #include "widgets/Announcer.h"
 
@@ -91,8 +92,9 @@ class AnnouncerTest : public QObject
 private slots:
     void initTestCase();
     void init() { Shown().clear(); }
-    void toldAtOnceInAnActiveWindow();
+    void toldAtOnceInAWindowActiveForAWhile();
     void sameResultIsToldAgain();
+    void toldAfterAMomentInAWindowJustActive();
     void toldOnceTheWindowIsActiveAgain();
     void toldLateWhenTheWindowStaysInactive();
 };
@@ -107,10 +109,11 @@ void AnnouncerTest::initTestCase()
     QVERIFY(QAccessible::isActive());
 }
 
-void AnnouncerTest::toldAtOnceInAnActiveWindow()
+void AnnouncerTest::toldAtOnceInAWindowActiveForAWhile()
 {
     Scene scene;
     QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+    QTest::qWait(AnnouncerSettleMs + 50);
     scene.button->setFocus();
     QCOMPARE(NotificationText(&scene.window), QStringLiteral("(not showing)"));
 
@@ -130,9 +133,20 @@ void AnnouncerTest::sameResultIsToldAgain()
 {
     Scene scene;
     QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+    QTest::qWait(AnnouncerSettleMs + 50);
     scene.announcer->announce(QStringLiteral("10 potions"));
     scene.announcer->announce(QStringLiteral("10 potions"));
     QCOMPARE(TimesShown(&scene.window), 2);
+    QCOMPARE(NotificationText(&scene.window), QStringLiteral("10 potions"));
+}
+
+void AnnouncerTest::toldAfterAMomentInAWindowJustActive()
+{
+    Scene scene;
+    QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+    scene.announcer->announce(QStringLiteral("10 potions"));
+    QCOMPARE(TimesShown(&scene.window), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(TimesShown(&scene.window), 1, AnnouncerSettleMs + 500);
     QCOMPARE(NotificationText(&scene.window), QStringLiteral("10 potions"));
 }
 
@@ -151,8 +165,9 @@ void AnnouncerTest::toldOnceTheWindowIsActiveAgain()
     box.hide();
     scene.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+    QCOMPARE(TimesShown(&scene.window), 0);
     // Well before the longest wait, after which it would be told anyway.
-    QTRY_COMPARE_WITH_TIMEOUT(TimesShown(&scene.window), 1, 500);
+    QTRY_COMPARE_WITH_TIMEOUT(TimesShown(&scene.window), 1, AnnouncerSettleMs + 500);
     QCOMPARE(NotificationText(&scene.window), QStringLiteral("cancelled, 5 potions made"));
 }
 
