@@ -23,36 +23,16 @@ void TellOnStandardError(const QString& message)
     (void)WriteStandardError(message.toUtf8());
 }
 
-// The code page of 8-bit lists; one that VIALWRIGHT_CODEPAGE names wrongly gives the system's,
-// and the finding that tells so, shown with those of the files.
-struct WindowCodePage
-{
-    CodePage codePage;
-    std::optional<LoadFinding> finding;
-};
-
-[[nodiscard]] WindowCodePage ChooseCodePage()
-{
-    const CodePageChoice chosen = ListCodePage();
-    WindowCodePage result{chosen.codePage.value_or(SystemCodePage().codePage.value_or(CodePage())),
-                          std::nullopt};
-    if (chosen.problem.isEmpty())
-        return result;
-    const QString variable = QStringLiteral("VIALWRIGHT_CODEPAGE");
-    QString problem = chosen.problem;
-    if (!chosen.codePage)
-        problem += QStringLiteral("; the lists are read in %1").arg(result.codePage.name());
-    if (problem.startsWith(variable + u' '))
-        result.finding = LoadFinding{variable, 0, problem.mid(variable.size() + 1)};
-    else
-        result.finding = LoadFinding{QStringLiteral("Code page"), 0, problem};
-    return result;
-}
-
 } // namespace
 
 MainWindow::MainWindow(WindowOptions options, QWidget* parent)
-    : QWidget(parent), m_folder(options.folder, ChooseCodePage().codePage)
+    : MainWindow(std::move(options), ChooseWindowCodePage(), parent)
+{
+}
+
+MainWindow::MainWindow(WindowOptions options, WindowCodePage codePage, QWidget* parent)
+    : QWidget(parent), m_folder(options.folder, std::move(codePage.codePage)),
+      m_codePageFinding(std::move(codePage.finding))
 {
     if (options.dialogs) {
         m_dialogs = options.dialogs;
@@ -89,8 +69,8 @@ void MainWindow::activateFirstTime()
     m_typeGrid->setCell(0, 0, QStringLiteral("Name"));
     m_typeGrid->setCell(1, 0, QStringLiteral("Weight"));
     m_loadReport = m_folder.LoadCatalogue(m_catalogue);
-    if (const std::optional<LoadFinding> codePage = ChooseCodePage().finding)
-        m_loadReport.findings.prepend(*codePage);
+    if (m_codePageFinding)
+        m_loadReport.findings.prepend(*m_codePageFinding);
     m_loaded = true;
     FillTypeGrid();
     if (!m_loadReport.clean()) {

@@ -2,6 +2,7 @@
 
 #include "app/BatchFile.h"
 #include "app/Dialogs.h"
+#include "app/WindowCodePage.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListFolder.h"
 #include "generation/Random.h"
@@ -71,6 +72,8 @@ private slots:
     void onSavePotionsAs();   // MainWindowSavePotions.cpp
 
 private:
+    MainWindow(WindowOptions options, WindowCodePage codePage, QWidget* parent);
+
     // The tests' and benchmarks' one way inside (tests/support/MainWindowProbe.h).
     friend struct MainWindowProbe;
 
@@ -101,6 +104,8 @@ private:
     RandomState m_random;
     quint32 m_seed = 0;
     ListFolder m_folder;
+    // What choosing the code page m_folder reads in has to tell, shown with the load's findings.
+    std::optional<LoadFinding> m_codePageFinding;
     LoadReport m_loadReport;
     // Nothing is written over "Types.pot" before the lists have been read from it.
     bool m_loaded = false;
