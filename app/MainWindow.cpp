@@ -72,7 +72,7 @@ void MainWindow::activateFirstTime()
     if (m_codePageFinding)
         m_loadReport.findings.prepend(*m_codePageFinding);
     m_loaded = true;
-    FillTypeGrid();
+    fillTypeGrid();
     if (!m_loadReport.clean()) {
         // Shown from the event loop, once the window is up, not from inside its activation.
         QTimer::singleShot(0, this, [this] { showLoadFindings(); });

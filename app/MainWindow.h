@@ -123,15 +123,15 @@ private:
     // After the user chose to keep a "Types.pot" that another program changed: keeps the
     // window's types in a recovery file, and tells where.
     void keepTypesBesideFile();
-    // Tells where the save kept a "Types.pot" that another program had changed, once per copy.
-    // Tells what a save did beside saving: a changed file kept aside, a file saved in UTF-8.
+    // Tells what a save did beside saving: where it kept a "Types.pot" that another program
+    // had changed, once per copy, and that it wrote the file in UTF-8.
     void tellChangedCopy(const SaveResult& result, bool inABox);
     QString m_changedCopyTold;
     void showLoadFindings();
 
     // Potion type grid (MainWindowTypeGrid.cpp).
     void setUpTypeGrid();
-    void FillTypeGrid();
+    void fillTypeGrid();
     // Stores the edit of the grid's current cell in the catalogue, and shows what was stored.
     void applyTypeCellEdit();
     bool m_listFullTold = false;
@@ -141,7 +141,7 @@ private:
     // Alt+G presses Generate; Alt+N, Alt+P, Alt+E and Alt+R go to the count, the grid, the
     // check box and the report; the focus shown from the start (MainWindowShortcuts.cpp).
     void setUpShortcuts();
-    void GeneratePotions();
+    void generatePotions();
     // Fills the report box with the report of GenerateCount potions, piece by piece, until the
     // end or Cancel; true when Cancel ended it.
     [[nodiscard]] bool fillReport();

@@ -125,10 +125,10 @@ void MainWindow::onCountEdited()
 
 void MainWindow::onGenerateClicked()
 {
-    RunHandler(*m_dialogs, [this] { GeneratePotions(); });
+    RunHandler(*m_dialogs, [this] { generatePotions(); });
 }
 
-void MainWindow::GeneratePotions()
+void MainWindow::generatePotions()
 {
     const ReportView::Rewrite rewrite(*m_reportBox);
     m_reportBox->clearReport();

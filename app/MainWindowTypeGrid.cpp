@@ -44,7 +44,7 @@ void MainWindow::setUpTypeGrid()
     connect(m_editListCheck, &QCheckBox::clicked, this, &MainWindow::onEditListClicked);
 }
 
-void MainWindow::FillTypeGrid()
+void MainWindow::fillTypeGrid()
 {
     m_catalogue.Populating = true;
     const auto done = qScopeGuard([this] { m_catalogue.Populating = false; });

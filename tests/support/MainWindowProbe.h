@@ -33,7 +33,7 @@ struct MainWindowProbe
     [[nodiscard]] const LoadReport& loadReport() const { return m_window.m_loadReport; }
     // What a close does to the types, without the close.
     void saveAtClose() const { m_window.saveAtClose(); }
-    void fillTypeGrid() const { m_window.FillTypeGrid(); }
+    void fillTypeGrid() const { m_window.fillTypeGrid(); }
 
 private:
     MainWindow& m_window;
