@@ -168,7 +168,7 @@ void MainWindow::buildControls()
     m_countLabel->setToolTip(countHint);
     m_countLabel->setText(QStringLiteral("Number to generate:"));
     m_countField->setToolTip(countHint);
-    m_countField->setText(QStringLiteral("10"));
+    m_countField->setText(QString::number(DefaultGenerateCount));
     m_countStepper->setToolTip(countHint);
     m_typesLabel->setText(QStringLiteral("Potion Types avaliable"));
     m_typeGrid->setToolTip(QStringLiteral("The potion types and their statistical weights. To "
