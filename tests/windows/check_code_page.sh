@@ -11,8 +11,7 @@ source "$here/wine-env.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$linux" ] || { echo "Skipped: no Linux build to compare with (VIALWRIGHT_HOST_BUILD)"; exit 77; }
-mapfile -t runtime < <(mingw_runtime_folders)
-wine_env "$prefix" "$qt/bin" "$xlsxwriter/bin" "${runtime[@]}"
+wine_env_for_build "$prefix" "$qt" "$xlsxwriter"
 
 # Each code page with a locale whose ANSI code page it is, and lists in its letters.
 check() {

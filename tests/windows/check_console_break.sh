@@ -5,8 +5,7 @@ set -uo pipefail
 breaker=$1 report=$2 qt=$3 xlsxwriter=$4 prefix=$5 work=$6
 here=$(dirname "$0")
 source "$here/wine-env.sh"
-mapfile -t runtime < <(mingw_runtime_folders)
-wine_env "$prefix" "$qt/bin" "$xlsxwriter/bin" "${runtime[@]}"
+wine_env_for_build "$prefix" "$qt" "$xlsxwriter"
 
 rm -rf "$work"
 mkdir -p "$work"

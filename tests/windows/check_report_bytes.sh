@@ -9,8 +9,7 @@ source "$here/wine-env.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$linux" ] || { echo "Skipped: no Linux build to compare with (VIALWRIGHT_HOST_BUILD)"; exit 77; }
-mapfile -t runtime < <(mingw_runtime_folders)
-wine_env "$prefix" "$qt/bin" "$xlsxwriter/bin" "${runtime[@]}"
+wine_env_for_build "$prefix" "$qt" "$xlsxwriter"
 
 # Lists with Windows-1252 bytes beyond ASCII, a middle dot inside an entry and CR LF ends, so
 # that the conversion to UTF-8 and the line ends are compared too.

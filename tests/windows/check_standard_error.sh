@@ -12,9 +12,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "Skipped: no X server"; exit 77; }
 rm -rf "$work"
 mkdir -p "$work/Mikstury Ω ąę"
-mapfile -t runtime < <(mingw_runtime_folders)
 # A prefix of its own: its server must know the display, for the console's window.
-wine_env "$work/prefix" "$qt/bin" "$xlsxwriter/bin" "${runtime[@]}"
+wine_env_for_build "$work/prefix" "$qt" "$xlsxwriter"
 trap 'wineserver -k 2>/dev/null' EXIT
 
 folder=$(winepath -w "$work/Mikstury Ω ąę")

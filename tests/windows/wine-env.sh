@@ -27,6 +27,14 @@ mingw_runtime_folders() {
     echo /usr/x86_64-w64-mingw32/lib
 }
 
+# wine_env_for_build PREFIX QT_FOLDER XLSXWRITER_FOLDER: wine_env for the programs of the build
+# folder, which find their DLLs in Qt's, the workbook library's and the MinGW runtime's folders.
+wine_env_for_build() {
+    local runtime
+    mapfile -t runtime < <(mingw_runtime_folders)
+    wine_env "$1" "$2/bin" "$3/bin" "${runtime[@]}"
+}
+
 # The Windows user's folders inside the prefix.
 wine_user_folder() {
     echo "$WINEPREFIX/drive_c/users/$(id -un)"

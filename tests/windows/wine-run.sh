@@ -11,8 +11,7 @@ here=$(dirname "$0")
 qt=$1 xlsxwriter=$2 prefix=$3
 shift 3
 source "$here/wine-env.sh"
-mapfile -t runtime < <(mingw_runtime_folders)
-wine_env "$prefix" "$qt/bin" "$xlsxwriter/bin" "${runtime[@]}"
+wine_env_for_build "$prefix" "$qt" "$xlsxwriter"
 export WINEQT_QPA_PLATFORM=${WINEQT_QPA_PLATFORM:-offscreen}
 export WINEQT_FORCE_STDERR_LOGGING=1
 bound=${VIALWRIGHT_WINE_TIMEOUT:-240}
