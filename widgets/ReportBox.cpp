@@ -4,7 +4,7 @@
 #include "widgets/Accessibility.h"
 #include "widgets/Exceptions.h"
 #include "widgets/FocusMark.h"
-#include "widgets/ReportBoxAccessible.h"
+#include "widgets/ReportWords.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

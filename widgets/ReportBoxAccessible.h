@@ -54,7 +54,4 @@ private:
     [[nodiscard]] std::pair<int, int> wordAt(const QTextBlock& block, int offset) const;
 };
 
-// The words of a line as the report box's reader finds them: [start, end) of each, in order.
-[[nodiscard]] QList<std::pair<int, int>> ReportWords(const QString& line);
-
 } // namespace vialwright

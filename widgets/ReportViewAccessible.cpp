@@ -1,7 +1,7 @@
 #include "widgets/ReportViewAccessible.h"
 
-#include "widgets/ReportBoxAccessible.h"
 #include "widgets/ReportView.h"
+#include "widgets/ReportWords.h"
 
 #include <QScrollBar>
 #include <QTextBoundaryFinder>

@@ -3,7 +3,7 @@
 #include "widgets/ReportView.h"
 
 #include "widgets/FocusMark.h"
-#include "widgets/ReportBoxAccessible.h"
+#include "widgets/ReportWords.h"
 
 #include <QApplication>
 #include <QClipboard>

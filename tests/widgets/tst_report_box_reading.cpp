@@ -3,6 +3,7 @@
 
 #include "widgets/ReportBox.h"
 #include "widgets/ReportBoxAccessible.h"
+#include "widgets/ReportWords.h"
 
 #include <QAccessible>
 #include <QTest>
