@@ -20,6 +20,18 @@ const QString Report = QStringLiteral(
     "gold and ivory.\n"
     "2\t: Deep Mending\tamber-colored, sweet odor/taste, clear appearance.\n");
 
+// The report in a box read as a report, narrow enough to wrap its first potion.
+[[nodiscard]] bool ShowReport(ReportBox& box)
+{
+    box.setReadAsReport(true);
+    box.resize(160, 300);
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+        return false;
+    box.appendLines(Report);
+    return true;
+}
+
 } // namespace
 
 class ReportBoxReadingTest : public QObject
@@ -55,11 +67,7 @@ void ReportBoxReadingTest::wordsAreTheWords()
 void ReportBoxReadingTest::aLineIsAPotionHoweverItWraps()
 {
     ReportBox box;
-    box.setReadAsReport(true);
-    box.resize(160, 300);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    box.appendLines(Report);
+    QVERIFY(ShowReport(box));
     ReportBoxAccessible reader(&box);
     const int second = int(Report.indexOf(u'\n')) + 1;
     int start = -1;
@@ -87,11 +95,7 @@ void ReportBoxReadingTest::aLineIsAPotionHoweverItWraps()
 void ReportBoxReadingTest::keysMoveByTheSameLinesAndWords()
 {
     ReportBox box;
-    box.setReadAsReport(true);
-    box.resize(160, 300);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    box.appendLines(Report);
+    QVERIFY(ShowReport(box));
     box.showStart();
     const int second = int(Report.indexOf(u'\n')) + 1;
     QTest::keyClick(&box, Qt::Key_Down);
