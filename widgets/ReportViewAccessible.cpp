@@ -188,8 +188,12 @@ QString ReportViewAccessible::textBeforeOffset(int offset,
                                                int* startOffset, int* endOffset) const
 {
     const auto here = boundaries(offset, boundaryType);
-    if (view()->readAsReport() && here.first > 0)
-        return textAtOffset(int(here.first - 1), boundaryType, startOffset, endOffset);
+    if (view()->readAsReport()) {
+        if (here.first > 0)
+            return textAtOffset(int(here.first - 1), boundaryType, startOffset, endOffset);
+        *startOffset = *endOffset = 0;
+        return {};
+    }
     // A plain box's piece may hold the offset before it too (a line end): the search goes on
     // back to the first piece that differs.
     auto before = here;
@@ -210,9 +214,9 @@ QString ReportViewAccessible::textAfterOffset(int offset,
 {
     const qint64 count = view()->document().characterCount();
     const auto here = boundaries(offset, boundaryType);
-    if (view()->readAsReport() && here.second < count)
-        return textAtOffset(int(here.second), boundaryType, startOffset, endOffset);
     if (view()->readAsReport()) {
+        if (here.second < count)
+            return textAtOffset(int(here.second), boundaryType, startOffset, endOffset);
         *startOffset = *endOffset = int(count);
         return {};
     }
