@@ -10,11 +10,6 @@ namespace vialwright {
 
 namespace {
 
-QByteArray Bytes(std::string_view text)
-{
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
 // The bar of a certain type spans BarCells cells, drawn in eighths of a cell.
 constexpr int BarCells = 20;
 constexpr char16_t FullBlock = u'\u2588';
@@ -130,7 +125,7 @@ bool TextTable(const Catalogue& catalogue, const Odds& odds, OddsWriter& out)
         out.add("\n");
     };
     out.add(name.title);
-    rest(qsizetype(name.title.size()), Bytes(weight.title), Bytes(chance.title), {});
+    rest(qsizetype(name.title.size()), NameBytes(weight.title), NameBytes(chance.title), {});
     for (qsizetype i = 0; i < types; ++i) {
         const quint64 draws = odds.typeDraws[i];
         out.addName(ReportFormat::Text, QByteArrayView(names[i]));
@@ -153,10 +148,11 @@ bool JsonOdds(const Catalogue& catalogue, const Odds& odds, bool oneLine, OddsWr
     out.add("{\"total\": " + QByteArray::number(odds.totalWeight) + ", \"types\": [");
     for (qsizetype i = 0; i < odds.typeDraws.size(); ++i) {
         out.add(i == 0 ? lineBreak : oneLine ? ", " : ",\n");
-        out.add("{\"" + Bytes(name.key) + "\": \"");
+        out.add("{\"" + NameBytes(name.key) + "\": \"");
         out.addName(ReportFormat::Json, QByteArrayView(catalogue.Lists[TypeList][i]));
-        out.add("\", \"" + Bytes(weight.key) + "\": " + QByteArray::number(catalogue.Weights[i]) +
-                ", \"" + Bytes(chance.key) + "\": " + JsonNumber(Chance(odds.typeDraws[i])) + '}');
+        out.add("\", \"" + NameBytes(weight.key) +
+                "\": " + QByteArray::number(catalogue.Weights[i]) + ", \"" + NameBytes(chance.key) +
+                "\": " + JsonNumber(Chance(odds.typeDraws[i])) + '}');
     }
     out.add(lineBreak);
     out.add("], \"none\": " + JsonNumber(Chance(odds.noneDraws)) + "}\n");
@@ -188,7 +184,7 @@ bool TableOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format
     };
     QByteArray titles = before;
     for (const OddsColumn& column : OddsColumns)
-        titles += (titles.size() > before.size() ? between : QByteArray()) + Bytes(column.key);
+        titles += (titles.size() > before.size() ? between : QByteArray()) + NameBytes(column.key);
     out.add(titles + after);
     if (format == ReportFormat::Markdown)
         out.add("| --- | ---: | ---: |\n");
@@ -197,7 +193,7 @@ bool TableOdds(const Catalogue& catalogue, const Odds& odds, ReportFormat format
         out.addName(format, QByteArrayView(catalogue.Lists[TypeList][i]));
         rest(QByteArray::number(catalogue.Weights[i]), odds.typeDraws[i]);
     }
-    out.add(before + Bytes(NoTypeName));
+    out.add(before + NameBytes(NoTypeName));
     rest({}, odds.noneDraws);
     return out.finish();
 }

@@ -2,6 +2,8 @@
 
 #include "catalogue/Catalogue.h"
 
+#include <QByteArray>
+
 #include <array>
 #include <string_view>
 
@@ -44,5 +46,11 @@ inline constexpr std::array<OddsColumn, 3> OddsColumns{{
     {"weight", "Weight"},
     {"chance", "Chance"},
 }};
+
+// A name above as the writers append it.
+[[nodiscard]] inline QByteArray NameBytes(std::string_view name)
+{
+    return QByteArray(name.data(), qsizetype(name.size()));
+}
 
 } // namespace vialwright

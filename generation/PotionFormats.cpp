@@ -36,11 +36,6 @@ QByteArray InJsonString(std::string_view literal)
     return escaped;
 }
 
-QByteArray Bytes(std::string_view text)
-{
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 FormattedReport::FormattedReport(const Catalogue& catalogue, RandomState& state, qint32 count,
@@ -71,9 +66,9 @@ void FormattedReport::layOutDelimited(bool tsv)
 {
     const char* between = tsv ? "\t" : ",";
     const char* lineEnd = tsv ? "\n" : "\r\n";
-    m_opening = Bytes(NumberKey);
+    m_opening = NameBytes(NumberKey);
     for (const PotionField& field : PotionFields)
-        m_opening += between + Bytes(field.key);
+        m_opening += between + NameBytes(field.key);
     m_opening += lineEnd;
     addNumber();
     for (const PotionField& field : PotionFields) {
@@ -86,10 +81,10 @@ void FormattedReport::layOutDelimited(bool tsv)
 void FormattedReport::layOutMarkdown()
 {
     // The number is right-aligned under its title.
-    m_opening = "| " + Bytes(NumberTitle);
+    m_opening = "| " + NameBytes(NumberTitle);
     QByteArray rule = "| ---:";
     for (const PotionField& field : PotionFields) {
-        m_opening += " | " + Bytes(field.title);
+        m_opening += " | " + NameBytes(field.title);
         rule += " | ---";
     }
     m_opening += " |\n" + rule + " |\n";
@@ -104,10 +99,10 @@ void FormattedReport::layOutMarkdown()
 
 void FormattedReport::layOutJson(bool lines, quint32 seed, qint64 potions)
 {
-    addLiteral("{\"" + Bytes(NumberKey) + "\": ");
+    addLiteral("{\"" + NameBytes(NumberKey) + "\": ");
     addNumber();
     for (const PotionField& field : PotionFields) {
-        addLiteral(", \"" + Bytes(field.key) + "\": \"");
+        addLiteral(", \"" + NameBytes(field.key) + "\": \"");
         addField(field.list);
         addLiteral("\"");
     }

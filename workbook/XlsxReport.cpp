@@ -201,8 +201,7 @@ Expected<void> WriteXlsxOdds(const QString& path, const Catalogue& catalogue, co
             !workbook.writeNumber(row, 2, Chance(odds.typeDraws[i]), InRow(Style::Percent, lines)))
             return Finished(workbook);
     }
-    (void)(workbook.writeText(row, 0,
-                              QByteArray(NoTypeName.data(), qsizetype(NoTypeName.size()))) &&
+    (void)(workbook.writeText(row, 0, NameBytes(NoTypeName)) &&
            workbook.writeNumber(row, 2, Chance(odds.noneDraws), Style::Percent));
     return Finished(workbook);
 }
