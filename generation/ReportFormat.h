@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <array>
-#include <optional>
 
 namespace vialwright {
 
@@ -38,7 +35,5 @@ inline constexpr std::array<ReportFormatName, 6> ReportFormats{{
     {ReportFormat::Jsonl, u"jsonl", u"jsonl", u"JSON Lines"},
     {ReportFormat::Markdown, u"markdown", u"md", u"Markdown"},
 }};
-
-[[nodiscard]] const ReportFormatName& NameOf(ReportFormat format);
 
 } // namespace vialwright
