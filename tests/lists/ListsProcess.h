@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -36,12 +37,19 @@ inline constexpr bool CanLimitFileSize = false;
 
 // A run that did not end by itself within two minutes, or ended by a signal, gives exit code
 // -1. fileSizeLimit, when above 0 (and CanLimitFileSize), caps the size of any file the program
-// writes, as a full disk would.
+// writes, as a full disk would. replacementHook, when set, is the program's
+// VIALWRIGHT_TEST_REPLACEMENT, which stops it at a chosen replacement of a file.
 inline Run RunProgram(const QString& program, const QStringList& arguments,
-                      const QString& workingDirectory, qint64 fileSizeLimit = 0)
+                      const QString& workingDirectory, qint64 fileSizeLimit = 0,
+                      const QString& replacementHook = {})
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+    if (!replacementHook.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VIALWRIGHT_TEST_REPLACEMENT"), replacementHook);
+        process.setProcessEnvironment(environment);
+    }
 #ifdef Q_OS_UNIX
     process.setChildProcessModifier([fileSizeLimit] {
         if (fileSizeLimit <= 0)
@@ -67,6 +75,14 @@ inline Run RunLists(const QStringList& arguments, const QString& workingDirector
                       fileSizeLimit);
 }
 
+// vialwright-lists with the replacement hook set; an empty hook is a plain run.
+inline Run RunListsHooked(const QString& hook, const QStringList& arguments,
+                          const QString& workingDirectory)
+{
+    return RunProgram(QStringLiteral(VIALWRIGHT_LISTS_EXECUTABLE), arguments, workingDirectory, 0,
+                      hook);
+}
+
 inline Run RunReport(const QStringList& arguments, const QString& workingDirectory)
 {
     return RunProgram(QStringLiteral(VIALWRIGHT_REPORT_EXECUTABLE), arguments, workingDirectory);
@@ -88,6 +104,16 @@ inline FolderState StateOf(const QString& folder)
         state.insert(entry.fileName(),
                      entry.isFile() ? testfiles::ReadAll(entry.filePath()) : "(folder)");
     return state;
+}
+
+// Puts the files of a state into folder, which exists.
+[[nodiscard]] inline bool WriteState(const QString& folder, const FolderState& state)
+{
+    for (auto it = state.cbegin(); it != state.cend(); ++it) {
+        if (!testfiles::WriteAll(folder + '/' + it.key(), it.value()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace listsprocess

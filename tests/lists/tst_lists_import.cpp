@@ -4,8 +4,6 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,16 +277,8 @@ void ListsImportTest::linkedListFileStaysALink()
     QVERIFY(QFile::link(path("elsewhere/colors.pot"), path("lists/Colors.pot")));
     QVERIFY(WriteAll(path("text/Colors.txt"), "new red\n"));
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!hook.isEmpty())
-        environment.insert(QStringLiteral("VIALWRIGHT_TEST_REPLACEMENT"), hook);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_dir->path());
-    process.start(QStringLiteral(VIALWRIGHT_LISTS_EXECUTABLE),
-                  {"import", "--dir", "lists", "text"});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), hook.isEmpty() ? 0 : 137);
+    const Run run = RunListsHooked(hook, {"import", "--dir", "lists", "text"}, m_dir->path());
+    QCOMPARE(run.exitCode, hook.isEmpty() ? 0 : 137);
     if (!hook.isEmpty()) {
         const Run next = RunLists({"export", "--dir", "lists", "out"}, m_dir->path());
         QVERIFY2(next.err.contains("left unfinished was finished"), next.err.constData());

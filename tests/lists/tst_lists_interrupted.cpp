@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,8 +88,7 @@ void ListsInterruptedTest::setUpFolder(qsizetype entryBytes)
     m_old = StateOf(path("lists"));
     // A clean import into a copy gives the folder's new state.
     QVERIFY(QDir(m_dir->path()).mkpath("reference"));
-    for (auto it = m_old.cbegin(); it != m_old.cend(); ++it)
-        QVERIFY(WriteAll(path("reference/") + it.key(), it.value()));
+    QVERIFY(WriteState(path("reference"), m_old));
     const Run clean = RunLists({"import", "--dir", "reference", "text"}, m_dir->path());
     QCOMPARE(clean.exitCode, 0);
     m_new = StateOf(path("reference"));
@@ -113,15 +111,8 @@ void ListsInterruptedTest::killAtEachReplacement()
 {
     QFETCH(QString, hook);
     setUpFolder(40);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VIALWRIGHT_TEST_REPLACEMENT"), hook);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_dir->path());
-    process.start(QStringLiteral(VIALWRIGHT_LISTS_EXECUTABLE),
-                  {"import", "--dir", "lists", "text"});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 137);
+    QCOMPARE(RunListsHooked(hook, {"import", "--dir", "lists", "text"}, m_dir->path()).exitCode,
+             137);
 
     const Run next = RunLists({"export", "--dir", "lists", "out"}, m_dir->path());
     QCOMPARE(next.exitCode, 0);
@@ -160,8 +151,7 @@ void ListsInterruptedTest::endedAtRandomMoments()
     for (; rounds < 10 && !deadline.hasExpired(); ++rounds) {
         QVERIFY(QDir(path("lists")).removeRecursively());
         QVERIFY(QDir(m_dir->path()).mkpath("lists"));
-        for (auto it = m_old.cbegin(); it != m_old.cend(); ++it)
-            QVERIFY(WriteAll(path("lists/") + it.key(), it.value()));
+        QVERIFY(WriteState(path("lists"), m_old));
         QProcess run;
         run.setWorkingDirectory(m_dir->path());
         run.start(QStringLiteral(VIALWRIGHT_LISTS_EXECUTABLE),
