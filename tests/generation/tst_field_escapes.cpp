@@ -24,7 +24,7 @@ private slots:
 
 void FieldEscapesTest::markdownCell_data()
 {
-    QTest::addColumn<QByteArray>("entry"); // Windows-1252
+    QTest::addColumn<QByteArray>("entry"); // UTF-8, as the lists are held
     QTest::addColumn<QByteArray>("cell");  // UTF-8
 
     QTest::newRow("html") << QByteArray("<b>bold</b>") << QByteArray("\\<b\\>bold\\<\\/b\\>");
@@ -65,7 +65,7 @@ void FieldEscapesTest::markdownCell()
 
 void FieldEscapesTest::csvField_data()
 {
-    QTest::addColumn<QByteArray>("entry"); // Windows-1252
+    QTest::addColumn<QByteArray>("entry"); // UTF-8, as the lists are held
     QTest::addColumn<QByteArray>("field"); // UTF-8
 
     QTest::newRow("plain, unquoted") << QByteArray("deep red") << QByteArray("deep red");
