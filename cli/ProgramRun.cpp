@@ -1,5 +1,7 @@
 #include "cli/ProgramRun.h"
 
+#include "catalogue/ListFolder.h"
+
 namespace vialwright {
 
 std::optional<CodePage> ChosenCodePage(const std::optional<CodePage>& named,
@@ -15,6 +17,14 @@ std::optional<CodePage> ChosenCodePage(const std::optional<CodePage>& named,
     if (!chosen.problem.isEmpty())
         messages.complain(QStringLiteral("warning: ") + chosen.problem);
     return chosen.codePage;
+}
+
+void WarnOfFindings(const LoadReport& load, const QString& folder, const ProgramMessages& messages)
+{
+    for (const LoadFinding& finding : load.findings)
+        messages.complain(
+            QStringLiteral("warning: %1: %2")
+                .arg(Where(PathInFolder(folder, finding.file), finding.line), finding.problem));
 }
 
 } // namespace vialwright

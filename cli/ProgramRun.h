@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/LoadReport.h"
 #include "cli/OutOfMemory.h"
 #include "cli/ProgramMessages.h"
 #include "platform/CodePage.h"
@@ -33,5 +34,8 @@ template <typename Arguments, typename Body>
 // unknown one is told and gives none.
 [[nodiscard]] std::optional<CodePage> ChosenCodePage(const std::optional<CodePage>& named,
                                                      const ProgramMessages& messages);
+
+// What the load of the list files in folder found, each a warning naming the file and line.
+void WarnOfFindings(const LoadReport& load, const QString& folder, const ProgramMessages& messages);
 
 } // namespace vialwright

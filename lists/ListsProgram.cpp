@@ -86,11 +86,7 @@ int Export(const ListsArguments& arguments, const CodePage& codePage)
     Catalogue catalogue;
     ListFolder folder(arguments.folder, codePage);
     const LoadReport load = folder.LoadCatalogue(catalogue);
-    for (const LoadFinding& finding : load.findings)
-        Messages.complain(
-            QStringLiteral("warning: %1: %2")
-                .arg(Where(PathInFolder(arguments.folder, finding.file), finding.line),
-                     finding.problem));
+    WarnOfFindings(load, arguments.folder, Messages);
 
     if (!QDir().mkpath(arguments.textFolder)) {
         Messages.complain(

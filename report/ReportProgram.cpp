@@ -33,11 +33,6 @@ constexpr qsizetype ChunkBytes = qsizetype(64) << 10;
 // Pieces of the field formats: larger than the output's blocks, so they go out without a copy.
 constexpr qsizetype FormattedPieceBytes = qsizetype(256) << 10;
 
-QString WhereFound(const ReportArguments& arguments, const LoadFinding& finding)
-{
-    return Where(PathInFolder(arguments.folder, finding.file), finding.line);
-}
-
 // Ends the output after what was written; on failure says why, naming what could not be
 // written.
 int Finish(ProgramOutput& output, const QString& what, bool written)
@@ -181,10 +176,7 @@ int Run(const ReportArguments& arguments)
 
     Catalogue catalogue;
     ListFolder folder(arguments.folder, *codePage);
-    const LoadReport load = folder.LoadCatalogue(catalogue);
-    for (const LoadFinding& finding : load.findings)
-        Messages.complain(
-            QStringLiteral("warning: %1: %2").arg(WhereFound(arguments, finding), finding.problem));
+    WarnOfFindings(folder.LoadCatalogue(catalogue), arguments.folder, Messages);
 
     return arguments.odds ? WriteOddsOf(catalogue, arguments.format, output)
                           : WritePotionsOf(catalogue, arguments, output);
