@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/CodePage.h"
 #include "platform/Expected.h"
 
 #include <QString>
 #include <QStringList>
-
-#include "platform/CodePage.h"
 
 #include <optional>
 
@@ -31,9 +30,8 @@ struct ListsArguments
 };
 
 // Parses the arguments after the program name; a refusal is one line naming the problem. The
-// list folder must exist, and so must the
-// text folder of an import; the text folder of an export may be missing but must not be
-// anything else than a folder.
+// list folder must exist, and so must the text folder of an import; the text folder of an
+// export may be missing but must not be anything else than a folder.
 Expected<ListsArguments> ParseListsArguments(const QStringList& arguments);
 
 [[nodiscard]] QString ListsUsage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "platform/CodePage.h"
 #include "platform/Expected.h"
 #include "workbook/BatchFormats.h"
 
@@ -8,8 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-
-#include "platform/CodePage.h"
 
 namespace vialwright {
 

@@ -1,6 +1,5 @@
 #include "workbook/XlsxWorkbook.h"
 
-
 #include <QDir>
 #include <QFile>
 
