@@ -55,7 +55,7 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
         bytes[k] = OpenListBytes(filePath(k), QString::fromLatin1(ListFileNames[k]), report);
     const QString types = QString::fromLatin1(ListFileNames[TypeList]);
     FileStateReader typesState;
-    ByteReader typesBytes = OpenListBytes(filePath(TypeList), types, report, nullptr, &typesState);
+    ByteReader typesBytes = OpenListBytes(filePath(TypeList), types, report, &typesState);
 
     for (int k = ColorList; k <= TranslucencyList; ++k) {
         if (!bytes[k])
@@ -87,7 +87,7 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
             typesInFull = false;
             LoadReport said;
             if (ByteReader second =
-                    OpenListBytes(filePath(TypeList), types, said, nullptr, &typesState)) {
+                    OpenListBytes(filePath(TypeList), types, said, &typesState)) {
                 ListFileTokens secondTokens(std::move(second), *again, m_codePage);
                 typesInFull = ReadTypesList(catalogue, secondTokens, types, report);
             }

@@ -30,11 +30,10 @@ namespace {
 // The file's bytes as the stream asks for them, a buffer at a time. The size was checked
 // before, but a file that grows while it is read still stops at the limit, and one whose size
 // the system does not know (as in /proc) is read to its end. The reasons are whole findings.
-[[nodiscard]] ByteReader ListFileReader(std::shared_ptr<RegularFile> file, Utf8Check* utf8,
-                                        FileStateReader* state)
+[[nodiscard]] ByteReader ListFileReader(std::shared_ptr<RegularFile> file, FileStateReader* state)
 {
-    return [file = std::move(file), utf8, state, done = qint64(0)](char* data, qint64 maxBytes,
-                                                                   QString& error) mutable {
+    return [file = std::move(file), state, done = qint64(0)](char* data, qint64 maxBytes,
+                                                             QString& error) mutable {
         const qint64 got = file->read(data, qMin(maxBytes, ListFileByteLimit + 1 - done));
         if (got < 0) {
             error = StaysEmpty(FileCheck::unreadable(file->errorString()).description());
@@ -45,11 +44,8 @@ namespace {
             error = TooLarge();
             return qint64(-1);
         }
-        const QByteArrayView bytes(data, qsizetype(got));
-        if (utf8)
-            utf8->feed(bytes);
         if (state && got > 0)
-            state->feed(bytes);
+            state->feed(QByteArrayView(data, qsizetype(got)));
         else if (state)
             state->finish();
         return got;
@@ -117,12 +113,12 @@ void ReadFileTokens(Catalogue& catalogue, int list, ListFileTokens& tokens, cons
 } // namespace
 
 ByteReader OpenListBytes(const QString& path, const QString& file, LoadReport& report,
-                         Utf8Check* utf8, FileStateReader* state)
+                         FileStateReader* state)
 {
     auto opened = std::make_shared<RegularFile>(path);
     const FileCheck check = opened->check();
     if (check.isRegular() && check.size <= ListFileByteLimit)
-        return ListFileReader(std::move(opened), utf8, state);
+        return ListFileReader(std::move(opened), state);
     if (check.isMissing()) {
         // First start in an empty folder: our own list stands in, without a word.
         report.builtInUsed.append(file);
@@ -157,13 +153,6 @@ DetectedEncoding ReadAttributeFile(Catalogue& catalogue, int list, ByteReader by
     if (detected.looksLikeUtf16)
         report.findings.append({file, 0, Utf16WithoutMarkProblem(detected, codePage)});
     return detected;
-}
-
-TextInStream OpenListFile(const QString& path, const QString& file, LoadReport& report,
-                          Utf8Check* utf8, FileStateReader* state)
-{
-    ByteReader bytes = OpenListBytes(path, file, report, utf8, state);
-    return bytes ? TextInStream(std::move(bytes)) : TextInStream::notOpened();
 }
 
 void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,

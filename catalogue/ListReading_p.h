@@ -8,7 +8,6 @@
 #include "catalogue/ListEncoding.h"
 #include "catalogue/LoadReport.h"
 #include "catalogue/TextStreams.h"
-#include "catalogue/Utf8Check.h"
 #include "platform/CodePage.h"
 
 #include <QString>
@@ -17,20 +16,12 @@
 
 namespace vialwright {
 
-// A stream over the list file at path, named file in findings. Only a regular file of at most
-// ListFileByteLimit bytes is read; a file that is not there at all gives its built-in list
-// (noted in the report), anything else a finding and a stream that is not open. The bytes read
-// from the file also go to utf8 and state where they are given; they must outlive the
-// stream's reading.
-[[nodiscard]] TextInStream OpenListFile(const QString& path, const QString& file,
-                                        LoadReport& report, Utf8Check* utf8 = nullptr,
-                                        FileStateReader* state = nullptr);
-
-// The bytes of the list file at path as OpenListFile's stream reads them, the built-in list's
-// for a file that is not there; no reader (and the finding) where that stream would not open.
+// The bytes of the list file at path, named file in findings. Only a regular file of at most
+// ListFileByteLimit bytes is read; a file that is not there at all gives the bytes of its
+// built-in list (noted in the report), anything else a finding and no reader. The bytes read
+// from the file also go to state where it is given; it must outlive the reading.
 [[nodiscard]] ByteReader OpenListBytes(const QString& path, const QString& file,
-                                       LoadReport& report, Utf8Check* utf8 = nullptr,
-                                       FileStateReader* state = nullptr);
+                                       LoadReport& report, FileStateReader* state = nullptr);
 
 // Reads one attribute list from its file's bytes into list k, in whatever encoding the file
 // is in, as LoadCatalogue does; reopen gives the bytes again for a file that must be read
