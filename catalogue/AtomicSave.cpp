@@ -242,15 +242,10 @@ Expected<void> SaveAtomically(const QString& path, const QByteArray& bytes, bool
 
 QString SaveFileError(const QSaveFile& file)
 {
-    const QString path = file.fileName();
-    if (file.isOpen() || !CheckFile(path).isRegular())
+    if (file.isOpen())
         return file.errorString();
-    // Opening the target itself to append changes nothing in it, and where it cannot be
-    // written that open fails with the system's own reason.
-    QFile target(path);
-    if (target.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
-        return file.errorString();
-    return target.errorString();
+    const Expected<void> writable = Writable(file.fileName());
+    return writable ? file.errorString() : writable.error();
 }
 
 } // namespace vialwright
