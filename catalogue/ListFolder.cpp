@@ -71,34 +71,23 @@ LoadReport ListFolder::LoadCatalogue(Catalogue& catalogue)
                 .encoding;
     }
 
-    const qint32 typesFrom = catalogue.Counts[TypeList];
-    const qsizetype typesFindingsFrom = report.findings.size();
     bool typesInFull = false;
     m_typesEncoding = ListEncoding::CodePage;
     if (typesBytes) {
-        ListFileTokens tokens(std::move(typesBytes), m_codePage);
-        typesInFull = ReadTypesList(catalogue, tokens, types, report);
-        DetectedEncoding detected;
-        if (const std::optional<DetectedEncoding> again = tokens.rereadIn()) {
-            // Read again in its own encoding, the file's state taken from the second reading.
-            CutList(catalogue, TypeList, typesFrom);
-            report.findings.resize(typesFindingsFrom);
+        const auto reopen = [&] {
+            // The file's state is taken from the second reading.
             typesState = FileStateReader();
             typesInFull = false;
             LoadReport said;
-            if (ByteReader second =
-                    OpenListBytes(filePath(TypeList), types, said, &typesState)) {
-                ListFileTokens secondTokens(std::move(second), *again, m_codePage);
-                typesInFull = ReadTypesList(catalogue, secondTokens, types, report);
-            }
-            detected = *again;
-        } else {
-            detected = tokens.detected();
-        }
-        m_typesEncoding = detected.encoding;
-        m_encodings[TypeList] = detected.encoding;
-        if (detected.looksLikeUtf16)
-            report.findings.append({types, 0, Utf16WithoutMarkProblem(detected, m_codePage)});
+            return OpenListBytes(filePath(TypeList), types, said, &typesState);
+        };
+        const auto read = [&](ListFileTokens& tokens) {
+            typesInFull = ReadTypesList(catalogue, tokens, types, report);
+        };
+        m_typesEncoding = ReadListFile(catalogue, TypeList, std::move(typesBytes), reopen, read,
+                                       types, report, m_codePage)
+                              .encoding;
+        m_encodings[TypeList] = m_typesEncoding;
     }
     // What was not read would be lost by the next save, so that save keeps a copy first. A
     // file that did not exist has nothing to lose.

@@ -129,14 +129,15 @@ ByteReader OpenListBytes(const QString& path, const QString& file, LoadReport& r
     return {};
 }
 
-DetectedEncoding ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
-                       const std::function<ByteReader()>& reopen, const QString& file,
-                       LoadReport& report, const CodePage& codePage)
+DetectedEncoding ReadListFile(Catalogue& catalogue, int list, ByteReader bytes,
+                              const std::function<ByteReader()>& reopen,
+                              const std::function<void(ListFileTokens& tokens)>& read,
+                              const QString& file, LoadReport& report, const CodePage& codePage)
 {
     const qint32 from = catalogue.Counts[list];
     const qsizetype findingsBefore = report.findings.size();
     ListFileTokens tokens(std::move(bytes), codePage);
-    ReadFileTokens(catalogue, list, tokens, file, report);
+    read(tokens);
     DetectedEncoding detected;
     if (const std::optional<DetectedEncoding> again = tokens.rereadIn()) {
         // What the first reading made of it goes; the second reads it in its own encoding.
@@ -144,7 +145,7 @@ DetectedEncoding ReadAttributeFile(Catalogue& catalogue, int list, ByteReader by
         report.findings.resize(findingsBefore);
         if (ByteReader second = reopen()) {
             ListFileTokens secondTokens(std::move(second), *again, codePage);
-            ReadFileTokens(catalogue, list, secondTokens, file, report);
+            read(secondTokens);
         }
         detected = *again;
     } else {
@@ -153,6 +154,16 @@ DetectedEncoding ReadAttributeFile(Catalogue& catalogue, int list, ByteReader by
     if (detected.looksLikeUtf16)
         report.findings.append({file, 0, Utf16WithoutMarkProblem(detected, codePage)});
     return detected;
+}
+
+DetectedEncoding ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
+                       const std::function<ByteReader()>& reopen, const QString& file,
+                       LoadReport& report, const CodePage& codePage)
+{
+    return ReadListFile(
+        catalogue, list, std::move(bytes), reopen,
+        [&](ListFileTokens& tokens) { ReadFileTokens(catalogue, list, tokens, file, report); },
+        file, report, codePage);
 }
 
 void ReadAttributeList(Catalogue& catalogue, int list, TextInStream& stream, const QString& file,

@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileState.h"
 #include "catalogue/ListEncoding.h"
+#include "catalogue/ListFileTokens.h"
 #include "catalogue/LoadReport.h"
 #include "catalogue/TextStreams.h"
 #include "platform/CodePage.h"
@@ -23,11 +24,18 @@ namespace vialwright {
 [[nodiscard]] ByteReader OpenListBytes(const QString& path, const QString& file,
                                        LoadReport& report, FileStateReader* state = nullptr);
 
-// Reads one attribute list from its file's bytes into list k, in whatever encoding the file
-// is in, as LoadCatalogue does; reopen gives the bytes again for a file that must be read
-// twice (ListFileTokens). The entries are UTF-8; an 8-bit file is read in codePage. A file
-// that looks like UTF-16 without a byte-order mark gets a finding.
+// Reads list k from its file's bytes with read(tokens), in whatever encoding the file is in;
+// reopen gives the bytes again for a file that must be read twice (ListFileTokens), and what
+// the first reading put in the list and the report is then dropped. An 8-bit file is read in
+// codePage. A file that looks like UTF-16 without a byte-order mark gets a finding.
 // Gives the encoding the file was read in.
+DetectedEncoding ReadListFile(Catalogue& catalogue, int list, ByteReader bytes,
+                              const std::function<ByteReader()>& reopen,
+                              const std::function<void(ListFileTokens& tokens)>& read,
+                              const QString& file, LoadReport& report, const CodePage& codePage);
+
+// Reads one attribute list from its file's bytes into list k, as LoadCatalogue does, each
+// entry as UTF-8 (ReadListFile).
 DetectedEncoding ReadAttributeFile(Catalogue& catalogue, int list, ByteReader bytes,
                        const std::function<ByteReader()>& reopen, const QString& file,
                        LoadReport& report, const CodePage& codePage = CodePage());
