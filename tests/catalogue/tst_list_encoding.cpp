@@ -319,6 +319,7 @@ private slots:
     void typesFilesComeBackAsTheyWent_data();
     void typesFilesComeBackAsTheyWent();
     void aNameTheCodePageLacksSavesUtf8();
+    void typesFileToldUtf8OnlyPastItsFirstPiece();
     void detection_data();
     void detection();
     void filesWrittenByEditors_data();
@@ -881,6 +882,31 @@ void ListEncodingTest::aNameTheCodePageLacksSavesUtf8()
     QVERIFY(saved);
     QVERIFY(saved->savedAsUtf8.isEmpty());
     QCOMPARE(testfiles::ReadAll(types), written);
+}
+
+// Read once as 8-bit text, then again as UTF-8: the second reading alone counts, and the file
+// read in full is saved back as it is, without a backup.
+void ListEncodingTest::typesFileToldUtf8OnlyPastItsFirstPiece()
+{
+    QTemporaryDir folder;
+    const QString types = folder.filePath(QStringLiteral("Types.pot"));
+    const QByteArray longName(ListFileTokens::FirstPieceBytes, 'a');
+    const QByteArray bytes = "Name\xC2\xB7\tWeight\xC2\xB7\r\n" + longName +
+                             "\xC2\xB7\t1\r\n\xC5\x81\xC3\xB3" "d\xC5\xBA\xC2\xB7\t3\r\n";
+    QVERIFY(testfiles::WriteAll(types, bytes));
+    ListFolder lists(folder.path(), *CodePageNumbered(1250));
+    Catalogue catalogue;
+    QVERIFY(lists.LoadCatalogue(catalogue).clean());
+    QCOMPARE(int(lists.typesEncoding()), int(ListEncoding::Utf8));
+    QCOMPARE(catalogue.Counts[TypeList], 2);
+    QCOMPARE(catalogue.Lists[TypeList][0], longName);
+    QCOMPARE(catalogue.Lists[TypeList][1], QByteArray("\xC5\x81\xC3\xB3" "d\xC5\xBA")); // Łódź
+    QCOMPARE(catalogue.Weights[1], 3);
+    QVERIFY(lists.typesAsSaved(catalogue));
+    const SaveResult saved = lists.SaveTypes(catalogue);
+    QVERIFY2(saved, qPrintable(saved.error().reason));
+    QCOMPARE(testfiles::ReadAll(types), bytes);
+    QVERIFY(!QFile::exists(types + QStringLiteral(".bak")));
 }
 
 // The token reading goes a word at a time: each byte that is not copied as it stands is put at
