@@ -26,13 +26,6 @@ constexpr quint64 BytesOf(unsigned char byte)
     return ~(((word & Low7) + Low7) | word | Low7);
 }
 
-// Whether some byte of the word is the one in every place of bytes.
-[[nodiscard]] constexpr bool HasByte(quint64 word, quint64 bytes)
-{
-    const quint64 x = word ^ bytes;
-    return ((x - LowBits) & ~x & HighBits) != 0;
-}
-
 // Whole characters of a piece of UTF-16 or UTF-8 as UTF-8. The UTF-16 decoder lets a lone half
 // of a surrogate pair through, which would become '?' in UTF-8, and drops an odd last byte:
 // each is one U+FFFD here, as a bad sequence of UTF-8 is.

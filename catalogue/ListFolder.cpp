@@ -139,7 +139,7 @@ SaveResult ListFolder::SaveTypes(const Catalogue& catalogue, WhenChanged whenCha
         const SaveRefusal& refusal = saved.error();
         // Nothing of this run would have been lost: it is no failure.
         if (refusal.fileLeft && unchanged && refusal.reason.isEmpty())
-            return TypesSaved{QString(), true};
+            return TypesSaved{QString(), true, QString()};
         return Unexpected{refusal};
     }
     m_backupPending = false;
