@@ -5,8 +5,6 @@
 #include "catalogue/TokenCodec.h"
 #include "platform/RegularFile.h"
 
-#include <QFile>
-
 #include <memory>
 #include <utility>
 
@@ -83,20 +81,6 @@ void ReadAttributeTokens(Catalogue& catalogue, int list, TextInStream& stream, R
         report.findings.append({file, stream.line(), CutBySubstituteProblem()});
 }
 
-// The built-in list's bytes, from the resources.
-[[nodiscard]] ByteReader BuiltInListBytes(const QString& file)
-{
-    auto list = std::make_shared<QFile>(QStringLiteral(":/lists/") + file);
-    if (!list->open(QIODevice::ReadOnly))
-        return {};
-    return [list](char* data, qint64 maxBytes, QString& error) {
-        const qint64 got = list->read(data, maxBytes);
-        if (got < 0)
-            error = list->errorString();
-        return got;
-    };
-}
-
 // Reads one list from a file's tokens, each entry as UTF-8.
 void ReadFileTokens(Catalogue& catalogue, int list, ListFileTokens& tokens, const QString& file,
                     LoadReport& report)
@@ -122,7 +106,7 @@ ByteReader OpenListBytes(const QString& path, const QString& file, LoadReport& r
     if (check.isMissing()) {
         // First start in an empty folder: our own list stands in, without a word.
         report.builtInUsed.append(file);
-        return BuiltInListBytes(file);
+        return FileBytes(QStringLiteral(":/lists/") + file);
     }
     report.findings.append(
         {file, 0, check.isRegular() ? TooLarge() : StaysEmpty(check.description())});

@@ -61,17 +61,23 @@ TextInStream::TextInStream(ByteReader reader, qsizetype bufferBytes)
 {
 }
 
-TextInStream TextInStream::openFile(const QString& path)
+ByteReader FileBytes(const QString& path)
 {
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        return notOpened();
-    return TextInStream([file](char* data, qint64 maxBytes, QString& error) {
+        return {};
+    return [file](char* data, qint64 maxBytes, QString& error) {
         const qint64 got = file->read(data, maxBytes);
         if (got < 0)
             error = file->errorString();
         return got;
-    });
+    };
+}
+
+TextInStream TextInStream::openFile(const QString& path)
+{
+    ByteReader bytes = FileBytes(path);
+    return bytes ? TextInStream(std::move(bytes)) : notOpened();
 }
 
 TextInStream TextInStream::notOpened()

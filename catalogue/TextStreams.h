@@ -19,6 +19,9 @@ namespace vialwright {
 // maxBytes), 0 at the end, or -1 when reading failed, with the reason put in error.
 using ByteReader = std::function<qint64(char* data, qint64 maxBytes, QString& error)>;
 
+// The bytes of a file opened read-only; no reader when it cannot be opened.
+[[nodiscard]] ByteReader FileBytes(const QString& path);
+
 // A text-mode input stream. Carriage returns are dropped, a 0x1A byte ends the data. It never
 // throws: callers are driven by eof() and fail(), as with a C runtime stream. A file is read
 // through a buffer of bounded size, so that even the longest token is held once, in the text
