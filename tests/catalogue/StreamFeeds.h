@@ -34,27 +34,34 @@ struct Feed
 
 constexpr Feed Feeds[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {5, 5}};
 
-// Fails with `error` once failAfter bytes are handed over; never when failAfter is negative.
+// A reader of data that hands over at most `piece` bytes a call, and fails with `error` once
+// failAfter bytes are handed over; never when failAfter is negative.
+inline vialwright::ByteReader PieceReader(const Text& data, qsizetype piece,
+                                          qsizetype failAfter = -1,
+                                          const QString& error = QString())
+{
+    return [data, piece, failAfter, error, at = qsizetype(0)](char* out, qint64 maxBytes,
+                                                              QString& reason) mutable {
+        if (failAfter >= 0 && at >= failAfter) {
+            reason = error;
+            return qint64(-1);
+        }
+        qsizetype got = std::min({qsizetype(maxBytes), piece, data.size() - at});
+        if (failAfter >= 0)
+            got = qMin(got, failAfter - at);
+        std::memcpy(out, data.constData() + at, size_t(got));
+        at += got;
+        return qint64(got);
+    };
+}
+
+// A stream over data as the feed gives it, failing as PieceReader does.
 inline TextInStream Stream(const Text& data, Feed feed, qsizetype failAfter = -1,
                            const QString& error = QString())
 {
     if (feed.bufferBytes == 0)
         return TextInStream(data);
-    return TextInStream(
-        [data, feed, failAfter, error, at = qsizetype(0)](char* out, qint64 maxBytes,
-                                                          QString& reason) mutable {
-            if (failAfter >= 0 && at >= failAfter) {
-                reason = error;
-                return qint64(-1);
-            }
-            qsizetype got = std::min({qsizetype(maxBytes), feed.piece, data.size() - at});
-            if (failAfter >= 0)
-                got = qMin(got, failAfter - at);
-            std::memcpy(out, data.constData() + at, size_t(got));
-            at += got;
-            return qint64(got);
-        },
-        feed.bufferBytes);
+    return TextInStream(PieceReader(data, feed.piece, failAfter, error), feed.bufferBytes);
 }
 
 inline QByteArray Described(Feed feed)

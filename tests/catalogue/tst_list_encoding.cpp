@@ -5,6 +5,7 @@
 // there (Windows); where they are, the kept file must be what they write now. To make the kept
 // files anew, run the test with VIALWRIGHT_WRITE_FIXTURES=1.
 
+#include "StreamFeeds.h"
 #include "support/TestFiles.h"
 #include "catalogue/Ansi.h"
 #include "catalogue/Catalogue.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <vector>
 
 using namespace vialwright;
@@ -42,14 +42,14 @@ namespace {
     return *page;
 }
 
-// Every token of list text, as UTF-8, read as the loading reads an attribute list.
-[[nodiscard]] QByteArrayList ListTokens(const QByteArray& listText)
+// Every token a reader finds in a stream, to its end.
+template <typename ReadOne>
+[[nodiscard]] QByteArrayList AllTokens(TextInStream& stream, ReadOne readToken)
 {
     QByteArrayList tokens;
-    TextInStream stream(listText);
     while (!stream.fail()) {
         Text token;
-        ReadListToken(token, stream);
+        readToken(token);
         if (!stream.fail())
             tokens.append(token);
         if (stream.eof())
@@ -58,25 +58,14 @@ namespace {
     return tokens;
 }
 
-// A reader of a file's bytes that hands over at most piece bytes a call; one that fails with
-// error once failAfter bytes are handed over, when failAfter is not negative.
-[[nodiscard]] ByteReader PieceReader(const QByteArray& bytes, qsizetype piece,
-                                     qsizetype failAfter = -1)
+// Every token of list text, as UTF-8, read as the loading reads an attribute list.
+[[nodiscard]] QByteArrayList ListTokens(const QByteArray& listText)
 {
-    return [bytes, piece, failAfter, at = qsizetype(0)](char* data, qint64 maxBytes,
-                                                        QString& error) mutable {
-        if (failAfter >= 0 && at >= failAfter) {
-            error = QStringLiteral("Input/output error");
-            return qint64(-1);
-        }
-        qsizetype got = std::min({qsizetype(maxBytes), piece, bytes.size() - at});
-        if (failAfter >= 0)
-            got = qMin(got, failAfter - at);
-        std::memcpy(data, bytes.constData() + at, size_t(got));
-        at += got;
-        return qint64(got);
-    };
+    TextInStream stream(listText);
+    return AllTokens(stream, [&stream](Text& token) { ReadListToken(token, stream); });
 }
+
+using streamfeeds::PieceReader;
 
 struct FileTokens
 {
@@ -91,16 +80,7 @@ struct FileTokens
                                               qsizetype piece = 1 << 20)
 {
     const auto read = [](ListFileTokens& source) {
-        QByteArrayList tokens;
-        while (!source.stream().fail()) {
-            Text token;
-            source.readToken(token);
-            if (!source.stream().fail())
-                tokens.append(token);
-            if (source.stream().eof())
-                break;
-        }
-        return tokens;
+        return AllTokens(source.stream(), [&source](Text& token) { source.readToken(token); });
     };
     ListFileTokens first(PieceReader(file, piece), page);
     FileTokens result{read(first), {}, false};
@@ -116,17 +96,8 @@ struct FileTokens
 // The same with the 8-bit codec, straight from the file's bytes.
 [[nodiscard]] QByteArrayList EightBitTokens(const QByteArray& file)
 {
-    QByteArrayList tokens;
     TextInStream stream(file);
-    while (!stream.fail()) {
-        Text token;
-        ReadToken(token, stream);
-        if (!stream.fail())
-            tokens.append(token);
-        if (stream.eof())
-            break;
-    }
-    return tokens;
+    return AllTokens(stream, [&stream](Text& token) { ReadToken(token, stream); });
 }
 
 struct Types
@@ -165,14 +136,7 @@ template <typename ReadOne>
 // From a file's bytes, as the loading reads it.
 [[nodiscard]] Types ReadTypesFromFile(const QByteArray& file, const CodePage& page)
 {
-    ListFileTokens source(
-        [file, at = qsizetype(0)](char* data, qint64 maxBytes, QString&) mutable {
-            const qsizetype got = qMin(qsizetype(maxBytes), file.size() - at);
-            std::memcpy(data, file.constData() + at, size_t(got));
-            at += got;
-            return qint64(got);
-        },
-        page);
+    ListFileTokens source(PieceReader(file, file.size()), page);
     return ReadTypesWith(source.stream(), [&source](Text& token) { source.readToken(token); });
 }
 
@@ -744,7 +708,8 @@ void ListEncodingTest::oneOpening()
 void ListEncodingTest::readErrorInTheFirstPiece()
 {
     for (const QByteArray& bytes : {QByteArray("red blue"), QByteArray(100'000, 'a')}) {
-        ListFileTokens source(PieceReader(bytes, 1000, 3000), CodePage());
+        ListFileTokens source(
+            PieceReader(bytes, 1000, 3000, QStringLiteral("Input/output error")), CodePage());
         Text token;
         source.readToken(token);
         while (!source.stream().fail())
