@@ -22,31 +22,6 @@ constexpr std::array<char16_t, 32> HighControls = {
     return byte;
 }
 
-// Every Windows-1252 character lies in the basic plane, so UTF-8 takes at most three bytes.
-constexpr Utf8OfAnsi Utf8Of(char16_t unit)
-{
-    Utf8OfAnsi utf8;
-    if (unit < 0x80) {
-        utf8.bytes = {char(unit)};
-        utf8.size = 1;
-    } else if (unit < 0x800) {
-        utf8.bytes = {char(0xC0 | (unit >> 6)), char(0x80 | (unit & 0x3F))};
-        utf8.size = 2;
-    } else {
-        utf8.bytes = {char(0xE0 | (unit >> 12)), char(0x80 | ((unit >> 6) & 0x3F)),
-                      char(0x80 | (unit & 0x3F))};
-        utf8.size = 3;
-    }
-    return utf8;
-}
-
-constexpr std::array<Utf8OfAnsi, 256> Utf8Table = [] {
-    std::array<Utf8OfAnsi, 256> table;
-    for (int byte = 0; byte < 256; ++byte)
-        table[std::size_t(byte)] = Utf8Of(DecodeByte(static_cast<unsigned char>(byte)));
-    return table;
-}();
-
 } // namespace
 
 int AnsiByteOf(char32_t c)
@@ -86,11 +61,6 @@ Text EncodeAnsi(QStringView text)
         bytes.append(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return bytes;
-}
-
-const std::array<Utf8OfAnsi, 256>& AnsiUtf8Table()
-{
-    return Utf8Table;
 }
 
 } // namespace vialwright

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
-
 namespace vialwright {
 
 // Windows-1252 both ways by a fixed table of its own, every byte mapped, whatever ICU the
@@ -21,16 +19,5 @@ namespace vialwright {
 
 // A character Windows-1252 lacks becomes '?': never 0x1A, which would end a list file early.
 [[nodiscard]] Text EncodeAnsi(QStringView text);
-
-// The UTF-8 form of one byte, the character DecodeAnsi gives for it: one to three bytes, held in
-// four so that a writer may copy every entry whole.
-struct Utf8OfAnsi
-{
-    std::array<char, 4> bytes{};
-    quint8 size = 0;
-};
-
-// Every byte's UTF-8 form, by byte value: for writers that convert a byte at a time.
-[[nodiscard]] const std::array<Utf8OfAnsi, 256>& AnsiUtf8Table();
 
 } // namespace vialwright

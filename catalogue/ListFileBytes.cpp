@@ -17,9 +17,4 @@ EncodedTypesFile EncodeListFile(const Catalogue& catalogue, int list, const Code
                                ListEncoding::CodePage, codePage);
 }
 
-QByteArray ListFileBytes(const Catalogue& catalogue, int list, const CodePage& codePage)
-{
-    return EncodeListFile(catalogue, list, codePage).bytes;
-}
-
 } // namespace vialwright

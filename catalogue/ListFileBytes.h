@@ -4,8 +4,6 @@
 #include "catalogue/TypesEncoding.h"
 #include "platform/CodePage.h"
 
-#include <QByteArray>
-
 namespace vialwright {
 
 // List k of the catalogue as the program writes a list file: each entry one token on a line of
@@ -13,7 +11,5 @@ namespace vialwright {
 // "Types.pot" as SaveTypes writes a new one.
 [[nodiscard]] EncodedTypesFile EncodeListFile(const Catalogue& catalogue, int list,
                                               const CodePage& codePage = CodePage());
-[[nodiscard]] QByteArray ListFileBytes(const Catalogue& catalogue, int list,
-                                       const CodePage& codePage = CodePage());
 
 } // namespace vialwright

@@ -5,7 +5,6 @@
 #include "catalogue/ListReading_p.h"
 #include "catalogue/Recovery.h"
 #include "catalogue/TypesReading.h"
-#include "catalogue/TypesWriting.h"
 
 #include <QDateTime>
 #include <QDir>
