@@ -61,9 +61,8 @@ ListFileTokens::ListFileTokens(ByteReader file, const CodePage& codePage)
 
 ListFileTokens::ListFileTokens(ByteReader file, const DetectedEncoding& known,
                                const CodePage& codePage)
-    : m_codePage(codePage), m_page(codePage), m_eightBit(known.encoding == ListEncoding::CodePage),
-      m_detected(known),
-      m_stream(m_eightBit ? TextInStream(std::move(file))
+    : m_codePage(codePage), m_page(codePage), m_detected(known),
+      m_stream(eightBit() ? TextInStream(std::move(file))
                           : TextInStream(DecodingReader(std::move(file), known, codePage)))
 {
 }
@@ -94,10 +93,9 @@ void ListFileTokens::openFirstPiece(ByteReader file)
     piece.truncate(size);
     m_detected = DetectListEncoding(ended ? QByteArrayView(piece)
                                           : QByteArrayView(piece).chopped(IncompleteUtf8Tail(piece)));
-    m_eightBit = m_detected.encoding == ListEncoding::CodePage;
     if (ended) {
         // The whole file is here.
-        if (m_eightBit) {
+        if (eightBit()) {
             m_stream = TextInStream(std::move(piece));
             return;
         }
@@ -119,13 +117,13 @@ void ListFileTokens::openFirstPiece(ByteReader file)
         m_detector->feed(piece);
         bytes = Prepended(std::move(piece), Watched(std::move(file), m_detector));
     }
-    m_stream = m_eightBit ? TextInStream(std::move(bytes))
+    m_stream = eightBit() ? TextInStream(std::move(bytes))
                           : TextInStream(DecodingReader(std::move(bytes), m_detected, m_page));
 }
 
 void ListFileTokens::readToken(Text& destination)
 {
-    if (!m_eightBit) {
+    if (!eightBit()) {
         ReadListToken(destination, m_stream);
         return;
     }
@@ -136,7 +134,7 @@ Text ListFileTokens::tokenOf(const QByteArray& peeked) const
 {
     TextInStream stream{QByteArray(peeked)};
     Text token;
-    if (m_eightBit)
+    if (eightBit())
         ReadCodePageToken(token, stream, m_codePage);
     else
         ReadListToken(token, stream);

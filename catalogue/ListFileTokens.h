@@ -38,8 +38,6 @@ public:
     void readToken(Text& destination);
     // The token that bytes peeked from the stream (TextInStream::peekToken) are read as.
     [[nodiscard]] Text tokenOf(const QByteArray& peeked) const;
-    // Whether the stream holds the file's own bytes, 8-bit text, rather than list text.
-    [[nodiscard]] bool readsEightBit() const { return m_eightBit; }
 
     // Once the reading is done: reads what the stream left to its end, and gives the encoding
     // to read the file again in when it was read in another one.
@@ -49,10 +47,11 @@ public:
 
 private:
     void openFirstPiece(ByteReader file);
+    // Whether the stream holds the file's own bytes, 8-bit text, rather than list text.
+    [[nodiscard]] bool eightBit() const { return m_detected.encoding == ListEncoding::CodePage; }
 
     CodePageUtf8 m_codePage;
     CodePage m_page;
-    bool m_eightBit = true;
     DetectedEncoding m_detected; // for a long file without a mark, the guess it is read in
     // Fed as a long file without a mark is read.
     std::shared_ptr<ListEncodingDetector> m_detector;

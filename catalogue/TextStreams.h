@@ -37,8 +37,6 @@ public:
     explicit TextInStream(ByteReader reader, qsizetype bufferBytes = DefaultBufferBytes);
     // Opens a file read-only. When it cannot be opened the stream starts failed.
     [[nodiscard]] static TextInStream openFile(const QString& path);
-    // A stream whose file could not be opened: it starts failed.
-    [[nodiscard]] static TextInStream notOpened();
 
     [[nodiscard]] bool isOpen() const { return m_open; }
     // Why reading failed after the stream had opened, as the reader told it; empty when it
@@ -76,6 +74,8 @@ public:
 
 private:
     TextInStream() = default;
+    // A stream whose file could not be opened: it starts failed.
+    [[nodiscard]] static TextInStream notOpened();
     // Makes at least wanted bytes ready to read, or all that are left; false when none are.
     [[nodiscard]] bool fill(qsizetype wanted);
     // Turns got bytes just read in at m_end into what the stream delivers, in place.
