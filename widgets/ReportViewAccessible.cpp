@@ -1,5 +1,6 @@
 #include "widgets/ReportViewAccessible.h"
 
+#include "widgets/ControlShortcut.h"
 #include "widgets/ReportView.h"
 #include "widgets/ReportWords.h"
 
@@ -53,6 +54,13 @@ void* ReportViewAccessible::interface_cast(QAccessible::InterfaceType t)
     if (t == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
+}
+
+QStringList ReportViewAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    if (actionName == actionNames().value(0))
+        return ControlKeyBindings(widget());
+    return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
 void ReportViewAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const

@@ -21,6 +21,7 @@ public:
     [[nodiscard]] QString text(QAccessible::Text t) const override;
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] void* interface_cast(QAccessible::InterfaceType t) override;
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& actionName) const override;
 
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
     [[nodiscard]] int selectionCount() const override;

@@ -182,6 +182,8 @@ private slots:
     void gridTellsEachMoveAndTheEditorsText();
     void reportReadableAfterALongRun();
     void progressBoxTellsItsValue();
+    void shortcutsAreToldAsKeyBindings_data();
+    void shortcutsAreToldAsKeyBindings();
     void generateTellsWhatItMade_data();
     void generateTellsWhatItMade();
     void keyboardWalk();
@@ -666,6 +668,33 @@ void AccessibilityTest::progressBoxTellsItsValue()
             told << event.value.toInt();
     }
     QCOMPARE(told, (QList<int>{400, 650}));
+}
+
+void AccessibilityTest::shortcutsAreToldAsKeyBindings_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Generate") << "GenerateBtn" << "Alt+G";
+    QTest::newRow("count field") << "NumGenerateEdit" << "Alt+N";
+    QTest::newRow("grid") << "TypeGrid" << "Alt+P";
+    QTest::newRow("check box") << "EditCheck" << "Alt+E";
+    QTest::newRow("report box") << "RichEdit1" << "Alt+R";
+}
+
+// A control's shortcut is its first action's key binding: mnemonic (none), path and accelerator,
+// the accelerator being what a screen reader says.
+void AccessibilityTest::shortcutsAreToldAsKeyBindings()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, keys);
+    Window window;
+    QVERIFY(window.showActive());
+    QAccessibleInterface* iface = Accessible(Control(*window.mainWindow, control));
+    QVERIFY(iface);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->keyBindingsForAction(actions->actionNames().value(0)),
+             (QStringList{QString(), keys, keys}));
 }
 
 void AccessibilityTest::generateTellsWhatItMade_data()
