@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <utility>
+
 namespace vialwright {
 
 namespace {
@@ -56,7 +58,6 @@ Announcer::Announcer(QWidget* window) : QWidget(window)
 void Announcer::announce(const QString& text)
 {
     m_pending = text;
-    m_hasPending = true;
     if (!window()->isActiveWindow()) {
         showPendingIn(LongestWaitForWindowMs);
         return;
@@ -73,7 +74,7 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window() && event->type() == QEvent::WindowActivate) {
         m_sinceActivation.start();
-        if (m_hasPending)
+        if (m_pending)
             showPendingIn(AnnouncerSettleMs);
     }
     return QWidget::eventFilter(watched, event);
@@ -88,12 +89,11 @@ void Announcer::showPendingIn(qint64 ms)
 void Announcer::showPending()
 {
     m_showTimer.stop();
-    if (!m_hasPending)
+    if (!m_pending)
         return;
-    m_hasPending = false;
     // Hidden and shown again, so that the same result twice is told twice.
     m_notification->hide();
-    m_message->setText(m_pending);
+    m_message->setText(*std::exchange(m_pending, std::nullopt));
     m_notification->show();
 }
 

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 class QAccessibleInterface;
 class QLabel;
 
@@ -35,8 +37,7 @@ private:
 
     QWidget* m_notification = nullptr;
     QLabel* m_message = nullptr;
-    QString m_pending;
-    bool m_hasPending = false;
+    std::optional<QString> m_pending;
     QElapsedTimer m_sinceActivation;
     QTimer m_showTimer;
 };
